@@ -1,0 +1,67 @@
+// Writes the seed corpora of the fuzz harnesses with the program's own writers:
+//   make_corpus <folder>   creates <folder>/<harness>/<name> for every harness.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "samples/SensorErrorSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+int Failures = 0;
+
+void Check(int result, const fs::path& path)
+{
+    if (result != 0)
+    {
+        std::fprintf(stderr, "cannot write %s (result %d)\n", path.c_str(), result);
+        ++Failures;
+    }
+}
+
+// Every seed also goes to the round-trip harness, which tries all readers.
+fs::path Seed(const fs::path& root, const char* harness, const char* name)
+{
+    fs::create_directories(root / harness);
+    fs::create_directories(root / "round_trip");
+    return root / harness / name;
+}
+
+void CopyToRoundTrip(const fs::path& root, const fs::path& seed)
+{
+    fs::copy_file(seed, root / "round_trip" / (seed.parent_path().filename().string() + "-" + seed.filename().string()),
+                  fs::copy_options::overwrite_existing);
+}
+
+void SettingsSeeds(const fs::path& root)
+{
+    struct Spreads
+    {
+        const char* name;
+        std::uint32_t fx, fz, my;
+    };
+    const Spreads cases[] = {{"zero.cfg", 0, 0, 0}, {"global.cfg", 10, 5, 0}, {"largest.cfg", 4294967295u, 200, 1}};
+    for (const Spreads& c : cases)
+    {
+        SensorErrorSettings settings;
+        settings.SetMistakes(c.fx, c.fz, c.my);
+        const fs::path path = Seed(root, "settings_text", c.name);
+        Check(settings.SaveToFile(path.string()), path);
+        CopyToRoundTrip(root, path);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: make_corpus <folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    SettingsSeeds(root);
+    return Failures == 0 ? 0 : 1;
+}
