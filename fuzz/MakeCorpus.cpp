@@ -31,8 +31,9 @@ fs::path Seed(const fs::path& root, const char* harness, const char* name)
 
 void CopyToRoundTrip(const fs::path& root, const fs::path& seed)
 {
-    fs::copy_file(seed, root / "round_trip" / (seed.parent_path().filename().string() + "-" + seed.filename().string()),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(
+        seed, root / "round_trip" / (seed.parent_path().filename().string() + "-" + seed.filename().string()),
+        fs::copy_options::overwrite_existing);
 }
 
 void SettingsSeeds(const fs::path& root)
@@ -42,7 +43,8 @@ void SettingsSeeds(const fs::path& root)
         const char* name;
         std::uint32_t fx, fz, my;
     };
-    const Spreads cases[] = {{"zero.cfg", 0, 0, 0}, {"global.cfg", 10, 5, 0}, {"largest.cfg", 4294967295u, 200, 1}};
+    const Spreads cases[] = {
+        {"zero.cfg", 0, 0, 0}, {"global.cfg", 10, 5, 0}, {"largest.cfg", 4294967295u, 200, 1}};
     for (const Spreads& c : cases)
     {
         SensorErrorSettings settings;

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A fresh folder per test for crafted files and the files that writers must keep intact.
+class THostileFileTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes bytes as they are to a file in the folder and returns its path.
+    std::string Put(const std::string& name, const std::string& bytes) const;
+    // The names of everything in the folder, sorted.
+    std::vector<std::string> Listing() const;
+
+    std::filesystem::path Folder;
+};
+
+// The whole content of a file, or an empty text when it cannot be read.
+std::string FileBytes(const std::string& path);
+
+// A megabyte of one character, without a line end.
+std::string MegabyteOf(char c);
+
+// Runs a writer in a child process that may write at most sizeLimit bytes into any one file (with
+// SIGXFSZ ignored, so a longer write fails with EFBIG instead of ending the child). The result is the
+// writer's own result, or -1 when the child did not end normally.
+int RunWithFileSizeLimit(std::size_t sizeLimit, const std::function<int()>& writer);
