@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Random.h"
+#include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +56,29 @@ void SettingsSeeds(const fs::path& root)
         CopyToRoundTrip(root, path);
     }
 }
+
+void PatternSeeds(const fs::path& root)
+{
+    TLearnPattern pattern;
+    const fs::path empty = Seed(root, "pattern_text", "empty.pat");
+    Check(pattern.SaveToFile(empty.string()), empty);
+    CopyToRoundTrip(root, empty);
+
+    pattern.Add({1, {0.5f, 1.25f, -2.0f}});
+    pattern.Add({4, {0.25f, 15.0f, 0.5f}});
+    const fs::path two = Seed(root, "pattern_text", "two.pat");
+    Check(pattern.SaveToFile(two.string()), two);
+    CopyToRoundTrip(root, two);
+
+    // Generated with the sensor's noise, as a user's set would be.
+    SetRandomState(InitialRandomState);
+    SensorErrors.SetMistakes(10, 5, 1);
+    pattern.Generate(12);
+    SensorErrors.Clear();
+    const fs::path generated = Seed(root, "pattern_text", "generated.pat");
+    Check(pattern.SaveToFile(generated.string()), generated);
+    CopyToRoundTrip(root, generated);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,5 +90,6 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     SettingsSeeds(root);
+    PatternSeeds(root);
     return Failures == 0 ? 0 : 1;
 }

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
+#include "common/TextFile.h"
+#include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
 namespace
@@ -24,11 +27,34 @@ void SettingsRoundTrip(std::string_view text)
     FUZZ_CHECK(second.MyMistake == first.MyMistake);
     FUZZ_CHECK(second.Format() == written);
 }
+
+void PatternRoundTrip(std::string_view text)
+{
+    std::vector<TPatternElem> read;
+    if (TLearnPattern::Parse(text, read) != FileOk)
+        return;
+    TLearnPattern first;
+    for (const TPatternElem& elem : read)
+        first.Add(elem);
+    const std::string written = first.Format();
+    std::vector<TPatternElem> reread;
+    FUZZ_CHECK(TLearnPattern::Parse(written, reread) == FileOk);
+    FUZZ_CHECK(reread.size() == read.size());
+    TLearnPattern second;
+    for (std::size_t i = 0; i < reread.size(); ++i)
+    {
+        FUZZ_CHECK(reread[i].Label == read[i].Label);
+        second.Add(reread[i]);
+    }
+    // Equal bytes mean equal counts, labels and every value to six decimals.
+    FUZZ_CHECK(second.Format() == written);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     SettingsRoundTrip(text);
+    PatternRoundTrip(text);
     return 0;
 }
