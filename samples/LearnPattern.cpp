@@ -1,5 +1,6 @@
 #include "samples/LearnPattern.h"
 
+#include <cmath>
 #include <iterator>
 #include <new>
 
@@ -112,6 +113,10 @@ int TLearnPattern::Parse(std::string_view text, std::vector<TPatternElem>& sampl
         TPatternElem elem;
         if (!scanner.ReadUnsigned(label) || !scanner.ReadFloat(elem.Reading.Fx) ||
             !scanner.ReadFloat(elem.Reading.Fz) || !scanner.ReadFloat(elem.Reading.My))
+            return FileRefused;
+        // A number beyond the float range reads as infinity, which no sensor gives, training cannot use
+        // and the writer's "%f" turns into "inf", a text no reader takes back.
+        if (!std::isfinite(elem.Reading.Fx) || !std::isfinite(elem.Reading.Fz) || !std::isfinite(elem.Reading.My))
             return FileRefused;
         // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
         elem.Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
