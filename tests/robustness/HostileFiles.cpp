@@ -48,9 +48,9 @@ std::string FileBytes(const std::string& path)
     return content.str();
 }
 
-std::string MegabyteOf(char c)
+std::string MegabyteOf(char c, std::string prefix)
 {
-    return std::string(1u << 20, c);
+    return prefix.append(1u << 20, c);
 }
 
 int RunWithFileSizeLimit(std::size_t sizeLimit, const std::function<int()>& writer)

@@ -23,8 +23,8 @@ class THostileFileTest : public ::testing::Test
 // The whole content of a file, or an empty text when it cannot be read.
 std::string FileBytes(const std::string& path);
 
-// A megabyte of one character, without a line end.
-std::string MegabyteOf(char c);
+// The text of prefix followed by a megabyte of one character, without a line end.
+std::string MegabyteOf(char c, std::string prefix = "");
 
 // Runs a writer in a child process that may write at most sizeLimit bytes into any one file (with
 // SIGXFSZ ignored, so a longer write fails with EFBIG instead of ending the child). The result is the

@@ -44,10 +44,10 @@ TEST_F(SettingsFileRobustnessTest, CraftedFilesChangeNothingThatDoesNotMatch)
     std::string withNul = valid;
     withNul[16] = '\0'; // the "+" of the second line
     const Case cases[] = {
-        {"a megabyte of digits", Put("digits.cfg", "+Fx Mistake " + MegabyteOf('7')), FileOk, before},
+        {"a megabyte of digits", Put("digits.cfg", MegabyteOf('7', "+Fx Mistake ")), FileOk, before},
         {"a megabyte of letters", Put("letters.cfg", MegabyteOf('x')), FileOk, before},
         {"a megabyte of blanks after a line",
-         Put("blanks.cfg", "+Fx Mistake 3 " + MegabyteOf(' ')),
+         Put("blanks.cfg", MegabyteOf(' ', "+Fx Mistake 3 ")),
          FileOk,
          {3, 8, 9}},
         {"a NUL byte in the middle", Put("nul.cfg", withNul), FileOk, {10, 8, 9}},
