@@ -5,6 +5,9 @@
 #include <string>
 
 #include "common/Random.h"
+#include "net/NetBP.h"
+#include "net/NetParams.h"
+#include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -79,6 +82,49 @@ void PatternSeeds(const fs::path& root)
     Check(pattern.SaveToFile(generated.string()), generated);
     CopyToRoundTrip(root, generated);
 }
+
+void NetSeeds(const fs::path& root)
+{
+    ResetNetParams();
+    SetActivationKind(1);
+    SetLearningRate(0.01f);
+    // Two layers of one neuron, the second with the weight 0.5, after one computation on the input 1.
+    {
+        NetBP net{1, 1};
+        net.Connect();
+        net.GetLayer(1)->SetWeight(0, 0, 0.5f);
+        const float input = 1.0f;
+        net.SetInput(&input);
+        net.Compute();
+        const fs::path path = Seed(root, "net_text", "two-layers.img");
+        Check(net.WriteToFile(path.string()), path);
+        CopyToRoundTrip(root, path);
+    }
+    // Small recognisers as the program makes them: random weights, a few training steps.
+    SetRandomState(InitialRandomState);
+    for (std::uint32_t hidden : {1u, 4u})
+    {
+        TRecognitionNet net(3, hidden, 6);
+        net.Connect();
+        net.RandomizeWeights(1.0f);
+        for (int step = 0; step < 5; ++step)
+            net.LearnSample({0.5f, -0.25f, 0.125f}, static_cast<ContactClass>(step % ContactClassCount));
+        const std::string name = "recogniser-3-" + std::to_string(hidden) + "-6.img";
+        const fs::path path = Seed(root, "net_text", name.c_str());
+        Check(net.WriteToFile(path.string()), path);
+        CopyToRoundTrip(root, path);
+    }
+    // Four layers, so that two of them feed error terms back.
+    {
+        NetBP net{2, 3, 2, 1};
+        net.Connect();
+        net.RandomizeWeights(0.5f);
+        const fs::path path = Seed(root, "net_text", "four-layers.img");
+        Check(net.WriteToFile(path.string()), path);
+        CopyToRoundTrip(root, path);
+    }
+    ResetNetParams();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,5 +137,6 @@ int main(int argc, char** argv)
     const fs::path root = argv[1];
     SettingsSeeds(root);
     PatternSeeds(root);
+    NetSeeds(root);
     return Failures == 0 ? 0 : 1;
 }

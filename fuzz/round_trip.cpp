@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "common/TextFile.h"
+#include "net/NetBP.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -49,6 +50,23 @@ void PatternRoundTrip(std::string_view text)
     // Equal bytes mean equal counts, labels and every value to six decimals.
     FUZZ_CHECK(second.Format() == written);
 }
+
+void NetRoundTrip(std::string_view text)
+{
+    NetBP first;
+    if (first.Parse(text) != FileOk)
+        return;
+    const std::string written = first.Format();
+    NetBP second;
+    FUZZ_CHECK(second.Parse(written) == FileOk);
+    FUZZ_CHECK(second.LayerCount == first.LayerCount);
+    for (std::uint32_t i = 0; i < first.LayerCount; ++i)
+    {
+        FUZZ_CHECK(second.GetLayer(i)->NeuronCount == first.GetLayer(i)->NeuronCount);
+        FUZZ_CHECK(second.GetLayer(i)->InputCount == first.GetLayer(i)->InputCount);
+    }
+    FUZZ_CHECK(second.Format() == written);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     SettingsRoundTrip(text);
     PatternRoundTrip(text);
+    NetRoundTrip(text);
     return 0;
 }
