@@ -1,3 +1,4 @@
+#include <cmath>
 #include <new>
 
 #include "common/TextFile.h"
@@ -28,9 +29,11 @@ bool Marker(TTextScanner& scanner, std::string_view marker)
     return scanner.Literal(marker);
 }
 
+// A number beyond the float range reads as infinity, which the writer's "%f" turns into "inf", a text
+// no reader takes back; such a value is not part of a network file.
 bool Value(TTextScanner& scanner, std::string_view marker, float& value)
 {
-    return Marker(scanner, marker) && scanner.ReadFloat(value);
+    return Marker(scanner, marker) && scanner.ReadFloat(value) && std::isfinite(value);
 }
 } // namespace
 
