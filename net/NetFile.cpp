@@ -17,6 +17,20 @@ Wide LeastLayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount)
     return 5 + static_cast<Wide>(neuronCount) * (3 * (static_cast<Wide>(inputCount) + 3) + 2);
 }
 
+// Memory the layers of a file may take, per byte of its text, beyond a fixed allowance for small files.
+// Networks of real sizes need about two; a chain of one-neuron layers would need fifty, since every
+// layer's arrays are padded to 16 neurons, and is refused instead.
+constexpr std::size_t MemoryPerTextByte = 8;
+constexpr std::size_t SmallFileAllowance = std::size_t(1) << 20;
+// What a layer costs beyond the bytes of its arrays: their padding and alignment, and the layer itself.
+constexpr std::size_t LayerOverhead = 1024;
+
+std::size_t MemoryBudget(std::size_t textSize)
+{
+    const Wide budget = static_cast<Wide>(textSize) * MemoryPerTextByte + SmallFileAllowance;
+    return budget < MaxNetBytes ? static_cast<std::size_t>(budget) : MaxNetBytes;
+}
+
 void AppendLine(std::string& text, std::string_view marker)
 {
     text += LineEnd;
@@ -90,6 +104,7 @@ int NetBP::Parse(std::string_view text)
     if (complete)
         LayerCount = layerCount;
     std::size_t bytes = 0;
+    const std::size_t budget = MemoryBudget(text.size());
     for (std::uint32_t i = 0; complete && i < layerCount; ++i)
     {
         std::uint32_t neuronCount = 0, inputCount = 0;
@@ -103,10 +118,10 @@ int NetBP::Parse(std::string_view text)
         if (!complete)
             break;
         const std::size_t layerBytes = LayerBytes(neuronCount, inputCount, i >= 2);
-        complete = layerBytes <= MaxNetBytes - bytes;
+        complete = layerBytes < budget && layerBytes + LayerOverhead <= budget - bytes;
         if (!complete)
             break;
-        bytes += layerBytes;
+        bytes += layerBytes + LayerOverhead;
         LayerBP* layer = new (std::nothrow) LayerBP(neuronCount, inputCount, i >= 2);
         Layers[i] = layer;
         complete = layer != nullptr && !layer->Failed;
