@@ -13,11 +13,17 @@ std::atomic<long long> StartBytes{0};
 std::atomic<long long> Peak{0};
 std::atomic<std::size_t> Largest{0};
 
-void* Allocate(std::size_t size)
+void* Allocate(std::size_t size, std::size_t alignment = 0)
 {
     if (Watching.load(std::memory_order_relaxed) && size > Largest.load(std::memory_order_relaxed))
         Largest.store(size, std::memory_order_relaxed);
-    void* block = std::malloc(size == 0 ? 1 : size);
+    if (size == 0)
+        size = 1;
+    // aligned_alloc wants a size that is a multiple of the alignment; beyond SIZE_MAX it fails.
+    const std::size_t rounded = alignment == 0 ? size : (size + alignment - 1) / alignment * alignment;
+    if (rounded < size)
+        return nullptr;
+    void* block = alignment == 0 ? std::malloc(size) : std::aligned_alloc(alignment, rounded);
     if (block == nullptr)
         return nullptr;
     const long long live = LiveBytes += static_cast<long long>(malloc_usable_size(block));
@@ -58,8 +64,8 @@ std::size_t TAllocationWatch::LargestRequest() const
     return Largest.load();
 }
 
-// The replaceable allocation functions of the whole test program. Over-aligned requests keep the
-// library's own functions; none of the readers makes them.
+// The replaceable allocation functions of the whole test program, over-aligned ones included (the
+// network's arrays are 64-byte aligned).
 void* operator new(std::size_t size)
 {
     if (void* block = Allocate(size))
@@ -108,6 +114,58 @@ void operator delete(void* block, const std::nothrow_t&) noexcept
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (void* block = Allocate(size, static_cast<std::size_t>(alignment)))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return operator new(size, alignment);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    Release(block);
+}
+
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    Release(block);
+}
+
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+{
+    Release(block);
+}
+
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+{
+    Release(block);
+}
+
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    Release(block);
+}
+
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
 {
     Release(block);
 }
