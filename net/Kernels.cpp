@@ -9,19 +9,20 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // The loops are written once with GCC's generic vectors and instantiated per target; the compiler
-// lowers a 16-float vector to four SSE, two AVX2 or one AVX-512 register. Only element-wise IEEE
+// lowers an 8-float vector to two SSE registers or one AVX register, and the tanh's 8 doubles to
+// four SSE, two AVX2 or one AVX-512 register. Only element-wise IEEE
 // operations appear, and the build forbids contraction into fused multiply-adds, so every width gives
 // the same bits. Nothing from the standard library is used here, so no inline function compiled for a
 // wide target can be shared with the plain path.
 
 namespace
 {
-using VF = float __attribute__((vector_size(64)));            // 16 floats
+using VF = float __attribute__((vector_size(32)));            // 8 floats
 using VF8 = float __attribute__((vector_size(32)));           // 8 floats
 using VD8 = double __attribute__((vector_size(64)));          // 8 doubles
 using VL8 = long long __attribute__((vector_size(64)));       // 8 64-bit integers
 using VI8 = int __attribute__((vector_size(32)));             // 8 32-bit integers
-using VI = int __attribute__((vector_size(64)));              // 16 32-bit integers
+using VI = int __attribute__((vector_size(32)));              // 8 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -103,7 +104,7 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
 GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
                              float* sums)
 {
-    for (std::uint32_t jb = 0; jb < stride; jb += 16)
+    for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
         VF acc{};
         for (std::uint32_t k = 0; k < inputCount; ++k)
@@ -129,7 +130,7 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
                               std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas)
 {
-    for (std::uint32_t jb = 0; jb < rowStride; jb += 16)
+    for (std::uint32_t jb = 0; jb < rowStride; jb += 8)
     {
         VF s{};
         for (std::uint32_t k = 0; k < nextCount; ++k)
@@ -143,15 +144,16 @@ GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, 
     }
 }
 
-GLEM_INLINE void ChangesByInputBody(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
-                                    float rate, float momentum, float* c, float* w, bool apply)
+GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x, std::uint32_t inputCount,
+                                    std::uint32_t stride, float rate, float momentum, float* __restrict c,
+                                    float* __restrict w, bool apply)
 {
     for (std::uint32_t k = 0; k < inputCount; ++k)
     {
         const float xk = x[k];
         float* cRow = c + std::size_t(k) * stride;
         float* wRow = w + std::size_t(k) * stride;
-        for (std::uint32_t jb = 0; jb < stride; jb += 16)
+        for (std::uint32_t jb = 0; jb < stride; jb += 8)
         {
             const VF change = rate * ((Load(a + jb) * xk) + momentum * Load(cRow + jb));
             Store(cRow + jb, change);
@@ -161,16 +163,16 @@ GLEM_INLINE void ChangesByInputBody(const float* a, const float* x, std::uint32_
     }
 }
 
-GLEM_INLINE void ChangesByNeuronBody(const float* a, const float* x, std::uint32_t neuronCount,
-                                     std::uint32_t rowStride, float rate, float momentum, float* c, float* w,
-                                     bool apply)
+GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __restrict x,
+                                     std::uint32_t neuronCount, std::uint32_t rowStride, float rate, float momentum,
+                                     float* __restrict c, float* __restrict w, bool apply)
 {
     for (std::uint32_t j = 0; j < neuronCount; ++j)
     {
         const float aj = a[j];
         float* cRow = c + std::size_t(j) * rowStride;
         float* wRow = w + std::size_t(j) * rowStride;
-        for (std::uint32_t kb = 0; kb < rowStride; kb += 16)
+        for (std::uint32_t kb = 0; kb < rowStride; kb += 8)
         {
             const VF change = rate * ((aj * Load(x + kb)) + momentum * Load(cRow + kb));
             Store(cRow + kb, change);
@@ -182,14 +184,14 @@ GLEM_INLINE void ChangesByNeuronBody(const float* a, const float* x, std::uint32
 
 GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; i += 16)
+    for (std::size_t i = 0; i < count; i += 8)
         Store(w + i, Load(w + i) - Load(c + i));
 }
 
 GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, float tolerance)
 {
     const VI absMask = VI{} + 0x7FFFFFFF;
-    for (std::uint32_t jb = 0; jb < stride; jb += 16)
+    for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
         VI bits;
         const VF v = Load(c + jb);
@@ -199,10 +201,10 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         std::memcpy(&magnitude, &bits, sizeof magnitude);
         const VI above = magnitude > tolerance;
         int any = 0;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 8; ++i)
             any |= above[i];
         if (any)
-            for (std::uint32_t i = 0; i < 16; ++i)
+            for (std::uint32_t i = 0; i < 8; ++i)
                 if (above[i])
                     return jb + i;
     }

@@ -14,9 +14,9 @@ namespace
 {
 constexpr std::size_t Alignment = 64; // one cache line, the width of an AVX-512 register
 
-std::uint64_t RoundUp16(std::uint64_t n)
+std::uint64_t RoundUp8(std::uint64_t n)
 {
-    return (n + 15) / 16 * 16;
+    return (n + 7) / 8 * 8;
 }
 
 float* AllocateZeros(std::size_t count)
@@ -38,10 +38,10 @@ void Free(float*& array)
 std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy)
 {
     __extension__ using Wide = unsigned __int128;
-    const Wide stride = RoundUp16(neuronCount);
+    const Wide stride = RoundUp8(neuronCount);
     Wide floats = 4 * stride + 2 * Wide(inputCount) * stride;
     if (neuronMajorCopy)
-        floats += 2 * Wide(neuronCount) * RoundUp16(inputCount);
+        floats += 2 * Wide(neuronCount) * RoundUp8(inputCount);
     const Wide bytes = floats * sizeof(float);
     return bytes > SIZE_MAX / 2 ? SIZE_MAX : static_cast<std::size_t>(bytes);
 }
@@ -50,19 +50,19 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
 {
     if (neuronCount == 0 || LayerBytes(neuronCount, inputCount, neuronMajorCopy) > MaxNetBytes)
         return;
-    const std::size_t stride = RoundUp16(neuronCount);
-    const std::size_t inputStride = RoundUp16(inputCount);
+    const std::size_t stride = RoundUp8(neuronCount);
+    const std::size_t inputStride = RoundUp8(inputCount);
     Sums = AllocateZeros(stride);
     Outputs = AllocateZeros(stride);
     Deltas = AllocateZeros(stride);
     ScaledDeltas = AllocateZeros(stride);
-    Weights = AllocateZeros(inputCount * stride + 16); // never empty, so that a layer without inputs has arrays
-    WeightChanges = AllocateZeros(inputCount * stride + 16);
+    Weights = AllocateZeros(inputCount * stride + 8); // never empty, so that a layer without inputs has arrays
+    WeightChanges = AllocateZeros(inputCount * stride + 8);
     bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights && WeightChanges;
     if (complete && neuronMajorCopy)
     {
-        NeuronWeights = AllocateZeros(neuronCount * inputStride + 16);
-        NeuronWeightChanges = AllocateZeros(neuronCount * inputStride + 16);
+        NeuronWeights = AllocateZeros(neuronCount * inputStride + 8);
+        NeuronWeightChanges = AllocateZeros(neuronCount * inputStride + 8);
         complete = NeuronWeights && NeuronWeightChanges;
     }
     if (!complete)

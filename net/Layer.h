@@ -55,7 +55,7 @@ class LayerBP : public LayerFF
     std::uint32_t Unallocated = 1; // 1 until the arrays exist, then 0
     const float* Inputs = nullptr; // none; the previous layer's outputs, linked by NetBP::Connect
 
-    // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 16 with
+    // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 8 with
     // zeros beyond), for the network's loops.
     std::uint32_t Stride = 0;            // 0; row length of the input-major arrays
     float* Sums = nullptr;               // Stride sums
@@ -65,7 +65,7 @@ class LayerBP : public LayerFF
     float* WeightChanges = nullptr;      // InputCount rows of Stride changes, 0 until the first step
     float* NeuronWeights = nullptr;      // none, or NeuronCount rows of InputCount weights (the copy)
     float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputCount changes (the copy)
-    std::uint32_t InputStride = 0;        // 0; row length of the neuron-major copy (InputCount rounded up to 16)
+    std::uint32_t InputStride = 0;        // 0; row length of the neuron-major copy (InputCount rounded up to 8)
 
   private:
     void FreeArrays();
