@@ -18,6 +18,7 @@
 namespace
 {
 using VF = float __attribute__((vector_size(32)));            // 8 floats
+using VW = float __attribute__((vector_size(64)));            // 16 floats
 using VF8 = float __attribute__((vector_size(32)));           // 8 floats
 using VD8 = double __attribute__((vector_size(64)));          // 8 doubles
 using VL8 = long long __attribute__((vector_size(64)));       // 8 64-bit integers
@@ -33,6 +34,16 @@ GLEM_INLINE VF Load(const float* p)
     return v;
 }
 GLEM_INLINE void Store(float* p, VF v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+GLEM_INLINE VW LoadW(const float* p)
+{
+    VW v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+GLEM_INLINE void StoreW(float* p, VW v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -85,7 +96,14 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     VD8 scale;
     std::memcpy(&scale, &scaleBits, sizeof scale);
     const VD8 e = p * scale;
-    const VD8 large = (SplatD(1.0) - e) / (SplatD(1.0) + e);
+    // (1 - e) / (1 + e) without a double division: a float reciprocal of the denominator (exactly
+    // rounded, so the same on every path) and one correction step bring the error to about 1e-14.
+    const VD8 numerator = SplatD(1.0) - e;
+    const VD8 denominator = SplatD(1.0) + e;
+    const VF8 reciprocal = 1.0f / __builtin_convertvector(denominator, VF8);
+    const VD8 r0 = __builtin_convertvector(reciprocal, VD8);
+    const VD8 q0 = numerator * r0;
+    const VD8 large = q0 + (numerator - q0 * denominator) * r0;
 
     const VD8 a2 = a * a;
     const VD8 small = a + a * (a2 * (SplatD(-1.0 / 3.0) + a2 * (SplatD(2.0 / 15.0) + a2 * (-17.0 / 315.0))));
@@ -130,7 +148,20 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
                               std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas)
 {
-    for (std::uint32_t jb = 0; jb < rowStride; jb += 8)
+    std::uint32_t jb = 0;
+    for (; jb + 16 <= rowStride; jb += 16)
+    {
+        VW s{};
+        for (std::uint32_t k = 0; k < nextCount; ++k)
+            s = s + nextDeltas[k] * LoadW(nextWeights + std::size_t(k) * rowStride + jb);
+        if (tanhDerivative)
+        {
+            const VW yj = LoadW(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        StoreW(deltas + jb, s);
+    }
+    for (; jb < rowStride; jb += 8)
     {
         VF s{};
         for (std::uint32_t k = 0; k < nextCount; ++k)
@@ -148,12 +179,41 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
                                     std::uint32_t stride, float rate, float momentum, float* __restrict c,
                                     float* __restrict w, bool apply)
 {
-    for (std::uint32_t k = 0; k < inputCount; ++k)
+    std::uint32_t k = 0;
+    if (stride == 8)
+    {
+        // A layer of at most 8 neurons: two input rows per 16-float vector.
+        VW aa;
+        std::memcpy(&aa, a, 8 * sizeof(float));
+        std::memcpy(reinterpret_cast<float*>(&aa) + 8, a, 8 * sizeof(float));
+        for (; k + 2 <= inputCount; k += 2)
+        {
+            const VF x0 = Splat(x[k]), x1 = Splat(x[k + 1]);
+            const VW xx = __builtin_shufflevector(x0, x1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            float* cRow = c + std::size_t(k) * 8;
+            float* wRow = w + std::size_t(k) * 8;
+            const VW change = rate * ((aa * xx) + momentum * LoadW(cRow));
+            StoreW(cRow, change);
+            if (apply)
+                StoreW(wRow, LoadW(wRow) - change);
+        }
+    }
+    for (; k < inputCount; ++k)
     {
         const float xk = x[k];
         float* cRow = c + std::size_t(k) * stride;
         float* wRow = w + std::size_t(k) * stride;
-        for (std::uint32_t jb = 0; jb < stride; jb += 8)
+        std::uint32_t jb = 0;
+        for (; jb + 16 <= stride; jb += 16)
+        {
+            VW aj;
+            std::memcpy(&aj, a + jb, sizeof aj);
+            const VW change = rate * ((aj * xk) + momentum * LoadW(cRow + jb));
+            StoreW(cRow + jb, change);
+            if (apply)
+                StoreW(wRow + jb, LoadW(wRow + jb) - change);
+        }
+        for (; jb < stride; jb += 8)
         {
             const VF change = rate * ((Load(a + jb) * xk) + momentum * Load(cRow + jb));
             Store(cRow + jb, change);
@@ -172,7 +232,15 @@ GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __r
         const float aj = a[j];
         float* cRow = c + std::size_t(j) * rowStride;
         float* wRow = w + std::size_t(j) * rowStride;
-        for (std::uint32_t kb = 0; kb < rowStride; kb += 8)
+        std::uint32_t kb = 0;
+        for (; kb + 16 <= rowStride; kb += 16)
+        {
+            const VW change = rate * ((aj * LoadW(x + kb)) + momentum * LoadW(cRow + kb));
+            StoreW(cRow + kb, change);
+            if (apply)
+                StoreW(wRow + kb, LoadW(wRow + kb) - change);
+        }
+        for (; kb < rowStride; kb += 8)
         {
             const VF change = rate * ((aj * Load(x + kb)) + momentum * Load(cRow + kb));
             Store(cRow + kb, change);
@@ -180,6 +248,38 @@ GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __r
                 Store(wRow + kb, Load(wRow + kb) - change);
         }
     }
+}
+
+GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w)
+{
+    // 8 x 8 blocks in three rounds of pairwise shuffles.
+    for (std::uint32_t jb = 0; jb < stride; jb += 8)
+        for (std::uint32_t kb = 0; kb < rowStride; kb += 8)
+        {
+            VF r[8];
+            for (std::uint32_t i = 0; i < 8; ++i)
+                r[i] = Load(nw + std::size_t(jb + i) * rowStride + kb);
+            VF t[8], u[8];
+            for (int i = 0; i < 8; i += 2)
+            {
+                t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+                t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+            }
+            for (int i = 0; i < 8; i += 4)
+            {
+                u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+                u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+                u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+                u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+            }
+            for (int i = 0; i < 4; ++i)
+            {
+                Store(w + std::size_t(kb + i) * stride + jb,
+                      __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+                Store(w + std::size_t(kb + i + 4) * stride + jb,
+                      __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+            }
+        }
 }
 
 GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
@@ -235,6 +335,10 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                          \
         ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                    \
     }                                                                                                          \
+    Target void Transpose##Suffix(const float* nw, std::uint32_t rowStride, std::uint32_t s, float* w)          \
+    {                                                                                                          \
+        TransposeBody(nw, rowStride, s, w);                                                                    \
+    }                                                                                                          \
     Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                  \
     {                                                                                                          \
         SubtractBody(w, c, count);                                                                             \
@@ -244,7 +348,8 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         return FirstAboveBody(c, s, tolerance);                                                                \
     }                                                                                                          \
     const TKernels Kernels##Suffix = {Forward##Suffix,        Tanh##Suffix,            BackSums##Suffix,       \
-                                      ChangesByInput##Suffix, ChangesByNeuron##Suffix, Subtract##Suffix,       \
+                                      ChangesByInput##Suffix, ChangesByNeuron##Suffix, Transpose##Suffix,      \
+                                      Subtract##Suffix,                                                        \
                                       FirstAbove##Suffix};
 
 GLEM_KERNEL_SET(Plain, )

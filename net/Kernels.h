@@ -30,6 +30,9 @@ struct TKernels
     // Neuron-major rows: the same with a[j] for row j < neuronCount and x[k] for k < rowStride.
     void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount, std::uint32_t rowStride,
                             float rate, float momentum, float* c, float* w, bool apply);
+    // Input-major copy of neuron-major rows: w[k * stride + j] = nw[j * rowStride + k] for j < stride
+    // and k < rowStride; nw holds stride rows, w rowStride rows.
+    void (*Transpose)(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w);
     // w[i] -= c[i] for i < count (a multiple of 8).
     void (*Subtract)(float* w, const float* c, std::size_t count);
     // The first j < stride with |c[j]| > tolerance, or stride when there is none.

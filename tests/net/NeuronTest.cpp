@@ -125,14 +125,42 @@ TEST(LayerTest, StabilityReportsTheFirstNeuronInIndexOrder)
 {
     ResetNetParams();
     SetTolerance(0.0001f);
-    LayerBP layer(40, 3);
-    ASSERT_FALSE(layer.Failed);
-    EXPECT_TRUE(layer.IsStable());
-    layer.SetWeightChange(30, 0, 0.9f);  // a later neuron, earlier input
-    layer.SetWeightChange(17, 2, -0.0003f);
-    layer.SetWeightChange(17, 1, 0.0001f);
-    EXPECT_FALSE(layer.IsStable());
-    EXPECT_NEAR(LastExcess, 0.0002f, 1e-9f);
+    for (const bool neuronMajor : {false, true})
+    {
+        LayerBP layer(40, 13, neuronMajor);
+        ASSERT_FALSE(layer.Failed);
+        EXPECT_TRUE(layer.IsStable());
+        layer.SetWeightChange(30, 0, 0.9f); // a later neuron, earlier input
+        layer.SetWeightChange(17, 12, 0.5f);
+        layer.SetWeightChange(17, 9, -0.0003f);
+        layer.SetWeightChange(17, 1, 0.0001f);
+        EXPECT_FALSE(layer.IsStable()) << neuronMajor;
+        EXPECT_NEAR(LastExcess, 0.0002f, 1e-9f) << neuronMajor;
+        EXPECT_EQ(layer.GetWeightChange(17, 9), -0.0003f);
+    }
     ResetNetParams();
+}
+
+TEST(LayerTest, BothLayoutsApplyTheSameChanges)
+{
+    LayerBP inputMajor(11, 21), neuronMajor(11, 21, true);
+    for (std::uint32_t j = 0; j < 11; ++j)
+        for (std::uint32_t k = 0; k < 21; ++k)
+        {
+            const float weight = static_cast<float>(j * 100 + k), change = static_cast<float>(k) * 0.5f - 1.0f;
+            inputMajor.SetWeight(j, k, weight);
+            neuronMajor.SetWeight(j, k, weight);
+            inputMajor.SetWeightChange(j, k, change);
+            neuronMajor.SetWeightChange(j, k, change);
+        }
+    inputMajor.ApplyWeightChanges();
+    neuronMajor.ApplyWeightChanges();
+    for (std::uint32_t j = 0; j < 11; ++j)
+        for (std::uint32_t k = 0; k < 21; ++k)
+        {
+            EXPECT_EQ(inputMajor.GetWeight(j, k), static_cast<float>(j * 100 + k) - (static_cast<float>(k) * 0.5f - 1.0f));
+            EXPECT_EQ(neuronMajor.GetWeight(j, k), inputMajor.GetWeight(j, k)) << j << " " << k;
+            EXPECT_EQ(neuronMajor.NeuronWeights[j * neuronMajor.InputStride + k], inputMajor.GetWeight(j, k));
+        }
 }
 } // namespace
