@@ -56,9 +56,12 @@ GLEM_INLINE VD8 SplatD(double x)
     return VD8{} + x;
 }
 
-// tanh of 8 floats. In double: |x| below 1/16 by its odd series to x^7, above by (1 - e) / (1 + e)
-// with e = exp(-2|x|) (reduced by powers of two, a degree-10 series on |r| <= ln 2 / 2); beyond 10 the
-// result rounds to 1 anyway. The relative error before the final rounding to float is below 1e-11.
+// tanh of 8 floats, in double: tanh |x| = -m / (2 + m) with m = expm1(-2|x|), which keeps full
+// relative accuracy down to the smallest input. m = 2^n (1 + p(r)) - 1 with -2|x| = n ln 2 + r,
+// |r| <= ln 2 / 2, and p(r) = expm1(r) by its series to r^9 (relative error about 2e-11); beyond
+// |x| = 10 the result rounds to 1 anyway. The division takes a float reciprocal of the denominator
+// (exactly rounded, so the same on every path) and one correction step. The error before the final
+// rounding to float stays near 1e-10 relative, far below half a unit of a float.
 GLEM_INLINE VF8 Tanh8(VF8 x)
 {
     constexpr double Shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
@@ -77,17 +80,15 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     const VD8 t = y * InvLn2 + Shifter;
     const VD8 n = t - Shifter;
     const VD8 r = (y - n * Ln2Hi) - n * Ln2Lo;
-    VD8 p = SplatD(1.0 / 3628800.0);
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    VD8 q = SplatD(1.0 / 362880.0);
+    q = q * r + 1.0 / 40320.0;
+    q = q * r + 1.0 / 5040.0;
+    q = q * r + 1.0 / 720.0;
+    q = q * r + 1.0 / 120.0;
+    q = q * r + 1.0 / 24.0;
+    q = q * r + 1.0 / 6.0;
+    q = q * r + 0.5;
+    const VD8 p = r + (r * r) * q;
     VL8 tBits, shifterBits;
     std::memcpy(&tBits, &t, sizeof tBits);
     const VD8 shifter = SplatD(Shifter);
@@ -95,19 +96,14 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     const VL8 scaleBits = ((tBits - shifterBits) + 1023) << 52;
     VD8 scale;
     std::memcpy(&scale, &scaleBits, sizeof scale);
-    const VD8 e = p * scale;
-    // (1 - e) / (1 + e) without a double division: a float reciprocal of the denominator (exactly
-    // rounded, so the same on every path) and one correction step bring the error to about 1e-14.
-    const VD8 numerator = SplatD(1.0) - e;
-    const VD8 denominator = SplatD(1.0) + e;
+    const VD8 m = scale * p + (scale - 1.0);
+
+    const VD8 numerator = -m;
+    const VD8 denominator = SplatD(2.0) + m;
     const VF8 reciprocal = 1.0f / __builtin_convertvector(denominator, VF8);
     const VD8 r0 = __builtin_convertvector(reciprocal, VD8);
     const VD8 q0 = numerator * r0;
-    const VD8 large = q0 + (numerator - q0 * denominator) * r0;
-
-    const VD8 a2 = a * a;
-    const VD8 small = a + a * (a2 * (SplatD(-1.0 / 3.0) + a2 * (SplatD(2.0 / 15.0) + a2 * (-17.0 / 315.0))));
-    const VD8 result = a < SplatD(0.0625) ? small : large;
+    const VD8 result = q0 + (numerator - q0 * denominator) * r0;
 
     const VF8 f = __builtin_convertvector(result, VF8);
     VI8 fBits, xBits;
