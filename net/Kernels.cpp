@@ -132,7 +132,19 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
 
 GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; i += 8)
+    // Two independent groups per round, so that one group's long chain overlaps the other's.
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        VF8 v0, v1;
+        std::memcpy(&v0, in + i, sizeof v0);
+        std::memcpy(&v1, in + i + 8, sizeof v1);
+        v0 = Tanh8(v0);
+        v1 = Tanh8(v1);
+        std::memcpy(out + i, &v0, sizeof v0);
+        std::memcpy(out + i + 8, &v1, sizeof v1);
+    }
+    for (; i < count; i += 8)
     {
         VF8 v;
         std::memcpy(&v, in + i, sizeof v);

@@ -185,7 +185,8 @@ void BM_ReadNetFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadNetFile)->Unit(benchmark::kMillisecond);
 
-// The console output, plus the time per iteration of each benchmark for the ratios.
+// The console output, plus the processor time per iteration of each benchmark for the ratios: on a
+// shared machine the wall-clock time also counts the waits for a processor.
 class TRatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -194,7 +195,7 @@ class TRatioReporter : public benchmark::ConsoleReporter
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Times[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                Times[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
     }
     std::map<std::string, double> Times;
 };
@@ -204,7 +205,7 @@ void PrintRatio(const TRatioReporter& reporter, const char* ours, const char* th
     const auto a = reporter.Times.find(ours), b = reporter.Times.find(theirs);
     if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0.0)
         return;
-    std::printf("%s / %s = %.3f (FANN takes %.2f times as long; target at least %.0f)\n", ours, theirs,
+    std::printf("%s / %s = %.3f in processor time (FANN takes %.2f times as long; target at least %.0f)\n", ours, theirs,
                 a->second / b->second, b->second / a->second, target);
 }
 } // namespace
