@@ -4,6 +4,8 @@
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
+#include "samples/SensorErrorSettings.h"
+#include "scene/Peg.h"
 
 namespace
 {
@@ -270,5 +272,29 @@ TEST_F(RecognitionTest, TrainedNetworkStaysTrained)
     EXPECT_EQ(System.LearnPass(), 0);
     EXPECT_EQ(System.GetNet()->GetStepsLeft(), 0);
     EXPECT_EQ(Weights(*System.GetNet()), before);
+}
+
+TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
+{
+    SensorErrors.Clear(); // undisturbed readings
+    const ContactState savedState = Peg.ReportedState;
+    EXPECT_EQ(System.Recognize(), NoContactClass) << "no network yet";
+    ASSERT_EQ(System.NewNet(20), 0);
+    for (const ContactState state : {ContactState::NoContact, ContactState::LeftChamfer, ContactState::RightOnePoint,
+                                     ContactState::LeftTwoPoint, ContactState::RightJamming})
+    {
+        Peg.ReportedState = state;
+        const SensorReading reading = System.CurrentReading();
+        const SensorReading expected = System.Sensor.Read(state);
+        EXPECT_EQ(reading.Fx, expected.Fx);
+        EXPECT_EQ(reading.Fz, expected.Fz);
+        EXPECT_EQ(reading.My, expected.My);
+        TRecognitionNet& net = *System.GetNet();
+        net.SetInput(reading);
+        const ContactClass direct = net.Recognize();
+        EXPECT_EQ(System.Recognize(), direct) << int(state);
+        EXPECT_EQ(net.GetLayer(0)->GetOutput(1), reading.Fz);
+    }
+    Peg.ReportedState = savedState;
 }
 } // namespace
