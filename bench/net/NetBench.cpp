@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/Random.h"
@@ -191,6 +192,10 @@ BENCHMARK(BM_ReadNetFile)->Unit(benchmark::kMillisecond);
 class TRatioReporter : public benchmark::ConsoleReporter
 {
   public:
+    // Colours only on a terminal, so that a saved output reads plainly.
+    TRatioReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular)
+    {
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
