@@ -10,6 +10,9 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev
 cmake --build "$build" -j "$(nproc)"
 
 limits=(-rss_limit_mb=512 -timeout=5)
+# AddressSanitizer keeps freed memory in quarantine to catch late uses; its default 256 MB alone puts the
+# network harness near the 512 MB limit, so a smaller one leaves that limit to the readers' own memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64}"
 work="$build/work"
 rm -rf "$work"
 mkdir -p "$work"
