@@ -60,6 +60,10 @@ std::string ToPath(const QString& path)
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainForm)
 {
+    // The forms name the narrow Windows face their captions were sized for; a condensed sans of the
+    // same pixel size fits them best where that face is missing.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     Form->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/glem.png")));
     // A fixed window with a system menu and a minimise button, never maximised.

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QImage>
+#include <QLineSeries>
 #include <QTimer>
 
 #include "app/FileMessages.h"
