@@ -4,6 +4,8 @@
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)
 {
+    // The icon lives in this static library; its resources are registered on first use.
+    Q_INIT_RESOURCE(glem);
     Form->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

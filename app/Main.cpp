@@ -60,6 +60,8 @@ std::string ToPath(const QString& path)
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainForm)
 {
+    // The icon lives in this static library; its resources are registered on first use.
+    Q_INIT_RESOURCE(glem);
     // The forms name the narrow Windows face their captions were sized for; a condensed sans of the
     // same pixel size fits them best where that face is missing.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),

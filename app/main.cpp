@@ -12,8 +12,8 @@
 
 namespace
 {
-// Passes shown in the training screenshot, and the sizes that keep it quick.
-constexpr int ScreenshotPasses = 40;
+// At most this many passes are shown in the training screenshot; the sizes keep it quick.
+constexpr int ScreenshotPasses = 400;
 constexpr std::uint32_t ScreenshotHiddenCount = 20;
 constexpr std::int32_t ScreenshotSampleCount = 200;
 
@@ -36,9 +36,9 @@ bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
     TAutoLearnForm dialog(&mainForm);
     dialog.Series1->clear();
     dialog.AutoLearnButtonClick();
-    dialog.AutoLearnTimer->stop();
-    for (int pass = 0; pass < ScreenshotPasses; ++pass)
+    for (int pass = 0; pass < ScreenshotPasses && dialog.AutoLearnTimer->isActive(); ++pass)
         dialog.AutoLearnTimerTimer();
+    dialog.AutoLearnTimer->stop();
     dialog.show();
     QApplication::processEvents();
     return dialog.grab().save(path);

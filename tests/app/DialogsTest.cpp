@@ -118,7 +118,8 @@ void DialogsTest::NetworkSizeIsTakenWhenTheEntryIsLeft()
     QFETCH(int, messages);
     TInputParmForm dialog(Window);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
     int shown = 0;
     TModalDriver driver;
     for (int i = 0; i < messages; ++i)

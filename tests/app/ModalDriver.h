@@ -44,7 +44,13 @@ class TModalDriver
         Handled = modal;
         TStep step = std::move(Steps.front());
         Steps.pop_front();
-        step(modal);
+        // Run outside this tick: a step that opens a further modal window blocks until that window is
+        // answered, and Qt does not fire a timer again while its own tick is still running.
+        QPointer<QWidget> target = modal;
+        QTimer::singleShot(0, [step = std::move(step), target] {
+            if (target != nullptr)
+                step(target);
+        });
     }
 
     QTimer Poll;
