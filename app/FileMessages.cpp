@@ -28,6 +28,7 @@ bool ReportFileResult(QWidget* parent, int result, const QString& path, TFileAct
         return true;
     const QString text = action == TFileAction::Open ? QStringLiteral("Не удалось открыть файл\n%1\n\n%2.")
                                                      : QStringLiteral("Не удалось сохранить файл\n%1\n\n%2.");
-    QMessageBox::warning(parent, QString::fromUtf8(ProgramCaption), text.arg(path, FileResultReason(result, action)));
+    QMessageBox::warning(parent, QString::fromUtf8(ProgramCaption),
+                         text.arg(path, FileResultReason(result, action)));
     return false;
 }

@@ -69,8 +69,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     Form->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/glem.png")));
     // A fixed window with a system menu and a minimise button, never maximised.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Form->Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Form->FileMenu->actions().at(4)->setObjectName(QStringLiteral("N1"));
@@ -91,10 +92,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
         MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), false);
     SavePatternDialog =
         MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), true);
-    OpenConfigDialog =
-        MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration (*.cfg)"), QStringLiteral("cfg"), false);
-    SaveConfigDialog =
-        MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration (*.cfg)"), QStringLiteral("cfg"), true);
+    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+                                      QStringLiteral("cfg"), false);
+    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+                                      QStringLiteral("cfg"), true);
 
     connect(Form->UpButton, &TJogButton::MouseDown, this, &TMainForm::UpButtonMouseDown);
     connect(Form->UpButton, &TJogButton::MouseUp, this, &TMainForm::UpButtonMouseUp);
@@ -106,7 +107,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     connect(Form->LeftButton, &TJogButton::MouseUp, this, &TMainForm::LeftButtonMouseUp);
     connect(Form->ClockWiseButton, &TJogButton::MouseDown, this, &TMainForm::ClockWiseButtonMouseDown);
     connect(Form->ClockWiseButton, &TJogButton::MouseUp, this, &TMainForm::ClockWiseButtonMouseUp);
-    connect(Form->AntiClockWiseButton, &TJogButton::MouseDown, this, &TMainForm::AntiClockWiseButtonMouseDown);
+    connect(Form->AntiClockWiseButton, &TJogButton::MouseDown, this,
+            &TMainForm::AntiClockWiseButtonMouseDown);
     connect(Form->AntiClockWiseButton, &TJogButton::MouseUp, this, &TMainForm::AntiClockWiseButtonMouseUp);
     connect(Form->LearnButton, &QPushButton::clicked, this, &TMainForm::LearnButtonClick);
 
@@ -160,7 +162,8 @@ QTimer* TMainForm::MakeTimer(const char* name, int interval, void (TMainForm::*h
     return timer;
 }
 
-QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, const QString& suffix, bool save)
+QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, const QString& suffix,
+                                       bool save)
 {
     auto* dialog = new QFileDialog(this);
     dialog->setObjectName(QString::fromLatin1(name));

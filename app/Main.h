@@ -17,8 +17,9 @@ class TMainForm;
 // The program-wide state of the main window's unit.
 namespace Main
 {
-extern ::MotionCommand MotionCommand;                  // the command of the jog button now held; None at rest
-extern QString ContactClassNames[ContactClassCount];   // the label's text per class; filled as the window is built
+extern ::MotionCommand MotionCommand; // the command of the jog button now held; None at rest
+extern QString
+    ContactClassNames[ContactClassCount]; // the label's text per class; filled as the window is built
 } // namespace Main
 
 // The main window: the scene, the jog buttons, the recognised class and the menus. The ticks run
@@ -90,15 +91,15 @@ class TMainForm : public QMainWindow
     QTimer* MakeTimer(const char* name, int interval, void (TMainForm::*handler)());
     TColor SceneBackground() const; // the window's button-face colour, in which the scene is cleared
 
-    Ui::TMainForm* Form;                 // the widgets of Main.ui
-    QButtonGroup* ControlModeItems;      // the two items of ControlModeRadioGroup, ids 0 and 1
-    QTimer* Timer;                       // the step tick, 1 ms
-    QTimer* Timer1;                      // the repaint tick, 40 ms
-    QTimer* RecognizeTimer;              // the recognition tick, 10 ms
-    QFileDialog* OpenDialog;             // networks, "Image|*.img"
+    Ui::TMainForm* Form;            // the widgets of Main.ui
+    QButtonGroup* ControlModeItems; // the two items of ControlModeRadioGroup, ids 0 and 1
+    QTimer* Timer;                  // the step tick, 1 ms
+    QTimer* Timer1;                 // the repaint tick, 40 ms
+    QTimer* RecognizeTimer;         // the recognition tick, 10 ms
+    QFileDialog* OpenDialog;        // networks, "Image|*.img"
     QFileDialog* SaveDialog;
-    QFileDialog* OpenPatternDialog;      // sample sets, "Pattern|*.pat"
+    QFileDialog* OpenPatternDialog; // sample sets, "Pattern|*.pat"
     QFileDialog* SavePatternDialog;
-    QFileDialog* OpenConfigDialog;       // sensor settings, "Configuration|*.cfg"
+    QFileDialog* OpenConfigDialog; // sensor settings, "Configuration|*.cfg"
     QFileDialog* SaveConfigDialog;
 };

@@ -24,8 +24,8 @@ class TAutoLearnForm : public QDialog
     // pass adds the point (number of points so far, LastExcess).
     void AutoLearnTimerTimer();
 
-    QLineSeries* Series1;    // the green line of LastExcess per pass; the legend shows its last value
-    QTimer* AutoLearnTimer;  // 100 ms, stopped until the button is pressed
+    QLineSeries* Series1;   // the green line of LastExcess per pass; the legend shows its last value
+    QTimer* AutoLearnTimer; // 100 ms, stopped until the button is pressed
 
   private:
     void AppendPoint(double value);

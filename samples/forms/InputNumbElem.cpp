@@ -10,7 +10,8 @@ TInputNumbElemForm::TInputNumbElemForm(QWidget* parent) : QDialog(parent), Form(
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
-    connect(Form->InputNumElemButton, &QPushButton::clicked, this, &TInputNumbElemForm::InputNumElemButtonClick);
+    connect(Form->InputNumElemButton, &QPushButton::clicked, this,
+            &TInputNumbElemForm::InputNumElemButtonClick);
 }
 
 TInputNumbElemForm::~TInputNumbElemForm()

@@ -23,6 +23,6 @@ class TLearnForm : public QDialog
     std::uint8_t ChosenClass = 0; // the chosen ContactClass; 0 until "&Добавить" is pressed
 
   private:
-    Ui::TLearnForm* Form;        // the widgets of Learn.ui
-    QButtonGroup* LearnItems;    // the five items of LearnRadioGroup, ids 0 to 4 as their classes
+    Ui::TLearnForm* Form;     // the widgets of Learn.ui
+    QButtonGroup* LearnItems; // the five items of LearnRadioGroup, ids 0 to 4 as their classes
 };

@@ -236,7 +236,7 @@ void DialogsTest::Generation_data()
 {
     QTest::addColumn<QString>("entry"); // typed before "&OK"; none closes with the close box
     QTest::addColumn<bool>("closeBox");
-    QTest::addColumn<int>("count");     // samples afterwards; -1 for the set as it was
+    QTest::addColumn<int>("count"); // samples afterwards; -1 for the set as it was
     QTest::addColumn<bool>("message");
     QTest::newRow("3") << "3" << false << 3 << false;
     QTest::newRow("0 empties") << "0" << false << 0 << false;
@@ -297,7 +297,8 @@ void DialogsTest::SettingsDialog_data()
     QTest::addColumn<bool>("message");
     QTest::newRow("numbers") << QStringList{"7", "8", "9"} << QList<uint>{7, 8, 9} << false;
     QTest::newRow("zeros") << QStringList{"0", "0", "0"} << QList<uint>{0, 0, 0} << false;
-    QTest::newRow("letters and a negative keep theirs") << QStringList{"x", "7", "-1"} << QList<uint>{10, 7, 3} << true;
+    QTest::newRow("letters and a negative keep theirs")
+        << QStringList{"x", "7", "-1"} << QList<uint>{10, 7, 3} << true;
     QTest::newRow("empty keeps its value") << QStringList{"4", "", "6"} << QList<uint>{4, 5, 6} << true;
     QTest::newRow("close box keeps all") << QStringList{} << QList<uint>{10, 5, 3} << false;
 }

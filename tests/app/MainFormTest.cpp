@@ -224,10 +224,11 @@ void MainFormTest::DefaultPoseIsDrawnOnTheSceneImage()
 {
     Window->FormPaint();
     // The part: surface, chamfer face and wall on each side.
-    const QPoint partPixels[] = {{10, 128}, {50, 128}, {97, 128}, {110, 141}, {124, 200}, {124, 240},
+    const QPoint partPixels[] = {{10, 128},  {50, 128},  {97, 128},  {110, 141}, {124, 200}, {124, 240},
                                  {300, 128}, {250, 128}, {214, 141}, {200, 200}, {200, 240}};
     for (const QPoint& p : partPixels)
-        QVERIFY2((Scene().pixel(p) & 0xFFFFFFu) == WhitePixel, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2((Scene().pixel(p) & 0xFFFFFFu) == WhitePixel,
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     // The corner circles in their boxes, green, and the white lower edge between them.
     QVERIFY(BoxHasColor(70, 80, 74, 84, GreenPixel));
     QVERIFY(BoxHasColor(125, 75, 129, 79, GreenPixel));
@@ -446,10 +447,12 @@ void MainFormTest::FailedSaveWarnsAndKeepsTheName()
     {
         QString text;
         TModalDriver driver;
-        driver.Then(ChooseInFileDialog(unreachable + QStringLiteral(".x"))).Then(ClickMessageButton(QMessageBox::Ok, &text));
+        driver.Then(ChooseInFileDialog(unreachable + QStringLiteral(".x")))
+            .Then(ClickMessageButton(QMessageBox::Ok, &text));
         Trigger(action);
         QCOMPARE(driver.Pending(), 0u);
-        QVERIFY2(text.contains(QStringLiteral("Не удалось сохранить")) && text.contains(unreachable), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Не удалось сохранить")) && text.contains(unreachable),
+                 qPrintable(text));
     }
     QVERIFY(RecognitionSystem.GetNetFileName().empty());
     QVERIFY(LearnPattern.GetFileName().empty());
