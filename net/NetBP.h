@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "net/Layer.h"
+
+// Base of the networks: the layer count and the failure flag.
+class SomeNeuralNet
+{
+  public:
+    std::uint32_t LayerCount = 0; // 0; number of layers
+    bool Failed = false;          // false; the layers could not be built or a network file not be read
+};
+
+// A fully connected, strictly layered back-propagation network trained one sample at a time. Layer 0
+// holds the inputs; every neuron of layer i >= 1 has one input per neuron of layer i - 1 and no bias.
+class NetBP : public SomeNeuralNet
+{
+  public:
+    NetBP() = default; // no layers, StepsLeft 0; ready for ReadFromFile
+    // Layers of the given sizes, all values 0, StepsLeft 15; Failed when memory runs out.
+    NetBP(std::initializer_list<std::uint32_t> sizes);
+    NetBP(std::uint32_t layerCount, const std::uint32_t* sizes);
+    ~NetBP();
+    NetBP(const NetBP&) = delete;
+    NetBP& operator=(const NetBP&) = delete;
+
+    // 0 every layer linked to the previous one's outputs; 1 an empty layer i >= 1; 2 an empty layer before it.
+    int Connect();
+    void SetInput(const float* values);          // Output i of layer 0 = values[i]
+    void Compute();                              // forward pass over layers 1 .. LayerCount - 1
+    void ComputeDeltas(const float* targets);    // error terms, output layer first, one target per output
+    void ComputeWeightChanges();                 // LearningRate * ((1 - Momentum) * Delta * x + Momentum * previous)
+    void ApplyWeightChanges();                   // every weight minus its change
+    void LearnStep(const float* inputs, const float* targets); // SetInput, Compute, deltas, changes, apply
+    void RandomizeWeights(float scale);          // layer by layer, neuron by neuron, one draw per weight
+    bool IsStable() const;                       // every change of layers >= 1 within Tolerance; else LastExcess
+    LayerBP* GetLayer(std::uint32_t i) const;    // layer i, or none when i >= LayerCount
+    bool IsConnected() const { return Connected; }
+
+    void SetStepsLeft(std::int32_t n) { StepsLeft = n; }
+    std::int32_t GetStepsLeft() const { return StepsLeft; }
+    void CountStep() { StepsLeft = static_cast<std::int32_t>(static_cast<std::uint32_t>(StepsLeft) - 1u); }
+
+    // The network file: the layer count, then per layer "+N", "|M" and per neuron "|+Sum", "||Output",
+    // "||Delta", "||weight" per input and "|+", then "+"; CR LF between lines, none after the last.
+    std::string Format() const;
+    // FileOk with the layers of text built; FileCannotOpen when the network already has layers;
+    // FileRefused (and Failed) for a text that is not a complete network file with consistent counts,
+    // or whose network would not fit in memory. Nothing is allocated beyond what the text can hold.
+    int Parse(std::string_view text);
+    // FileOk, FileCannotOpen (also for a write error) or FilePathTooLong; the old file stays whole on failure.
+    int WriteToFile(const std::string& path) const;
+    // FileOk; FileCannotOpen (no file, or layers already built), FileRefused or FilePathTooLong.
+    int ReadFromFile(const std::string& path);
+
+  private:
+    void BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes);
+
+    LayerBP** Layers = nullptr; // none; LayerCount layers, owned, input layer first
+    std::int32_t StepsLeft = 0; // 0, or 15 from the sized constructor; steps before training may stop
+    bool Connected = false;     // false; Connect returned 0
+};
+
+// Largest network, in bytes of its arrays, that the library builds; a larger one counts as out of memory.
+constexpr std::size_t MaxNetBytes = std::size_t(1) << 30;

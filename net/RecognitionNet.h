@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "common/Types.h"
+#include "net/NetBP.h"
+
+// Target output of each contact class for the outputs 0 to 4: +0.5 at the class, -0.5 elsewhere.
+extern const float ClassTargets[ContactClassCount][ContactClassCount];
+// Target of every output beyond the fifth, which stands for no class.
+constexpr float SpareOutputTarget = -0.5f;
+
+// The contact recogniser: three inputs (Fx, Fz, My), a hidden layer and at least six outputs, of
+// which outputs 0 to 4 stand for the classes.
+class TRecognitionNet : public NetBP
+{
+  public:
+    TRecognitionNet() = default; // no layers, for Load
+    TRecognitionNet(std::uint32_t inputs, std::uint32_t hidden, std::uint32_t outputs);
+
+    // FileOk with FileName = path, or the FileResult of ReadFromFile with FileName unchanged.
+    int Load(const std::string& path);
+    // FileOk with FileName = path, or the FileResult of WriteToFile with FileName unchanged.
+    int Save(const std::string& path);
+    // One training step towards the target row of contact (0 to 4); other labels make no step.
+    void LearnSample(const SensorReading& reading, ContactClass contact);
+    // Forward pass over the current inputs; the class whose target is nearest to outputs 0 to 4, the
+    // lowest class among equal distances; class 0 for a network with fewer than 5 outputs.
+    ContactClass Recognize();
+    void SetInput(const SensorReading& reading); // inputs 0, 1, 2 = Fx, Fz, My
+    using NetBP::SetInput;
+    // True for 3 inputs, at least 6 outputs, every layer built and connected.
+    bool IsUsable() const;
+
+    std::string FileName; // empty; the file last loaded or saved successfully, at most 259 characters
+};
+
+// The class nearest to the outputs y[0..4]; distances accumulated in float, ties to the lowest class.
+ContactClass NearestClass(const float* outputs);
