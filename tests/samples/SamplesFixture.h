@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "common/Random.h"
+#include "samples/LearnPattern.h"
+#include "samples/SensorErrorSettings.h"
+
+// Puts the program-wide sample set, settings and generator back to their start and gives each test a
+// fresh folder of its own.
+class SamplesFixture : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        LearnPattern.Clear();
+        SensorErrors.Clear();
+        SetRandomState(InitialRandomState);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Folder =
+            std::filesystem::temp_directory_path() / ("glem-samples-" + std::to_string(::getpid()) + "-" +
+                                                      info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(Folder, ignored);
+        LearnPattern.Clear();
+        SensorErrors.Clear();
+        SetRandomState(InitialRandomState);
+    }
+
+    std::string PathOf(const std::string& name) const
+    {
+        return (Folder / name).string();
+    }
+
+    static std::string FileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    static void WriteBytes(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    std::size_t FilesInFolder() const
+    {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(Folder),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    std::filesystem::path Folder;
+};
