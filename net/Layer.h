@@ -18,9 +18,9 @@ class LayerFF
 class LayerBP : public LayerFF
 {
   public:
-    // Builds neuronCount neurons with inputCount inputs each, all values 0; Failed and no neurons
-    // when neuronCount is 0 or memory runs out.
-    LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount);
+    // Builds neuronCount neurons with inputCount inputs each, all values 0, with the neuron-major copy
+    // when asked; Failed and no neurons when neuronCount is 0 or memory runs out.
+    LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy = false);
     ~LayerBP();
     LayerBP(const LayerBP&) = delete;
     LayerBP& operator=(const LayerBP&) = delete;
@@ -29,8 +29,13 @@ class LayerBP : public LayerFF
     void ApplyWeightChanges();            // every weight minus its change
     void RandomizeWeights(float scale);   // neuron 0's weights first, one 15-bit draw per weight
     bool IsStable() const;                // every change within Tolerance; LastExcess from the first neuron that is not
-    // Keeps the neuron-major copy of the weights and changes; false when memory runs out.
-    bool KeepNeuronMajorCopy();
+
+    // The steps of training, for the network: the error terms of an output layer, those of a hidden
+    // layer from the next layer (which keeps the neuron-major copy), and the weight changes, applied
+    // at once when asked.
+    void ComputeOutputDeltas(const float* targets);
+    void ComputeHiddenDeltas(const LayerBP& next);
+    void ComputeWeightChanges(bool apply);
 
     float GetSum(std::uint32_t j) const { return Sums[j]; }
     float GetOutput(std::uint32_t j) const { return Outputs[j]; }
@@ -60,6 +65,11 @@ class LayerBP : public LayerFF
     float* WeightChanges = nullptr;      // InputCount rows of Stride changes, 0 until the first step
     float* NeuronWeights = nullptr;      // none, or NeuronCount rows of InputCount weights (the copy)
     float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputCount changes (the copy)
+    std::uint32_t InputStride = 0;        // 0; row length of the neuron-major copy (InputCount rounded up to 16)
+
+  private:
+    void FreeArrays();
+    float* ScaledDeltas = nullptr;        // Stride values (1 - Momentum) * Delta, scratch of a training step
 };
 
 // Memory that the arrays of a layer of these sizes take, or SIZE_MAX when it does not fit in memory.

@@ -1,0 +1,333 @@
+#include "net/Kernels.h"
+
+#include <cstring>
+
+#include "net/Activation.h"
+
+// The vector helpers are always inlined into their callers, so the notes about the calling convention
+// of wide vector arguments concern no real call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The loops are written once with GCC's generic vectors and instantiated per target; the compiler
+// lowers a 16-float vector to four SSE, two AVX2 or one AVX-512 register. Only element-wise IEEE
+// operations appear, and the build forbids contraction into fused multiply-adds, so every width gives
+// the same bits. Nothing from the standard library is used here, so no inline function compiled for a
+// wide target can be shared with the plain path.
+
+namespace
+{
+using VF = float __attribute__((vector_size(64)));            // 16 floats
+using VF8 = float __attribute__((vector_size(32)));           // 8 floats
+using VD8 = double __attribute__((vector_size(64)));          // 8 doubles
+using VL8 = long long __attribute__((vector_size(64)));       // 8 64-bit integers
+using VI8 = int __attribute__((vector_size(32)));             // 8 32-bit integers
+using VI = int __attribute__((vector_size(64)));              // 16 32-bit integers
+
+#define GLEM_INLINE inline __attribute__((always_inline))
+
+GLEM_INLINE VF Load(const float* p)
+{
+    VF v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+GLEM_INLINE void Store(float* p, VF v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+GLEM_INLINE VF Splat(float x)
+{
+    return VF{} + x;
+}
+GLEM_INLINE VD8 SplatD(double x)
+{
+    return VD8{} + x;
+}
+
+// tanh of 8 floats. In double: |x| below 1/16 by its odd series to x^7, above by (1 - e) / (1 + e)
+// with e = exp(-2|x|) (reduced by powers of two, a degree-10 series on |r| <= ln 2 / 2); beyond 10 the
+// result rounds to 1 anyway. The relative error before the final rounding to float is below 1e-11.
+GLEM_INLINE VF8 Tanh8(VF8 x)
+{
+    constexpr double Shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
+    constexpr double InvLn2 = 1.4426950408889634;
+    constexpr double Ln2Hi = 6.93147180369123816490e-01; // ln 2 split so that n * Ln2Hi is exact
+    constexpr double Ln2Lo = 1.90821492927058770002e-10;
+    const VD8 d = __builtin_convertvector(x, VD8);
+    VL8 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    bits &= 0x7FFFFFFFFFFFFFFFLL;
+    VD8 a;
+    std::memcpy(&a, &bits, sizeof a);
+    a = a < SplatD(10.0) ? a : SplatD(10.0); // NaN becomes 10 here and is restored at the end
+
+    const VD8 y = SplatD(-2.0) * a;
+    const VD8 t = y * InvLn2 + Shifter;
+    const VD8 n = t - Shifter;
+    const VD8 r = (y - n * Ln2Hi) - n * Ln2Lo;
+    VD8 p = SplatD(1.0 / 3628800.0);
+    p = p * r + 1.0 / 362880.0;
+    p = p * r + 1.0 / 40320.0;
+    p = p * r + 1.0 / 5040.0;
+    p = p * r + 1.0 / 720.0;
+    p = p * r + 1.0 / 120.0;
+    p = p * r + 1.0 / 24.0;
+    p = p * r + 1.0 / 6.0;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    VL8 tBits, shifterBits;
+    std::memcpy(&tBits, &t, sizeof tBits);
+    const VD8 shifter = SplatD(Shifter);
+    std::memcpy(&shifterBits, &shifter, sizeof shifterBits);
+    const VL8 scaleBits = ((tBits - shifterBits) + 1023) << 52;
+    VD8 scale;
+    std::memcpy(&scale, &scaleBits, sizeof scale);
+    const VD8 e = p * scale;
+    const VD8 large = (SplatD(1.0) - e) / (SplatD(1.0) + e);
+
+    const VD8 a2 = a * a;
+    const VD8 small = a + a * (a2 * (SplatD(-1.0 / 3.0) + a2 * (SplatD(2.0 / 15.0) + a2 * (-17.0 / 315.0))));
+    const VD8 result = a < SplatD(0.0625) ? small : large;
+
+    const VF8 f = __builtin_convertvector(result, VF8);
+    VI8 fBits, xBits;
+    std::memcpy(&fBits, &f, sizeof fBits);
+    std::memcpy(&xBits, &x, sizeof xBits);
+    fBits |= xBits & static_cast<int>(0x80000000u);
+    VF8 out;
+    std::memcpy(&out, &fBits, sizeof out);
+    return x == x ? out : x;
+}
+
+GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
+                             float* sums)
+{
+    for (std::uint32_t jb = 0; jb < stride; jb += 16)
+    {
+        VF acc{};
+        for (std::uint32_t k = 0; k < inputCount; ++k)
+        {
+            const float x2 = 2.0f * x[k];
+            acc = acc + x2 * (2.0f * Load(w + std::size_t(k) * stride + jb));
+        }
+        Store(sums + jb, 0.5f * acc);
+    }
+}
+
+GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 8)
+    {
+        VF8 v;
+        std::memcpy(&v, in + i, sizeof v);
+        v = Tanh8(v);
+        std::memcpy(out + i, &v, sizeof v);
+    }
+}
+
+GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
+                              std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas)
+{
+    for (std::uint32_t jb = 0; jb < rowStride; jb += 16)
+    {
+        VF s{};
+        for (std::uint32_t k = 0; k < nextCount; ++k)
+            s = s + nextDeltas[k] * Load(nextWeights + std::size_t(k) * rowStride + jb);
+        if (tanhDerivative)
+        {
+            const VF yj = Load(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        Store(deltas + jb, s);
+    }
+}
+
+GLEM_INLINE void ChangesByInputBody(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
+                                    float rate, float momentum, float* c, float* w, bool apply)
+{
+    for (std::uint32_t k = 0; k < inputCount; ++k)
+    {
+        const float xk = x[k];
+        float* cRow = c + std::size_t(k) * stride;
+        float* wRow = w + std::size_t(k) * stride;
+        for (std::uint32_t jb = 0; jb < stride; jb += 16)
+        {
+            const VF change = rate * ((Load(a + jb) * xk) + momentum * Load(cRow + jb));
+            Store(cRow + jb, change);
+            if (apply)
+                Store(wRow + jb, Load(wRow + jb) - change);
+        }
+    }
+}
+
+GLEM_INLINE void ChangesByNeuronBody(const float* a, const float* x, std::uint32_t neuronCount,
+                                     std::uint32_t rowStride, float rate, float momentum, float* c, float* w,
+                                     bool apply)
+{
+    for (std::uint32_t j = 0; j < neuronCount; ++j)
+    {
+        const float aj = a[j];
+        float* cRow = c + std::size_t(j) * rowStride;
+        float* wRow = w + std::size_t(j) * rowStride;
+        for (std::uint32_t kb = 0; kb < rowStride; kb += 16)
+        {
+            const VF change = rate * ((aj * Load(x + kb)) + momentum * Load(cRow + kb));
+            Store(cRow + kb, change);
+            if (apply)
+                Store(wRow + kb, Load(wRow + kb) - change);
+        }
+    }
+}
+
+GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 16)
+        Store(w + i, Load(w + i) - Load(c + i));
+}
+
+GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, float tolerance)
+{
+    const VI absMask = VI{} + 0x7FFFFFFF;
+    for (std::uint32_t jb = 0; jb < stride; jb += 16)
+    {
+        VI bits;
+        const VF v = Load(c + jb);
+        std::memcpy(&bits, &v, sizeof bits);
+        bits &= absMask;
+        VF magnitude;
+        std::memcpy(&magnitude, &bits, sizeof magnitude);
+        const VI above = magnitude > tolerance;
+        int any = 0;
+        for (int i = 0; i < 16; ++i)
+            any |= above[i];
+        if (any)
+            for (std::uint32_t i = 0; i < 16; ++i)
+                if (above[i])
+                    return jb + i;
+    }
+    return stride;
+}
+
+#define GLEM_KERNEL_SET(Suffix, Target)                                                                        \
+    Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s, float* sums)   \
+    {                                                                                                          \
+        ForwardBody(x, n, w, s, sums);                                                                         \
+    }                                                                                                          \
+    Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                   \
+    {                                                                                                          \
+        TanhBody(in, out, count);                                                                              \
+    }                                                                                                          \
+    Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,             \
+                                 const float* y, bool t, float* deltas)                                        \
+    {                                                                                                          \
+        BackSumsBody(d, n, w, s, y, t, deltas);                                                                \
+    }                                                                                                          \
+    Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,        \
+                                       float r, float m, float* c, float* w, bool apply)                        \
+    {                                                                                                          \
+        ChangesByInputBody(a, x, n, s, r, m, c, w, apply);                                                     \
+    }                                                                                                          \
+    Target void ChangesByNeuron##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,       \
+                                        float r, float m, float* c, float* w, bool apply)                       \
+    {                                                                                                          \
+        ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                    \
+    }                                                                                                          \
+    Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                  \
+    {                                                                                                          \
+        SubtractBody(w, c, count);                                                                             \
+    }                                                                                                          \
+    Target std::uint32_t FirstAbove##Suffix(const float* c, std::uint32_t s, float tolerance)                  \
+    {                                                                                                          \
+        return FirstAboveBody(c, s, tolerance);                                                                \
+    }                                                                                                          \
+    const TKernels Kernels##Suffix = {Forward##Suffix,        Tanh##Suffix,            BackSums##Suffix,       \
+                                      ChangesByInput##Suffix, ChangesByNeuron##Suffix, Subtract##Suffix,       \
+                                      FirstAbove##Suffix};
+
+GLEM_KERNEL_SET(Plain, )
+GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))))
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f"))))
+
+bool Supports(KernelPath path)
+{
+    switch (path)
+    {
+    case KernelPath::Plain:
+        return true;
+    case KernelPath::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case KernelPath::Avx512:
+        return __builtin_cpu_supports("avx512f");
+    }
+    return false;
+}
+
+const TKernels* TableOf(KernelPath path)
+{
+    switch (path)
+    {
+    case KernelPath::Avx2:
+        return &KernelsAvx2;
+    case KernelPath::Avx512:
+        return &KernelsAvx512;
+    default:
+        return &KernelsPlain;
+    }
+}
+
+KernelPath WidestPath()
+{
+    __builtin_cpu_init();
+    if (Supports(KernelPath::Avx512))
+        return KernelPath::Avx512;
+    if (Supports(KernelPath::Avx2))
+        return KernelPath::Avx2;
+    return KernelPath::Plain;
+}
+
+// Chosen on first use, so that networks built by static constructors find it too.
+KernelPath CurrentPath = KernelPath::Plain;
+const TKernels* Current = nullptr;
+} // namespace
+
+const TKernels& Kernels()
+{
+    if (Current == nullptr)
+        SetKernelPath(WidestPath());
+    return *Current;
+}
+
+int SupportedKernelPaths(KernelPath paths[3])
+{
+    int count = 0;
+    const KernelPath all[3] = {KernelPath::Plain, KernelPath::Avx2, KernelPath::Avx512};
+    for (KernelPath path : all)
+        if (Supports(path))
+            paths[count++] = path;
+    return count;
+}
+
+bool SetKernelPath(KernelPath path)
+{
+    if (!Supports(path))
+        return false;
+    CurrentPath = path;
+    Current = TableOf(path);
+    return true;
+}
+
+KernelPath GetKernelPath()
+{
+    Kernels();
+    return CurrentPath;
+}
+
+float TanhFloat(float x)
+{
+    // The plain path's loop on one element, so that single neurons and layers share the function.
+    alignas(64) float in[8] = {x};
+    alignas(64) float out[8];
+    TanhPlain(in, out, 8);
+    return out[0];
+}

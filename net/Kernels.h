@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The inner loops of the layers, each compiled once per vector width. Every version performs the same
+// float operations in the same order on each element, so all give the same bits; the widest one the
+// processor supports is chosen at start-up. All arrays are 64-byte aligned and their lengths (stride,
+// rowStride) multiples of 16 floats.
+enum class KernelPath : int
+{
+    Plain = 0,  // SSE2, which every x86-64 has
+    Avx2 = 1,
+    Avx512 = 2,
+};
+
+struct TKernels
+{
+    // sums[j] = 0.5 * (sum over k of (2 x[k]) * (2 w[k * stride + j])), k in order, for j < stride.
+    void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride, float* sums);
+    // out[i] = TanhFloat(in[i]) for i < count (count a multiple of 16).
+    void (*Tanh)(const float* in, float* out, std::size_t count);
+    // s[j] = sum over k of nextDeltas[k] * nextWeights[k * rowStride + j], k in order, for j < rowStride;
+    // with tanhDerivative, deltas[j] = (1 - y[j] y[j]) * s[j], otherwise deltas[j] = s[j].
+    void (*BackSums)(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
+                     std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas);
+    // Input-major rows: c = rate * ((a[j] * x[k]) + momentum * c) for k < inputCount, j < stride; with
+    // apply also w -= c.
+    void (*ChangesByInput)(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
+                           float rate, float momentum, float* c, float* w, bool apply);
+    // Neuron-major rows: the same with a[j] for row j < neuronCount and x[k] for k < rowStride.
+    void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount, std::uint32_t rowStride,
+                            float rate, float momentum, float* c, float* w, bool apply);
+    // w[i] -= c[i] for i < count (a multiple of 16).
+    void (*Subtract)(float* w, const float* c, std::size_t count);
+    // The first j < stride with |c[j]| > tolerance, or stride when there is none.
+    std::uint32_t (*FirstAbove)(const float* c, std::uint32_t stride, float tolerance);
+};
+
+// The kernels of the path in use.
+const TKernels& Kernels();
+// Every path this processor can run, the plain one first; count in pathCount.
+int SupportedKernelPaths(KernelPath paths[3]);
+// Switches the path in use (for checks that compare paths); false when the processor lacks it.
+bool SetKernelPath(KernelPath path);
+KernelPath GetKernelPath();

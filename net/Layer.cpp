@@ -1,0 +1,198 @@
+#include "net/Layer.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "common/Random.h"
+#include "net/Activation.h"
+#include "net/Kernels.h"
+#include "net/NetBP.h"
+#include "net/NetParams.h"
+
+namespace
+{
+constexpr std::size_t Alignment = 64; // one cache line, the width of an AVX-512 register
+
+std::uint64_t RoundUp16(std::uint64_t n)
+{
+    return (n + 15) / 16 * 16;
+}
+
+float* AllocateZeros(std::size_t count)
+{
+    void* memory = ::operator new[](count * sizeof(float), std::align_val_t(Alignment), std::nothrow);
+    if (memory != nullptr)
+        std::memset(memory, 0, count * sizeof(float));
+    return static_cast<float*>(memory);
+}
+
+void Free(float*& array)
+{
+    if (array != nullptr)
+        ::operator delete[](array, std::align_val_t(Alignment));
+    array = nullptr;
+}
+} // namespace
+
+std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy)
+{
+    __extension__ using Wide = unsigned __int128;
+    const Wide stride = RoundUp16(neuronCount);
+    Wide floats = 4 * stride + 2 * Wide(inputCount) * stride;
+    if (neuronMajorCopy)
+        floats += 2 * Wide(neuronCount) * RoundUp16(inputCount);
+    const Wide bytes = floats * sizeof(float);
+    return bytes > SIZE_MAX / 2 ? SIZE_MAX : static_cast<std::size_t>(bytes);
+}
+
+LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy)
+{
+    if (neuronCount == 0 || LayerBytes(neuronCount, inputCount, neuronMajorCopy) > MaxNetBytes)
+        return;
+    const std::size_t stride = RoundUp16(neuronCount);
+    const std::size_t inputStride = RoundUp16(inputCount);
+    Sums = AllocateZeros(stride);
+    Outputs = AllocateZeros(stride);
+    Deltas = AllocateZeros(stride);
+    ScaledDeltas = AllocateZeros(stride);
+    Weights = AllocateZeros(inputCount * stride + 16); // never empty, so that a layer without inputs has arrays
+    WeightChanges = AllocateZeros(inputCount * stride + 16);
+    bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights && WeightChanges;
+    if (complete && neuronMajorCopy)
+    {
+        NeuronWeights = AllocateZeros(neuronCount * inputStride + 16);
+        NeuronWeightChanges = AllocateZeros(neuronCount * inputStride + 16);
+        complete = NeuronWeights && NeuronWeightChanges;
+    }
+    if (!complete)
+    {
+        FreeArrays();
+        return;
+    }
+    Stride = static_cast<std::uint32_t>(stride);
+    InputStride = static_cast<std::uint32_t>(inputStride);
+    NeuronCount = neuronCount;
+    InputCount = inputCount;
+    Unallocated = 0;
+    Failed = false;
+}
+
+LayerBP::~LayerBP()
+{
+    FreeArrays();
+}
+
+void LayerBP::FreeArrays()
+{
+    Free(Sums);
+    Free(Outputs);
+    Free(Deltas);
+    Free(ScaledDeltas);
+    Free(Weights);
+    Free(WeightChanges);
+    Free(NeuronWeights);
+    Free(NeuronWeightChanges);
+}
+
+void LayerBP::SetWeight(std::uint32_t j, std::uint32_t k, float value)
+{
+    Weights[std::size_t(k) * Stride + j] = value;
+    if (NeuronWeights != nullptr)
+        NeuronWeights[std::size_t(j) * InputStride + k] = value;
+}
+
+void LayerBP::SetWeightChange(std::uint32_t j, std::uint32_t k, float value)
+{
+    WeightChanges[std::size_t(k) * Stride + j] = value;
+    if (NeuronWeightChanges != nullptr)
+        NeuronWeightChanges[std::size_t(j) * InputStride + k] = value;
+}
+
+void LayerBP::Compute()
+{
+    if (NeuronCount == 0)
+        return;
+    const TKernels& kernels = Kernels();
+    if (Inputs != nullptr)
+        kernels.Forward(Inputs, InputCount, Weights, Stride, Sums);
+    else
+        std::memset(Sums, 0, Stride * sizeof(float)); // unlinked inputs contribute nothing
+    if (ActivationKind == 1)
+        kernels.Tanh(Sums, Outputs, Stride);
+    else
+        for (std::uint32_t j = 0; j < NeuronCount; ++j)
+            Outputs[j] = ActivationOf(ActivationKind, Sums[j]);
+}
+
+void LayerBP::ApplyWeightChanges()
+{
+    if (NeuronCount == 0)
+        return;
+    const TKernels& kernels = Kernels();
+    kernels.Subtract(Weights, WeightChanges, std::size_t(InputCount) * Stride);
+    if (NeuronWeights != nullptr)
+        kernels.Subtract(NeuronWeights, NeuronWeightChanges, std::size_t(NeuronCount) * InputStride);
+}
+
+void LayerBP::RandomizeWeights(float scale)
+{
+    for (std::uint32_t j = 0; j < NeuronCount; ++j)
+        for (std::uint32_t k = 0; k < InputCount; ++k)
+            SetWeight(j, k, (static_cast<float>(Random15()) / 32767.0f - 0.5f) * scale);
+}
+
+bool LayerBP::IsStable() const
+{
+    // The earliest neuron with an unstable change: each input row is searched across the neurons at
+    // once, then that neuron's changes are taken in input order for the first excess.
+    std::uint32_t first = Stride;
+    for (std::uint32_t k = 0; k < InputCount && first > 0; ++k)
+    {
+        const std::uint32_t j = Kernels().FirstAbove(WeightChanges + std::size_t(k) * Stride, first, Tolerance);
+        first = j < first ? j : first;
+    }
+    if (first >= NeuronCount)
+        return true;
+    for (std::uint32_t k = 0; k < InputCount; ++k)
+    {
+        const float change = std::fabs(GetWeightChange(first, k));
+        if (change > Tolerance)
+        {
+            LastExcess = change - Tolerance;
+            return false;
+        }
+    }
+    return true;
+}
+
+void LayerBP::ComputeOutputDeltas(const float* targets)
+{
+    for (std::uint32_t j = 0; j < NeuronCount; ++j)
+        Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * (Outputs[j] - targets[j]);
+}
+
+void LayerBP::ComputeHiddenDeltas(const LayerBP& next)
+{
+    const bool tanhKind = ActivationKind == 1;
+    Kernels().BackSums(next.Deltas, next.NeuronCount, next.NeuronWeights, next.InputStride, Outputs, tanhKind,
+                       Deltas);
+    if (!tanhKind)
+        for (std::uint32_t j = 0; j < NeuronCount; ++j)
+            Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * Deltas[j];
+}
+
+void LayerBP::ComputeWeightChanges(bool apply)
+{
+    if (NeuronCount == 0 || Inputs == nullptr)
+        return;
+    const float keep = 1.0f - Momentum;
+    for (std::uint32_t j = 0; j < Stride; ++j)
+        ScaledDeltas[j] = keep * Deltas[j];
+    const TKernels& kernels = Kernels();
+    kernels.ChangesByInput(ScaledDeltas, Inputs, InputCount, Stride, LearningRate, Momentum, WeightChanges, Weights,
+                           apply);
+    if (NeuronWeights != nullptr)
+        kernels.ChangesByNeuron(ScaledDeltas, Inputs, NeuronCount, InputStride, LearningRate, Momentum,
+                                NeuronWeightChanges, NeuronWeights, apply);
+}

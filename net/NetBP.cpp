@@ -1,0 +1,141 @@
+#include "net/NetBP.h"
+
+#include <new>
+
+NetBP::NetBP(std::initializer_list<std::uint32_t> sizes)
+{
+    StepsLeft = 15;
+    BuildLayers(static_cast<std::uint32_t>(sizes.size()), sizes.begin());
+}
+
+NetBP::NetBP(std::uint32_t layerCount, const std::uint32_t* sizes)
+{
+    StepsLeft = 15;
+    BuildLayers(layerCount, sizes);
+}
+
+NetBP::~NetBP()
+{
+    for (std::uint32_t i = 0; i < LayerCount; ++i)
+        delete Layers[i];
+    delete[] Layers;
+}
+
+void NetBP::BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes)
+{
+    // A network beyond MaxNetBytes counts as out of memory before anything is allocated.
+    std::size_t bytes = 0;
+    for (std::uint32_t i = 0; i < layerCount; ++i)
+    {
+        const std::size_t layer = LayerBytes(sizes[i], i == 0 ? 0 : sizes[i - 1], i >= 2);
+        bytes = layer > MaxNetBytes - bytes ? MaxNetBytes + 1 : bytes + layer;
+    }
+    if (layerCount == 0 || bytes > MaxNetBytes)
+    {
+        Failed = true;
+        return;
+    }
+    Layers = new (std::nothrow) LayerBP*[layerCount]();
+    if (Layers == nullptr)
+    {
+        Failed = true;
+        return;
+    }
+    LayerCount = layerCount;
+    for (std::uint32_t i = 0; i < layerCount; ++i)
+    {
+        // Layers from the second hidden one on feed error terms back, so they keep the neuron-major copy.
+        Layers[i] = new (std::nothrow) LayerBP(sizes[i], i == 0 ? 0 : sizes[i - 1], i >= 2);
+        if (Layers[i] == nullptr || Layers[i]->Failed)
+            Failed = true;
+    }
+}
+
+int NetBP::Connect()
+{
+    Connected = false;
+    for (std::uint32_t i = 1; i < LayerCount; ++i)
+    {
+        LayerBP* layer = Layers[i];
+        const LayerBP* previous = Layers[i - 1];
+        if (layer == nullptr || layer->NeuronCount == 0)
+            return 1;
+        if (previous == nullptr || previous->NeuronCount == 0 || layer->InputCount != previous->NeuronCount)
+            return 2;
+        layer->Inputs = previous->Outputs;
+    }
+    Connected = LayerCount > 0;
+    return 0;
+}
+
+void NetBP::SetInput(const float* values)
+{
+    if (LayerCount == 0 || Layers[0] == nullptr)
+        return;
+    for (std::uint32_t j = 0; j < Layers[0]->NeuronCount; ++j)
+        Layers[0]->Outputs[j] = values[j];
+}
+
+void NetBP::Compute()
+{
+    for (std::uint32_t i = 1; i < LayerCount; ++i)
+        if (Layers[i] != nullptr)
+            Layers[i]->Compute();
+}
+
+void NetBP::ComputeDeltas(const float* targets)
+{
+    if (!Connected || LayerCount < 2)
+        return;
+    Layers[LayerCount - 1]->ComputeOutputDeltas(targets);
+    for (std::uint32_t l = LayerCount - 2; l >= 1; --l)
+        Layers[l]->ComputeHiddenDeltas(*Layers[l + 1]);
+}
+
+void NetBP::ComputeWeightChanges()
+{
+    if (!Connected)
+        return;
+    for (std::uint32_t l = LayerCount - 1; l >= 1; --l)
+        Layers[l]->ComputeWeightChanges(false);
+}
+
+void NetBP::ApplyWeightChanges()
+{
+    for (std::uint32_t i = 0; i < LayerCount; ++i)
+        if (Layers[i] != nullptr)
+            Layers[i]->ApplyWeightChanges();
+}
+
+void NetBP::LearnStep(const float* inputs, const float* targets)
+{
+    SetInput(inputs);
+    Compute();
+    if (!Connected)
+        return;
+    ComputeDeltas(targets);
+    // Every error term exists before the first weight moves, and a layer's changes read only its error
+    // terms and the previous layer's outputs, so each layer applies its changes as it computes them.
+    for (std::uint32_t l = LayerCount - 1; l >= 1; --l)
+        Layers[l]->ComputeWeightChanges(true);
+}
+
+void NetBP::RandomizeWeights(float scale)
+{
+    for (std::uint32_t i = 0; i < LayerCount; ++i)
+        if (Layers[i] != nullptr)
+            Layers[i]->RandomizeWeights(scale);
+}
+
+bool NetBP::IsStable() const
+{
+    for (std::uint32_t i = 1; i < LayerCount; ++i)
+        if (Layers[i] != nullptr && !Layers[i]->IsStable())
+            return false;
+    return true;
+}
+
+LayerBP* NetBP::GetLayer(std::uint32_t i) const
+{
+    return i < LayerCount ? Layers[i] : nullptr;
+}

@@ -1,0 +1,92 @@
+#include "net/RecognitionNet.h"
+
+#include <cmath>
+#include <vector>
+
+#include "common/TextFile.h"
+
+const float ClassTargets[ContactClassCount][ContactClassCount] = {
+    {0.5f, -0.5f, -0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f},
+    {-0.5f, -0.5f, -0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f, -0.5f, 0.5f},
+};
+
+TRecognitionNet::TRecognitionNet(std::uint32_t inputs, std::uint32_t hidden, std::uint32_t outputs)
+    : NetBP({inputs, hidden, outputs})
+{
+}
+
+int TRecognitionNet::Load(const std::string& path)
+{
+    const int result = ReadFromFile(path);
+    if (result == FileOk)
+        FileName = path;
+    return result;
+}
+
+int TRecognitionNet::Save(const std::string& path)
+{
+    const int result = WriteToFile(path);
+    if (result == FileOk)
+        FileName = path;
+    return result;
+}
+
+void TRecognitionNet::SetInput(const SensorReading& reading)
+{
+    const float inputs[3] = {reading.Fx, reading.Fz, reading.My};
+    NetBP::SetInput(inputs);
+}
+
+bool TRecognitionNet::IsUsable() const
+{
+    const LayerBP* input = GetLayer(0);
+    const LayerBP* output = LayerCount >= 2 ? GetLayer(LayerCount - 1) : nullptr;
+    return !Failed && IsConnected() && input != nullptr && input->NeuronCount == 3 && output != nullptr &&
+           output->NeuronCount >= 6;
+}
+
+void TRecognitionNet::LearnSample(const SensorReading& reading, ContactClass contact)
+{
+    if (contact < 0 || contact >= ContactClassCount || !IsUsable())
+        return;
+    // Outputs beyond the fifth stand for no class and are trained towards -0.5, like every output
+    // that does not stand for the sample's class.
+    const LayerBP* output = GetLayer(LayerCount - 1);
+    std::vector<float> targets(output->NeuronCount, SpareOutputTarget);
+    for (int p = 0; p < ContactClassCount; ++p)
+        targets[p] = ClassTargets[contact][p];
+    const float inputs[3] = {reading.Fx, reading.Fz, reading.My};
+    LearnStep(inputs, targets.data());
+}
+
+ContactClass NearestClass(const float* outputs)
+{
+    ContactClass best = NoContactClass;
+    float bestDistance = 1e9f;
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        float sum = 0.0f;
+        for (int p = 0; p < ContactClassCount; ++p)
+        {
+            const float difference = ClassTargets[k][p] - outputs[p];
+            sum = sum + difference * difference;
+        }
+        const float distance = std::sqrt(sum);
+        // Only a strictly nearer class replaces the best one, so the lowest class wins a tie.
+        if (!(distance >= bestDistance))
+        {
+            best = static_cast<ContactClass>(k);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+ContactClass TRecognitionNet::Recognize()
+{
+    const LayerBP* output = LayerCount >= 2 ? GetLayer(LayerCount - 1) : nullptr;
+    if (!IsConnected() || output == nullptr || output->NeuronCount < ContactClassCount)
+        return NoContactClass;
+    Compute();
+    return NearestClass(output->Outputs);
+}
