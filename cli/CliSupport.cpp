@@ -122,7 +122,8 @@ bool ParseFloat(std::string_view text, float& value)
 void AppendDecimal(std::string& text, double value, int digits)
 {
     char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits).ptr;
     text.append(buffer, end);
 }
 

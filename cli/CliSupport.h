@@ -9,10 +9,10 @@
 // The exit status of every command.
 enum ExitCode : int
 {
-    ExitOk = 0,          // done; for train: training finished
-    ExitIoFailure = 1,   // a file cannot be opened, created or written
-    ExitBadInput = 2,    // a bad argument, an unknown option or a file whose content is refused
-    ExitPassLimit = 3,   // train only: the pass limit stopped training first; the network is saved
+    ExitOk = 0,            // done; for train: training finished
+    ExitIoFailure = 1,     // a file cannot be opened, created or written
+    ExitBadInput = 2,      // a bad argument, an unknown option or a file whose content is refused
+    ExitPassLimit = 3,     // train only: the pass limit stopped training first; the network is saved
     ExitInterrupted = 130, // train only: interrupted; the network is saved
 };
 

@@ -145,7 +145,8 @@ int RunEvaluate(const TEvaluateOptions& options)
     PrepareCore();
     if (const int result = OpenNetwork(options.Net); result != ExitOk)
         return result;
-    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
+    if (const int result =
+            ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
         result != ExitOk)
         return result;
     const TConfusion confusion = ClassifySamples(*RecognitionSystem.GetNet(), LearnPattern.Samples());

@@ -13,9 +13,9 @@ struct TConfusion
     std::uint64_t Counts[ContactClassCount][ContactClassCount] = {};
     std::uint64_t Skipped = 0; // samples whose label is outside 0 to 4, not classified
 
-    std::uint64_t Classified() const;        // samples in the matrix
-    std::uint64_t Correct() const;           // the diagonal
-    std::uint64_t LabelTotal(int label) const;       // row sum
+    std::uint64_t Classified() const;                 // samples in the matrix
+    std::uint64_t Correct() const;                    // the diagonal
+    std::uint64_t LabelTotal(int label) const;        // row sum
     std::uint64_t RecognisedTotal(int contact) const; // column sum
 };
 

@@ -62,5 +62,6 @@ int RunGenerate(const TGenerateOptions& options)
         return result;
 
     LearnPattern.Generate(static_cast<std::int32_t>(count));
-    return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern, false);
+    return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
+                            false);
 }

@@ -18,7 +18,8 @@ bool HasExtension(const std::string& path, std::string_view extension)
 {
     if (path.size() < extension.size())
         return false;
-    return std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+    return std::equal(extension.begin(), extension.end(),
+                      path.end() - static_cast<std::ptrdiff_t>(extension.size()),
                       [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
 }
 
@@ -135,7 +136,9 @@ int RunInfo(const TInfoOptions& options)
     else
     {
         std::string text;
-        if (const int result = ReadTextFile(path, text); result != FileOk)
+        if (const int result = ReadTextFile(path, text); result == FileRefused)
+            return Fail(ExitBadInput, path, "not a regular file, or larger than 256 MiB");
+        else if (result != FileOk)
             return ReportFileResult(result, path, FileKind::Pattern, true);
         bool known = false;
         kind = KindOfContent(text, known);

@@ -107,7 +107,8 @@ int RunNew(const TNewOptions& options)
         return result;
     if (const int result = BuildNet(hidden); result != ExitOk)
         return result;
-    return ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output, FileKind::Network, false);
+    return ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output, FileKind::Network,
+                            false);
 }
 
 int RunTrain(const TTrainOptions& options)
@@ -122,7 +123,8 @@ int RunTrain(const TTrainOptions& options)
     std::uint64_t maxPasses = 0;
     const bool passLimit = !options.MaxPasses.empty();
     if (passLimit && !ParseUnsigned(options.MaxPasses, 0, UINT64_MAX, maxPasses))
-        return Fail(ExitBadInput, "--max-passes '" + options.MaxPasses + "'", "must be a whole number of 0 or more");
+        return Fail(ExitBadInput, "--max-passes '" + options.MaxPasses + "'",
+                    "must be a whole number of 0 or more");
     std::uint64_t minSteps = 0;
     if (!options.MinSteps.empty() && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, minSteps))
         return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
@@ -130,7 +132,8 @@ int RunTrain(const TTrainOptions& options)
     if (const int result = CheckOutputPath(options.Output); result != ExitOk)
         return result;
 
-    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
+    if (const int result =
+            ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
         result != ExitOk)
         return result;
     // An empty set never finishes a pass, so training would never end.
@@ -151,8 +154,8 @@ int RunTrain(const TTrainOptions& options)
         if (const int result = BuildNet(hidden); result != ExitOk)
             return result;
     }
-    else if (const int result =
-                 ReportFileResult(RecognitionSystem.OpenNet(options.Net), options.Net, FileKind::Network, true);
+    else if (const int result = ReportFileResult(RecognitionSystem.OpenNet(options.Net), options.Net,
+                                                 FileKind::Network, true);
              result != ExitOk)
         return result;
     TRecognitionNet& net = *RecognitionSystem.GetNet();
@@ -221,8 +224,8 @@ int RunTrain(const TTrainOptions& options)
 
     // Saved before the set is recognised once more, so that the file holds the neuron values the
     // last training step left, as the desktop program's file would.
-    if (const int result =
-            ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output, FileKind::Network, false);
+    if (const int result = ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output,
+                                            FileKind::Network, false);
         result != ExitOk)
     {
         if (live)
@@ -233,9 +236,12 @@ int RunTrain(const TTrainOptions& options)
     std::string line = live ? "\r" : "";
     line += ProgressText(progress);
     line += ", ";
-    AppendDecimal(line, progress.Seconds > 0.0 ? static_cast<double>(progress.Steps) / progress.Seconds : 0.0, 0);
+    AppendDecimal(line, progress.Seconds > 0.0 ? static_cast<double>(progress.Steps) / progress.Seconds : 0.0,
+                  0);
     line += " steps/s; ";
-    line += outcome == ExitOk ? "finished" : outcome == ExitPassLimit ? "stopped by the pass limit" : "interrupted";
+    line += outcome == ExitOk          ? "finished"
+            : outcome == ExitPassLimit ? "stopped by the pass limit"
+                                       : "interrupted";
     line += live ? "\x1b[K\n" : "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     return outcome;

@@ -27,14 +27,29 @@ bool CommandOfLetter(char letter, MotionCommand& command)
 {
     switch (letter)
     {
-    case 'U': command = MotionCommand::Up; return true;
-    case 'D': command = MotionCommand::Down; return true;
-    case 'R': command = MotionCommand::Right; return true;
-    case 'L': command = MotionCommand::Left; return true;
-    case 'C': command = MotionCommand::ClockWise; return true;
-    case 'A': command = MotionCommand::AntiClockWise; return true;
-    case 'N': command = MotionCommand::None; return true;
-    default: return false;
+    case 'U':
+        command = MotionCommand::Up;
+        return true;
+    case 'D':
+        command = MotionCommand::Down;
+        return true;
+    case 'R':
+        command = MotionCommand::Right;
+        return true;
+    case 'L':
+        command = MotionCommand::Left;
+        return true;
+    case 'C':
+        command = MotionCommand::ClockWise;
+        return true;
+    case 'A':
+        command = MotionCommand::AntiClockWise;
+        return true;
+    case 'N':
+        command = MotionCommand::None;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -46,7 +61,8 @@ int ParseTokens(const std::vector<std::string>& tokens, std::vector<TJogRun>& ru
     {
         if (token.empty())
             return Fail(ExitBadInput, "TOKEN ''", "empty; a token is a letter and a count, e.g. D400");
-        const char letter = token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
+        const char letter =
+            token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
         TJogRun run;
         if (letter == 'X' || letter == 'G')
         {

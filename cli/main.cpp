@@ -10,11 +10,12 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App app("glem-cli: peg-in-hole contact simulation and the contact recognition network of glem.\n"
-                 "Every command starts the random generator in its initial state, so the same command gives the\n"
-                 "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
-                 "refused file, 3 train stopped by --max-passes, 130 train interrupted (network saved).",
-                 "glem-cli");
+    CLI::App app(
+        "glem-cli: peg-in-hole contact simulation and the contact recognition network of glem.\n"
+        "Every command starts the random generator in its initial state, so the same command gives the\n"
+        "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
+        "refused file, 3 train stopped by --max-passes, 130 train interrupted (network saved).",
+        "glem-cli");
     app.require_subcommand(1);
     std::function<int()> command;
 
@@ -24,24 +25,26 @@ int main(int argc, char** argv)
                     "Angle, State and ReportedState");
     simulateCommand->add_option("--mode", simulate.Mode, "Control mode at the start: xy or gripper")
         ->default_str("xy");
-    simulateCommand->add_flag("--names", simulate.Names, "Append the names of the two states, each after a tab");
+    simulateCommand->add_flag("--names", simulate.Names,
+                              "Append the names of the two states, each after a tab");
     simulateCommand
-        ->add_option("TOKEN", simulate.Tokens,
-                     "A command letter and a count: U, D, R, L (up, down, right, left), C (clockwise, \"<\"),\n"
-                     "A (anticlockwise, \">\"), N (no command), e.g. C100 R60 D400; X and G switch to X-Y or\n"
-                     "gripper mode for the steps that follow")
+        ->add_option(
+            "TOKEN", simulate.Tokens,
+            "A command letter and a count: U, D, R, L (up, down, right, left), C (clockwise, \"<\"),\n"
+            "A (anticlockwise, \">\"), N (no command), e.g. C100 R60 D400; X and G switch to X-Y or\n"
+            "gripper mode for the steps that follow")
         ->required();
     simulateCommand->callback([&] { command = [&] { return RunSimulate(simulate); }; });
 
     TGenerateOptions generate;
-    CLI::App* generateCommand =
-        app.add_subcommand("generate", "Generate a set of N random samples of the classes 1 to 4 and save it");
+    CLI::App* generateCommand = app.add_subcommand(
+        "generate", "Generate a set of N random samples of the classes 1 to 4 and save it");
     generateCommand->add_option("N", generate.Count, "Number of samples, 0 to 4000000")->required();
     generateCommand->add_option("-o,--output", generate.Output, "Pattern file to write (.pat)")->required();
     CLI::Option* errors = generateCommand->add_option(
         "--errors", generate.Errors, "Sensor error spreads FX,FZ,MY in percent (default 0,0,0)");
-    CLI::Option* config =
-        generateCommand->add_option("--config", generate.Config, "Settings file (.cfg) to take the spreads from");
+    CLI::Option* config = generateCommand->add_option("--config", generate.Config,
+                                                      "Settings file (.cfg) to take the spreads from");
     errors->excludes(config);
     generateCommand->callback([&] { command = [&] { return RunGenerate(generate); }; });
 
@@ -62,9 +65,10 @@ int main(int argc, char** argv)
     hidden->excludes(net);
     trainCommand->add_option("-o,--output", train.Output, "Network file to write (.img)")->required();
     trainCommand->add_option("--max-passes", train.MaxPasses, "Stop after this many passes (exit status 3)");
-    trainCommand->add_option("--min-steps", train.MinSteps,
-                             "Steps to make before the stop test may end training (a new network: 6 x HIDDEN;\n"
-                             "a network from a file: 0, so it counts as trained)");
+    trainCommand->add_option(
+        "--min-steps", train.MinSteps,
+        "Steps to make before the stop test may end training (a new network: 6 x HIDDEN;\n"
+        "a network from a file: 0, so it counts as trained)");
     trainCommand->callback([&] { command = [&] { return RunTrain(train); }; });
 
     TEvaluateOptions evaluate;
@@ -90,6 +94,17 @@ int main(int argc, char** argv)
         "info", "Describe a network (.img), pattern (.pat) or settings (.cfg) file; other names by content");
     infoCommand->add_option("FILE", info.File, "The file")->required();
     infoCommand->callback([&] { command = [&] { return RunInfo(info); }; });
+
+    // CLI11 reports a misspelt command as a missing one; name it instead.
+    if (argc > 1 && argv[1][0] != '-')
+    {
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({}))
+            known = known || sub->get_name() == argv[1];
+        if (!known)
+            return Fail(ExitBadInput, std::string("'") + argv[1] + "'",
+                        "unknown command; use simulate, generate, new, train, evaluate, classify or info");
+    }
 
     try
     {
