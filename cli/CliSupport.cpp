@@ -88,6 +88,15 @@ int CheckOutputPath(const std::string& path)
     return ExitOk;
 }
 
+int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole)
+{
+    std::error_code error;
+    if (!input.empty() && std::filesystem::equivalent(output, input, error))
+        return Fail(ExitBadInput, output,
+                    "is the " + std::string(inputRole) + "; choose another output file");
+    return ExitOk;
+}
+
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value)
 {
     if (text.empty() || text.front() < '0' || text.front() > '9')

@@ -35,6 +35,10 @@ int ReportFileResult(int fileResult, const std::string& path, FileKind kind, boo
 // does not end in a file that cannot be written. ExitOk or the exit status after a message.
 int CheckOutputPath(const std::string& path);
 
+// Refuses an output path that names the same file as an input that the command still needs, so that a
+// slip of the command line does not replace a sample set or a settings file: ExitOk or ExitBadInput.
+int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole);
+
 // Decimal whole numbers without sign, blanks or exponent, from min to max; false for anything else.
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value);
 // A finite decimal number as "%f" reads it, locale-free; the whole text must be the number.

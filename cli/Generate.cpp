@@ -60,6 +60,9 @@ int RunGenerate(const TGenerateOptions& options)
     }
     if (const int result = CheckOutputPath(options.Output); result != ExitOk)
         return result;
+    if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
+        result != ExitOk)
+        return result;
 
     LearnPattern.Generate(static_cast<std::int32_t>(count));
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,

@@ -131,6 +131,8 @@ int RunTrain(const TTrainOptions& options)
                     "must be a whole number from 0 to 2147483647");
     if (const int result = CheckOutputPath(options.Output); result != ExitOk)
         return result;
+    if (const int result = CheckNotSameFile(options.Output, options.Set, "training set"); result != ExitOk)
+        return result;
 
     if (const int result =
             ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);

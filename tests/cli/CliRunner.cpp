@@ -12,9 +12,10 @@
 #include <sstream>
 #include <thread>
 
-TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds)
+TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
+               const std::string& stdoutPath)
 {
-    const std::string outPath = folder + "/.stdout";
+    const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
     const std::string errPath = folder + "/.stderr";
     std::vector<std::string> argvText = {GLEM_CLI_PATH};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -49,10 +50,12 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
     int status = 0;
     waitpid(child, &status, 0);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.Out = ReadFile(outPath);
     run.Err = ReadFile(errPath);
-    std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
+    if (!stdoutPath.empty())
+        return run;
+    run.Out = ReadFile(outPath);
+    std::filesystem::remove(outPath);
     return run;
 }
 

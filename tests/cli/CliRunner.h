@@ -13,9 +13,9 @@ struct TCliRun
 };
 
 // Runs the built glem-cli with args in folder and waits for it. With interruptAfterSeconds above 0
-// it is sent SIGINT after that time.
+// it is sent SIGINT after that time; with a stdoutPath its standard output goes there (Out stays empty).
 TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args,
-               double interruptAfterSeconds = 0.0);
+               double interruptAfterSeconds = 0.0, const std::string& stdoutPath = "");
 
 std::string ReadFile(const std::string& path); // the file's bytes, or "<missing>"
 void WriteFile(const std::string& path, const std::string& text);
@@ -28,9 +28,10 @@ class TCliTest : public ::testing::Test
   protected:
     void SetUp() override;
     void TearDown() override;
-    TCliRun Run(const std::vector<std::string>& args, double interruptAfterSeconds = 0.0) const
+    TCliRun Run(const std::vector<std::string>& args, double interruptAfterSeconds = 0.0,
+                const std::string& stdoutPath = "") const
     {
-        return RunCli(Folder, args, interruptAfterSeconds);
+        return RunCli(Folder, args, interruptAfterSeconds, stdoutPath);
     }
     std::string Path(const std::string& name) const
     {

@@ -91,6 +91,12 @@ const TErrorCase ErrorCases[] = {
     {{"info", "garbage.img"}, 2, "garbage.img: refused"},
     {{"info", "garbage"}, 2, "garbage: neither a network, a pattern nor a settings file"},
     {{"info", "folder"}, 2, "folder: not a regular file"},
+    // An output that would replace an input the command reads.
+    {{"train", "good.pat", "--hidden", "3", "-o", "good.pat"}, 2, "good.pat: is the training set"},
+    {{"train", "good.pat", "--hidden", "3", "-o", "./good.pat"}, 2, "is the training set"},
+    {{"generate", "5", "--config", "spreads.cfg", "-o", "spreads.cfg"},
+     2,
+     "spreads.cfg: is the settings file"},
 };
 
 class ErrorTest : public TCliTest
@@ -139,6 +145,23 @@ TEST_F(ErrorTest, EachFailureGivesOneLineAndItsStatusAndWritesNothing)
     }
 }
 
+TEST_F(ErrorTest, FullStandardOutputIsAnInputOutputFailure)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"simulate", "D100"},
+        {"evaluate", "good.img", "good.pat"},
+        {"classify", "good.img", "0", "0", "0"},
+        {"info", "good.pat"},
+    };
+    for (const std::vector<std::string>& command : commands)
+    {
+        SCOPED_TRACE(command[0]);
+        const TCliRun run = Run(command, 0.0, "/dev/full");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "glem-cli: standard output: cannot be written\n");
+    }
+}
+
 TEST_F(ErrorTest, FailedCommandLeavesAnExistingOutputFileAlone)
 {
     WriteFile(Path("keep.img"), "old bytes");
@@ -147,6 +170,7 @@ TEST_F(ErrorTest, FailedCommandLeavesAnExistingOutputFileAlone)
         {"new", "0", "-o", "keep.img"},
         {"train", "empty.pat", "--hidden", "3", "-o", "keep.img"},
         {"train", "good.pat", "--net", "garbage.img", "-o", "keep.img"},
+        {"train", "keep.img", "--hidden", "3", "-o", "keep.img"},
     };
     for (const std::vector<std::string>& command : commands)
     {

@@ -95,6 +95,14 @@ TEST_F(PipelineTest, EvaluationCountsEveryCellOfTheConfusionMatrix)
               std::string::npos)
         << json.Out;
 
+    // Training skips the two samples outside 0 to 4 and says so.
+    const TCliRun training =
+        Run({"train", "mixed.pat", "--hidden", "2", "--max-passes", "1", "-o", "mixed.img"});
+    EXPECT_EQ(training.Status, 3);
+    EXPECT_NE(training.Err.find("glem-cli: mixed.pat: 2 samples with a class outside 0 to 4 are skipped\n"),
+              std::string::npos)
+        << training.Err;
+
     const TCliRun text = Run({"evaluate", "zero.img", "mixed.pat"});
     EXPECT_NE(text.Out.find("skipped 2 (class outside 0 to 4)\naccuracy 0.250000 (1 of 4)\n"),
               std::string::npos)
@@ -102,6 +110,15 @@ TEST_F(PipelineTest, EvaluationCountsEveryCellOfTheConfusionMatrix)
     EXPECT_NE(text.Out.find("1      2          0          0          0          0          Фаска\n"),
               std::string::npos)
         << text.Out;
+
+    // An empty set has no accuracy to give.
+    WriteFile(Path("empty.pat"), "0");
+    const TCliRun empty = Run({"evaluate", "zero.img", "empty.pat", "--json"});
+    EXPECT_EQ(empty.Status, 0) << empty.Err;
+    EXPECT_NE(empty.Out.find(
+                  "\"samples\": 0, \"classified\": 0, \"skipped\": 0, \"correct\": 0, \"accuracy\": null"),
+              std::string::npos)
+        << empty.Out;
 }
 
 TEST_F(PipelineTest, TrainFromHiddenStartsWithTheWeightsOfNew)
@@ -216,6 +233,7 @@ TEST_F(PipelineTest, InfoDescribesEachKindOfFile)
     WriteFile(Path("by-content-net"), ReadFile(Path("net.img")));
     WriteFile(Path("by-content-set"), ReadFile(Path("set.pat")));
     WriteFile(Path("by-content-cfg"), ReadFile(Path("spreads.cfg")));
+    WriteFile(Path("mixed.pat"), "3\r\n2 0 0 0\r\n7 1 1 1\r\n255 0 0 0");
     struct TCase
     {
         const char* File;
@@ -228,6 +246,9 @@ TEST_F(PipelineTest, InfoDescribesEachKindOfFile)
          "kind pattern\nsamples 20\nclass 0 0 Нет контакта\nclass 1 [0-9]+ Фаска\n(class [2-4] [0-9]+ "
          "[^\n]+\n){3}other 0\n"},
         {"by-content-set", "kind pattern\nsamples 20\n(.|\n)*other 0\n"},
+        {"mixed.pat",
+         "kind pattern\nsamples 3\nclass 0 0 [^\n]+\nclass 1 0 [^\n]+\nclass 2 1 [^\n]+\nclass 3 0 [^\n]+\n"
+         "class 4 0 [^\n]+\nother 2\n"},
         {"spreads.cfg", "kind settings\nfx 10\nfz 5\nmy 0\n"},
         {"by-content-cfg", "kind settings\nfx 10\nfz 5\nmy 0\n"},
     };
