@@ -5,7 +5,6 @@
 #include "common/TextFile.h"
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
-#include "scene/Peg.h"
 
 TRecognitionSystem RecognitionSystem;
 
@@ -62,20 +61,6 @@ int TRecognitionSystem::SaveNet(const std::string& path)
 std::string TRecognitionSystem::GetNetFileName() const
 {
     return Net != nullptr ? Net->FileName : std::string();
-}
-
-SensorReading TRecognitionSystem::CurrentReading()
-{
-    return Sensor.Read(Peg.GetReportedState());
-}
-
-ContactClass TRecognitionSystem::Recognize()
-{
-    const SensorReading reading = CurrentReading();
-    if (Net == nullptr || !Net->IsUsable())
-        return NoContactClass;
-    Net->SetInput(reading);
-    return Net->Recognize();
 }
 
 int TRecognitionSystem::LearnPass()
