@@ -57,7 +57,8 @@ int main(int argc, char** argv)
 
     TTrainOptions train;
     CLI::App* trainCommand = app.add_subcommand(
-        "train", "Train a network on a sample set pass by pass until training is finished, then save it");
+        "train", "Train a network on a sample set pass by pass until training is finished, then save it;\n"
+                 "progress on standard error (a live line on a terminal, else one summary line)");
     trainCommand->add_option("SET", train.Set, "Pattern file to train on (.pat)")->required();
     CLI::Option* hidden = trainCommand->add_option(
         "--hidden", train.Hidden, "Build a new network of this hidden-layer size first, as 'new' does");
@@ -94,6 +95,27 @@ int main(int argc, char** argv)
         "info", "Describe a network (.img), pattern (.pat) or settings (.cfg) file; other names by content");
     infoCommand->add_option("FILE", info.File, "The file")->required();
     infoCommand->callback([&] { command = [&] { return RunInfo(info); }; });
+
+    // Help shows what each value is rather than CLI11's "TEXT": every value is read as text and checked
+    // by its command.
+    for (CLI::App* sub : app.get_subcommands({}))
+        for (CLI::Option* option : sub->get_options())
+        {
+            const std::string name = option->get_name(false, true);
+            if (name == "--mode")
+                option->type_name("xy|gripper");
+            else if (name == "--errors")
+                option->type_name("FX,FZ,MY");
+            else if (name == "TOKEN")
+                option->type_name("TOKEN");
+            else if (name == "N" || name == "HIDDEN" || name == "--hidden" || name == "--max-passes" ||
+                     name == "--min-steps")
+                option->type_name("N");
+            else if (name == "FX" || name == "FZ" || name == "MY")
+                option->type_name("NUMBER");
+            else if (option->get_type_name() == "TEXT")
+                option->type_name("FILE");
+        }
 
     // CLI11 reports a misspelt command as a missing one; name it instead.
     if (argc > 1 && argv[1][0] != '-')
