@@ -82,6 +82,9 @@ int CheckOutputPath(const std::string& path)
     const fs::path target(path);
     if (fs::is_directory(target, error))
         return Fail(ExitIoFailure, path, "is a folder, not a file");
+    // The new file is renamed over the old one, which would replace a device or a pipe by a plain file.
+    if (fs::exists(target, error) && !fs::is_regular_file(target, error))
+        return Fail(ExitIoFailure, path, "is not a regular file");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, error))
         return Fail(ExitIoFailure, path, "the folder " + folder.string() + " does not exist");

@@ -31,8 +31,9 @@ enum class FileKind
 // ExitOk for FileOk, ExitIoFailure for FileCannotOpen, ExitBadInput for a refused content or a long path.
 int ReportFileResult(int fileResult, const std::string& path, FileKind kind, bool reading);
 
-// Before any work: the output path fits a file name field and its folder exists, so that a long run
-// does not end in a file that cannot be written. ExitOk or the exit status after a message.
+// Before any work: the output path fits a file name field, its folder exists and it is not a folder,
+// device or pipe, so that a long run does not end in a file that cannot be written. ExitOk or the exit
+// status after a message.
 int CheckOutputPath(const std::string& path);
 
 // Refuses an output path that names the same file as an input that the command still needs, so that a

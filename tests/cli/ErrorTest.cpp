@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -66,6 +68,9 @@ const TErrorCase ErrorCases[] = {
      1,
      "no-such-folder/x.pat: the folder no-such-folder does not exist"},
     {{"generate", "5", "-o", "folder"}, 1, "folder: is a folder"},
+    {{"generate", "5", "-o", "pipe"}, 1, "pipe: is not a regular file"},
+    {{"new", "5", "-o", "pipe"}, 1, "pipe: is not a regular file"},
+    {{"train", "good.pat", "--hidden", "3", "-o", "pipe"}, 1, "pipe: is not a regular file"},
     {{"new", "5", "-o", "no-such-folder/x.img"}, 1, "does not exist"},
     {{"train", "missing.pat", "--hidden", "3", "-o", "x.img"}, 1, "missing.pat: no such file"},
     {{"train", "good.pat", "--net", "missing.img", "-o", "x.img"}, 1, "missing.img: no such file"},
@@ -123,6 +128,7 @@ class ErrorTest : public TCliTest
         net += "\r\n+";
         WriteFile(Path("two-inputs.img"), net);
         std::filesystem::create_directory(Path("folder"));
+        ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
     }
 };
 } // namespace
@@ -143,6 +149,7 @@ TEST_F(ErrorTest, EachFailureGivesOneLineAndItsStatusAndWritesNothing)
         EXPECT_FALSE(FileExists(Path("x.pat")));
         EXPECT_FALSE(FileExists(Path("x.img")));
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe"))) << "the pipe was replaced";
 }
 
 TEST_F(ErrorTest, FullStandardOutputIsAnInputOutputFailure)
