@@ -207,7 +207,9 @@ int RunTrain(const TTrainOptions& options)
             outcome = ExitOk;
             break;
         }
-        if (live && secondsSince(lastShown) >= 0.25)
+        // No recognition after the last pass: the file keeps what the last training step left.
+        const bool morePasses = (!passLimit || progress.Passes < maxPasses) && !StopRequested;
+        if (live && morePasses && secondsSince(lastShown) >= 0.25)
         {
             if (secondsSince(lastCheck) >= 10.0 * lastCheckSeconds)
             {
