@@ -17,13 +17,13 @@
 
 namespace
 {
-using VF = float __attribute__((vector_size(32)));            // 8 floats
-using VW = float __attribute__((vector_size(64)));            // 16 floats
-using VF8 = float __attribute__((vector_size(32)));           // 8 floats
-using VD8 = double __attribute__((vector_size(64)));          // 8 doubles
-using VL8 = long long __attribute__((vector_size(64)));       // 8 64-bit integers
-using VI8 = int __attribute__((vector_size(32)));             // 8 32-bit integers
-using VI = int __attribute__((vector_size(32)));              // 8 32-bit integers
+using VF = float __attribute__((vector_size(32)));      // 8 floats
+using VW = float __attribute__((vector_size(64)));      // 16 floats
+using VF8 = float __attribute__((vector_size(32)));     // 8 floats
+using VD8 = double __attribute__((vector_size(64)));    // 8 doubles
+using VL8 = long long __attribute__((vector_size(64))); // 8 64-bit integers
+using VI8 = int __attribute__((vector_size(32)));       // 8 32-bit integers
+using VI = int __attribute__((vector_size(32)));        // 8 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -183,9 +183,9 @@ GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, 
     }
 }
 
-GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x, std::uint32_t inputCount,
-                                    std::uint32_t stride, float rate, float momentum, float* __restrict c,
-                                    float* __restrict w, bool apply)
+GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
+                                    std::uint32_t inputCount, std::uint32_t stride, float rate,
+                                    float momentum, float* __restrict c, float* __restrict w, bool apply)
 {
     std::uint32_t k = 0;
     if (stride == 8)
@@ -197,7 +197,8 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
         for (; k + 2 <= inputCount; k += 2)
         {
             const VF x0 = Splat(x[k]), x1 = Splat(x[k + 1]);
-            const VW xx = __builtin_shufflevector(x0, x1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const VW xx =
+                __builtin_shufflevector(x0, x1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
             float* cRow = c + std::size_t(k) * 8;
             float* wRow = w + std::size_t(k) * 8;
             const VW change = rate * ((aa * xx) + momentum * LoadW(cRow));
@@ -232,8 +233,8 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
 }
 
 GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __restrict x,
-                                     std::uint32_t neuronCount, std::uint32_t rowStride, float rate, float momentum,
-                                     float* __restrict c, float* __restrict w, bool apply)
+                                     std::uint32_t neuronCount, std::uint32_t rowStride, float rate,
+                                     float momentum, float* __restrict c, float* __restrict w, bool apply)
 {
     for (std::uint32_t j = 0; j < neuronCount; ++j)
     {
@@ -319,46 +320,46 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     return stride;
 }
 
-#define GLEM_KERNEL_SET(Suffix, Target)                                                                        \
-    Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s, float* sums)   \
-    {                                                                                                          \
-        ForwardBody(x, n, w, s, sums);                                                                         \
-    }                                                                                                          \
-    Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                   \
-    {                                                                                                          \
-        TanhBody(in, out, count);                                                                              \
-    }                                                                                                          \
-    Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,             \
-                                 const float* y, bool t, float* deltas)                                        \
-    {                                                                                                          \
-        BackSumsBody(d, n, w, s, y, t, deltas);                                                                \
-    }                                                                                                          \
-    Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,        \
-                                       float r, float m, float* c, float* w, bool apply)                        \
-    {                                                                                                          \
-        ChangesByInputBody(a, x, n, s, r, m, c, w, apply);                                                     \
-    }                                                                                                          \
-    Target void ChangesByNeuron##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,       \
-                                        float r, float m, float* c, float* w, bool apply)                       \
-    {                                                                                                          \
-        ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                    \
-    }                                                                                                          \
-    Target void Transpose##Suffix(const float* nw, std::uint32_t rowStride, std::uint32_t s, float* w)          \
-    {                                                                                                          \
-        TransposeBody(nw, rowStride, s, w);                                                                    \
-    }                                                                                                          \
-    Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                  \
-    {                                                                                                          \
-        SubtractBody(w, c, count);                                                                             \
-    }                                                                                                          \
-    Target std::uint32_t FirstAbove##Suffix(const float* c, std::uint32_t s, float tolerance)                  \
-    {                                                                                                          \
-        return FirstAboveBody(c, s, tolerance);                                                                \
-    }                                                                                                          \
-    const TKernels Kernels##Suffix = {Forward##Suffix,        Tanh##Suffix,            BackSums##Suffix,       \
-                                      ChangesByInput##Suffix, ChangesByNeuron##Suffix, Transpose##Suffix,      \
-                                      Subtract##Suffix,                                                        \
-                                      FirstAbove##Suffix};
+#define GLEM_KERNEL_SET(Suffix, Target)                                                                      \
+    Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
+                                float* sums)                                                                 \
+    {                                                                                                        \
+        ForwardBody(x, n, w, s, sums);                                                                       \
+    }                                                                                                        \
+    Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
+    {                                                                                                        \
+        TanhBody(in, out, count);                                                                            \
+    }                                                                                                        \
+    Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
+                                 const float* y, bool t, float* deltas)                                      \
+    {                                                                                                        \
+        BackSumsBody(d, n, w, s, y, t, deltas);                                                              \
+    }                                                                                                        \
+    Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,     \
+                                       float r, float m, float* c, float* w, bool apply)                     \
+    {                                                                                                        \
+        ChangesByInputBody(a, x, n, s, r, m, c, w, apply);                                                   \
+    }                                                                                                        \
+    Target void ChangesByNeuron##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,    \
+                                        float r, float m, float* c, float* w, bool apply)                    \
+    {                                                                                                        \
+        ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                  \
+    }                                                                                                        \
+    Target void Transpose##Suffix(const float* nw, std::uint32_t rowStride, std::uint32_t s, float* w)       \
+    {                                                                                                        \
+        TransposeBody(nw, rowStride, s, w);                                                                  \
+    }                                                                                                        \
+    Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                \
+    {                                                                                                        \
+        SubtractBody(w, c, count);                                                                           \
+    }                                                                                                        \
+    Target std::uint32_t FirstAbove##Suffix(const float* c, std::uint32_t s, float tolerance)                \
+    {                                                                                                        \
+        return FirstAboveBody(c, s, tolerance);                                                              \
+    }                                                                                                        \
+    const TKernels Kernels##Suffix = {                                                                       \
+        Forward##Suffix,         Tanh##Suffix,      BackSums##Suffix, ChangesByInput##Suffix,                \
+        ChangesByNeuron##Suffix, Transpose##Suffix, Subtract##Suffix, FirstAbove##Suffix};
 
 GLEM_KERNEL_SET(Plain, )
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))))

@@ -8,7 +8,7 @@
 // rowStride) multiples of 8 floats.
 enum class KernelPath : int
 {
-    Plain = 0,  // SSE2, which every x86-64 has
+    Plain = 0, // SSE2, which every x86-64 has
     Avx2 = 1,
     Avx512 = 2,
 };
@@ -16,7 +16,8 @@ enum class KernelPath : int
 struct TKernels
 {
     // sums[j] = 0.5 * (sum over k of (2 x[k]) * (2 w[k * stride + j])), k in order, for j < stride.
-    void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride, float* sums);
+    void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
+                    float* sums);
     // out[i] = TanhFloat(in[i]) for i < count (count a multiple of 8).
     void (*Tanh)(const float* in, float* out, std::size_t count);
     // s[j] = sum over k of nextDeltas[k] * nextWeights[k * rowStride + j], k in order, for j < rowStride;
@@ -28,8 +29,9 @@ struct TKernels
     void (*ChangesByInput)(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
                            float rate, float momentum, float* c, float* w, bool apply);
     // Neuron-major rows: the same with a[j] for row j < neuronCount and x[k] for k < rowStride.
-    void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount, std::uint32_t rowStride,
-                            float rate, float momentum, float* c, float* w, bool apply);
+    void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount,
+                            std::uint32_t rowStride, float rate, float momentum, float* c, float* w,
+                            bool apply);
     // Input-major copy of neuron-major rows: w[k * stride + j] = nw[j * rowStride + k] for j < stride
     // and k < rowStride; nw holds stride rows, w rowStride rows.
     void (*Transpose)(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w);

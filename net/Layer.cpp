@@ -40,7 +40,8 @@ std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool
     __extension__ using Wide = unsigned __int128;
     const Wide stride = RoundUp8(neuronCount);
     const Wide inputStride = RoundUp8(inputCount);
-    Wide floats = 4 * stride + inputStride * stride + (neuronMajor ? 2 * stride * inputStride : Wide(inputCount) * stride);
+    Wide floats = 4 * stride + inputStride * stride +
+                  (neuronMajor ? 2 * stride * inputStride : Wide(inputCount) * stride);
     const Wide bytes = floats * sizeof(float);
     return bytes > SIZE_MAX / 2 ? SIZE_MAX : static_cast<std::size_t>(bytes);
 }
@@ -55,7 +56,8 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
     Outputs = AllocateZeros(stride);
     Deltas = AllocateZeros(stride);
     ScaledDeltas = AllocateZeros(stride);
-    Weights = AllocateZeros(inputStride * stride + 8); // never empty, so that a layer without inputs has arrays
+    Weights =
+        AllocateZeros(inputStride * stride + 8); // never empty, so that a layer without inputs has arrays
     bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights;
     if (complete && !neuronMajor)
     {
@@ -176,7 +178,8 @@ bool LayerBP::IsStable() const
     std::uint32_t first = Stride;
     for (std::uint32_t k = 0; k < InputCount && first > 0; ++k)
     {
-        const std::uint32_t j = Kernels().FirstAbove(WeightChanges + std::size_t(k) * Stride, first, Tolerance);
+        const std::uint32_t j =
+            Kernels().FirstAbove(WeightChanges + std::size_t(k) * Stride, first, Tolerance);
         first = j < first ? j : first;
     }
     if (first >= NeuronCount)
@@ -219,8 +222,8 @@ void LayerBP::ComputeWeightChanges(bool apply)
     const TKernels& kernels = Kernels();
     if (NeuronWeights == nullptr)
     {
-        kernels.ChangesByInput(ScaledDeltas, Inputs, InputCount, Stride, LearningRate, Momentum, WeightChanges,
-                               Weights, apply);
+        kernels.ChangesByInput(ScaledDeltas, Inputs, InputCount, Stride, LearningRate, Momentum,
+                               WeightChanges, Weights, apply);
         return;
     }
     kernels.ChangesByNeuron(ScaledDeltas, Inputs, NeuronCount, InputStride, LearningRate, Momentum,

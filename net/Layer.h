@@ -27,10 +27,10 @@ class LayerBP : public LayerFF
     LayerBP(const LayerBP&) = delete;
     LayerBP& operator=(const LayerBP&) = delete;
 
-    void Compute();                       // every neuron's Sum from Inputs, then its Output, index order
-    void ApplyWeightChanges();            // every weight minus its change
-    void RandomizeWeights(float scale);   // neuron 0's weights first, one 15-bit draw per weight
-    bool IsStable() const;                // every change within Tolerance; LastExcess from the first neuron that is not
+    void Compute();                     // every neuron's Sum from Inputs, then its Output, index order
+    void ApplyWeightChanges();          // every weight minus its change
+    void RandomizeWeights(float scale); // neuron 0's weights first, one 15-bit draw per weight
+    bool IsStable() const; // every change within Tolerance; LastExcess from the first neuron that is not
 
     // The steps of training, for the network: the error terms of an output layer, those of a hidden
     // layer from the next layer (which is neuron-major), and the weight changes, applied
@@ -39,18 +39,39 @@ class LayerBP : public LayerFF
     void ComputeHiddenDeltas(const LayerBP& next);
     void ComputeWeightChanges(bool apply);
 
-    float GetSum(std::uint32_t j) const { return Sums[j]; }
-    float GetOutput(std::uint32_t j) const { return Outputs[j]; }
-    float GetDelta(std::uint32_t j) const { return Deltas[j]; }
-    float GetWeight(std::uint32_t j, std::uint32_t k) const { return Weights[std::size_t(k) * Stride + j]; }
+    float GetSum(std::uint32_t j) const
+    {
+        return Sums[j];
+    }
+    float GetOutput(std::uint32_t j) const
+    {
+        return Outputs[j];
+    }
+    float GetDelta(std::uint32_t j) const
+    {
+        return Deltas[j];
+    }
+    float GetWeight(std::uint32_t j, std::uint32_t k) const
+    {
+        return Weights[std::size_t(k) * Stride + j];
+    }
     float GetWeightChange(std::uint32_t j, std::uint32_t k) const
     {
         return WeightChanges != nullptr ? WeightChanges[std::size_t(k) * Stride + j]
                                         : NeuronWeightChanges[std::size_t(j) * InputStride + k];
     }
-    void SetSum(std::uint32_t j, float value) { Sums[j] = value; }
-    void SetOutput(std::uint32_t j, float value) { Outputs[j] = value; }
-    void SetDelta(std::uint32_t j, float value) { Deltas[j] = value; }
+    void SetSum(std::uint32_t j, float value)
+    {
+        Sums[j] = value;
+    }
+    void SetOutput(std::uint32_t j, float value)
+    {
+        Outputs[j] = value;
+    }
+    void SetDelta(std::uint32_t j, float value)
+    {
+        Deltas[j] = value;
+    }
     void SetWeight(std::uint32_t j, std::uint32_t k, float value);
     void SetWeightChange(std::uint32_t j, std::uint32_t k, float value);
 
@@ -60,21 +81,21 @@ class LayerBP : public LayerFF
 
     // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 8 with
     // zeros beyond), for the network's loops.
-    std::uint32_t Stride = 0;            // 0; row length of the input-major arrays
-    float* Sums = nullptr;               // Stride sums
-    float* Outputs = nullptr;            // Stride outputs
-    float* Deltas = nullptr;             // Stride error terms
-    float* Weights = nullptr;            // InputCount rows of Stride weights (in a neuron-major layer, a copy)
-    float* WeightChanges = nullptr;      // InputCount rows of Stride changes, 0 until the first step; none
-                                         // in a neuron-major layer
-    float* NeuronWeights = nullptr;      // none, or NeuronCount rows of InputStride weights
+    std::uint32_t Stride = 0;       // 0; row length of the input-major arrays
+    float* Sums = nullptr;          // Stride sums
+    float* Outputs = nullptr;       // Stride outputs
+    float* Deltas = nullptr;        // Stride error terms
+    float* Weights = nullptr;       // InputCount rows of Stride weights (in a neuron-major layer, a copy)
+    float* WeightChanges = nullptr; // InputCount rows of Stride changes, 0 until the first step; none
+                                    // in a neuron-major layer
+    float* NeuronWeights = nullptr; // none, or NeuronCount rows of InputStride weights
     float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputStride changes
-    std::uint32_t InputStride = 0;        // 0; row length of the neuron-major copy (InputCount rounded up to 8)
+    std::uint32_t InputStride = 0; // 0; row length of the neuron-major copy (InputCount rounded up to 8)
 
   private:
     void FreeArrays();
     void RefreshInputMajorWeights(); // the forward copy of a neuron-major layer's weights
-    float* ScaledDeltas = nullptr;        // Stride values (1 - Momentum) * Delta, scratch of a training step
+    float* ScaledDeltas = nullptr;   // Stride values (1 - Momentum) * Delta, scratch of a training step
 };
 
 // Memory that the arrays of a layer of these sizes take, or SIZE_MAX when it does not fit in memory.

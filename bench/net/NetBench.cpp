@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/Random.h"
 #include "common/TextFile.h"
+#include "net/Kernels.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -190,6 +192,10 @@ BENCHMARK(BM_ReadNetFile)->Unit(benchmark::kMillisecond);
 class TRatioReporter : public benchmark::ConsoleReporter
 {
   public:
+    // Colours only on a terminal, so that a saved output reads plainly.
+    TRatioReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular)
+    {
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -205,16 +211,38 @@ void PrintRatio(const TRatioReporter& reporter, const char* ours, const char* th
     const auto a = reporter.Times.find(ours), b = reporter.Times.find(theirs);
     if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0.0)
         return;
-    std::printf("%s / %s = %.3f in processor time (FANN takes %.2f times as long; target at least %.0f)\n", ours, theirs,
-                a->second / b->second, b->second / a->second, target);
+    std::printf("%s / %s = %.3f in processor time (FANN takes %.2f times as long; target at least %.0f)\n",
+                ours, theirs, a->second / b->second, b->second / a->second, target);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // --path=plain|avx2|avx512 runs the network on that vector path instead of the widest one.
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument.rfind("--path=", 0) != 0)
+            continue;
+        const std::string name = argument.substr(7);
+        const KernelPath path = name == "plain"  ? KernelPath::Plain
+                                : name == "avx2" ? KernelPath::Avx2
+                                                 : KernelPath::Avx512;
+        if (!SetKernelPath(path))
+        {
+            std::fprintf(stderr, "this processor cannot run the path %s\n", name.c_str());
+            return 1;
+        }
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    const char* const pathNames[] = {"plain (SSE2)", "AVX2", "AVX-512"};
+    std::printf("vector path of the network: %s\n", pathNames[static_cast<int>(GetKernelPath())]);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "BM_LearnStep", "BM_FannTrain", 5.0);

@@ -22,10 +22,10 @@ TEST_F(ActivationTest, EveryKindGivesItsTableValue)
 {
     const float logisticOne = 1.0f / (std::exp(-2.0f) + 1.0f) - 0.5f;
     const TActivationCase cases[] = {
-        {0, 0.0f, 0.0f},     {0, 1.0f, logisticOne}, {1, 0.0f, 0.0f},     {1, 1.0f, 0.761594156f},
-        {1, -1.0f, -0.761594156f}, {2, 0.0f, 0.0f},  {2, 1e-30f, 0.5f},   {2, -3.0f, -0.5f},
-        {3, 0.5f, 0.5f},     {3, -0.7f, -0.5f},      {3, 0.25f, 0.25f},   {3, 2.0f, 0.5f},
-        {9, 1.0f, 0.0f},     {-1, -1.0f, 0.0f},
+        {0, 0.0f, 0.0f},           {0, 1.0f, logisticOne}, {1, 0.0f, 0.0f},   {1, 1.0f, 0.761594156f},
+        {1, -1.0f, -0.761594156f}, {2, 0.0f, 0.0f},        {2, 1e-30f, 0.5f}, {2, -3.0f, -0.5f},
+        {3, 0.5f, 0.5f},           {3, -0.7f, -0.5f},      {3, 0.25f, 0.25f}, {3, 2.0f, 0.5f},
+        {9, 1.0f, 0.0f},           {-1, -1.0f, 0.0f},
     };
     for (const TActivationCase& c : cases)
     {
@@ -57,15 +57,19 @@ struct TDerivativeCase
 TEST_F(ActivationTest, EveryKindGivesItsDerivative)
 {
     const TDerivativeCase cases[] = {
-        {0, 0.0f, 0.5f}, {0, 0.25f, 2.0f * 0.75f * 0.25f}, {1, 1.0f, 0.0f}, {1, -1.0f, 0.0f}, {1, 0.5f, 0.75f},
-        {2, 0.5f, 1.0f}, {3, -0.2f, 1.0f},                 {9, 0.3f, 1.0f}, {-7, 0.0f, 1.0f},
+        {0, 0.0f, 0.5f},  {0, 0.25f, 2.0f * 0.75f * 0.25f},
+        {1, 1.0f, 0.0f},  {1, -1.0f, 0.0f},
+        {1, 0.5f, 0.75f}, {2, 0.5f, 1.0f},
+        {3, -0.2f, 1.0f}, {9, 0.3f, 1.0f},
+        {-7, 0.0f, 1.0f},
     };
     for (const TDerivativeCase& c : cases)
     {
         SetActivationKind(static_cast<std::uint8_t>(c.Kind));
         NeuronFF neuron;
         neuron.Output = c.Output;
-        EXPECT_FLOAT_EQ(neuron.Derivative(), c.Derivative) << "kind " << int(c.Kind) << " output " << c.Output;
+        EXPECT_FLOAT_EQ(neuron.Derivative(), c.Derivative)
+            << "kind " << int(c.Kind) << " output " << c.Output;
     }
 }
 
@@ -100,7 +104,8 @@ TEST_F(ActivationTest, TanhIsWithinOneUlpOnASample)
         {
             const float ours = TanhFloat(x);
             const float reference = static_cast<float>(std::tanh(static_cast<double>(x)));
-            const std::int64_t distance = std::int64_t(std::int32_t(Bits(ours))) - std::int32_t(Bits(reference));
+            const std::int64_t distance =
+                std::int64_t(std::int32_t(Bits(ours))) - std::int32_t(Bits(reference));
             ASSERT_LE(std::llabs(distance), 1) << "x " << x << " ours " << ours << " std " << reference;
         }
     }

@@ -151,8 +151,9 @@ class TReferenceNet
             {
                 NeuronBP& neuron = Layers[l][j];
                 for (std::uint32_t k = 0; k < neuron.InputCount; ++k)
-                    neuron.WeightChanges[k] = LearningRate * ((1.0f - Momentum) * neuron.Delta * *neuron.Inputs[k] +
-                                                              Momentum * neuron.WeightChanges[k]);
+                    neuron.WeightChanges[k] =
+                        LearningRate * ((1.0f - Momentum) * neuron.Delta * *neuron.Inputs[k] +
+                                        Momentum * neuron.WeightChanges[k]);
             }
         for (std::size_t l = 1; l <= last; ++l)
             for (std::uint32_t j = 0; j < Sizes[l]; ++j)
@@ -177,15 +178,16 @@ std::string FirstDifference(const NetBP& net, const TReferenceNet& reference)
         {
             const NeuronBP& neuron = reference.Layers[l][j];
             const std::string where = "layer " + std::to_string(l) + " neuron " + std::to_string(j);
-            if (Bits(layer.GetSum(j)) != Bits(neuron.Sum) || Bits(layer.GetOutput(j)) != Bits(neuron.Output) ||
+            if (Bits(layer.GetSum(j)) != Bits(neuron.Sum) ||
+                Bits(layer.GetOutput(j)) != Bits(neuron.Output) ||
                 Bits(layer.GetDelta(j)) != Bits(neuron.Delta))
                 return where + " sum/output/delta " + std::to_string(layer.GetDelta(j)) + " vs " +
                        std::to_string(neuron.Delta);
             for (std::uint32_t k = 0; k < layer.InputCount; ++k)
                 if (Bits(layer.GetWeight(j, k)) != Bits(neuron.Weights[k]) ||
                     Bits(layer.GetWeightChange(j, k)) != Bits(neuron.WeightChanges[k]))
-                    return where + " weight " + std::to_string(k) + ": " + std::to_string(layer.GetWeight(j, k)) +
-                           " vs " + std::to_string(neuron.Weights[k]);
+                    return where + " weight " + std::to_string(k) + ": " +
+                           std::to_string(layer.GetWeight(j, k)) + " vs " + std::to_string(neuron.Weights[k]);
         }
     }
     return "";
@@ -272,7 +274,8 @@ TEST_F(NetBPTest, SeparateStepsEqualTheFusedLearnStep)
     for (std::uint32_t l = 1; l < 3; ++l)
         for (std::uint32_t j = 0; j < fused.GetLayer(l)->NeuronCount; ++j)
             for (std::uint32_t k = 0; k < fused.GetLayer(l)->InputCount; ++k)
-                ASSERT_EQ(Bits(fused.GetLayer(l)->GetWeight(j, k)), Bits(separate.GetLayer(l)->GetWeight(j, k)))
+                ASSERT_EQ(Bits(fused.GetLayer(l)->GetWeight(j, k)),
+                          Bits(separate.GetLayer(l)->GetWeight(j, k)))
                     << "layer " << l << " neuron " << j << " weight " << k;
 }
 

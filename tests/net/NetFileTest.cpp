@@ -97,8 +97,8 @@ TEST_F(NetFileTest, IncompleteOrContradictoryFilesAreRefused)
         {"ends in a neuron", cut},
         {"ends before the last layer's end", ExampleFile.substr(0, ExampleFile.size() - 1)},
         {"layer 0 with inputs", "1\r\n+1\r\n|2\r\n|+0.0\r\n||0.0\r\n||0.0\r\n||1.0\r\n||1.0\r\n|+\r\n+"},
-        {"inputs differ from the previous layer",
-         "2\r\n+1\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+\r\n+1\r\n|2\r\n|+0\r\n||0\r\n||0\r\n||0\r\n||0\r\n|+\r\n+"},
+        {"inputs differ from the previous layer", "2\r\n+1\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+\r\n+1\r\n|"
+                                                  "2\r\n|+0\r\n||0\r\n||0\r\n||0\r\n||0\r\n|+\r\n+"},
         {"an empty layer", "2\r\n+1\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+\r\n+0\r\n|1\r\n+"},
         {"a value that is not a number", "1\r\n+1\r\n|0\r\n|+abc\r\n||0\r\n||0\r\n|+\r\n+"},
         {"text after the network", ExampleFile + "\r\n+1"},
@@ -145,7 +145,8 @@ TEST_F(NetFileTest, AFailedWriteKeepsTheOldFile)
 {
     TTempDir dir;
     const std::string path = dir.Write("kept.img", ExampleFile);
-    std::filesystem::permissions(dir.Path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.Path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     NetBP net{3, 2, 6};
     const int result = net.WriteToFile(path);
     std::filesystem::permissions(dir.Path, std::filesystem::perms::owner_all);

@@ -1,7 +1,7 @@
+#include "net/Neuron.h"
 #include "NetFixture.h"
 #include "net/Activation.h"
 #include "net/Layer.h"
-#include "net/Neuron.h"
 
 namespace
 {
@@ -147,7 +147,8 @@ TEST(LayerTest, BothLayoutsApplyTheSameChanges)
     for (std::uint32_t j = 0; j < 11; ++j)
         for (std::uint32_t k = 0; k < 21; ++k)
         {
-            const float weight = static_cast<float>(j * 100 + k), change = static_cast<float>(k) * 0.5f - 1.0f;
+            const float weight = static_cast<float>(j * 100 + k),
+                        change = static_cast<float>(k) * 0.5f - 1.0f;
             inputMajor.SetWeight(j, k, weight);
             neuronMajor.SetWeight(j, k, weight);
             inputMajor.SetWeightChange(j, k, change);
@@ -158,7 +159,8 @@ TEST(LayerTest, BothLayoutsApplyTheSameChanges)
     for (std::uint32_t j = 0; j < 11; ++j)
         for (std::uint32_t k = 0; k < 21; ++k)
         {
-            EXPECT_EQ(inputMajor.GetWeight(j, k), static_cast<float>(j * 100 + k) - (static_cast<float>(k) * 0.5f - 1.0f));
+            EXPECT_EQ(inputMajor.GetWeight(j, k),
+                      static_cast<float>(j * 100 + k) - (static_cast<float>(k) * 0.5f - 1.0f));
             EXPECT_EQ(neuronMajor.GetWeight(j, k), inputMajor.GetWeight(j, k)) << j << " " << k;
             EXPECT_EQ(neuronMajor.NeuronWeights[j * neuronMajor.InputStride + k], inputMajor.GetWeight(j, k));
         }

@@ -280,8 +280,9 @@ TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
     const ContactState savedState = Peg.ReportedState;
     EXPECT_EQ(System.Recognize(), NoContactClass) << "no network yet";
     ASSERT_EQ(System.NewNet(20), 0);
-    for (const ContactState state : {ContactState::NoContact, ContactState::LeftChamfer, ContactState::RightOnePoint,
-                                     ContactState::LeftTwoPoint, ContactState::RightJamming})
+    for (const ContactState state :
+         {ContactState::NoContact, ContactState::LeftChamfer, ContactState::RightOnePoint,
+          ContactState::LeftTwoPoint, ContactState::RightJamming})
     {
         Peg.ReportedState = state;
         const SensorReading reading = System.CurrentReading();

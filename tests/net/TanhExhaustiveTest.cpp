@@ -54,7 +54,8 @@ TEST(TanhExhaustiveTest, EveryFloatIsWithinOneUlpOnEveryPath)
             if (distance > worst)
                 worst = distance, worstBits = start + i;
             libraryWorst = std::max(libraryWorst, libraryDistance);
-            worstAgainstFloatTanh = std::max(worstAgainstFloatTanh, UlpDistance(plain[i], library) - libraryDistance);
+            worstAgainstFloatTanh =
+                std::max(worstAgainstFloatTanh, UlpDistance(plain[i], library) - libraryDistance);
         }
         for (int p = 1; p < pathCount; ++p)
         {
@@ -66,8 +67,8 @@ TEST(TanhExhaustiveTest, EveryFloatIsWithinOneUlpOnEveryPath)
         }
     }
     SetKernelPath(original);
-    std::cout << "inputs off the rounded tanh by one unit: " << inexact << "; the C library's float tanh is up to "
-              << libraryWorst << " units off it\n";
+    std::cout << "inputs off the rounded tanh by one unit: " << inexact
+              << "; the C library's float tanh is up to " << libraryWorst << " units off it\n";
     EXPECT_LE(worst, 1) << "worst input bits " << std::hex << worstBits;
     EXPECT_LE(worstAgainstFloatTanh, 1);
 }
