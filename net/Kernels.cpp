@@ -9,19 +9,21 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // The loops are written once with GCC's generic vectors and instantiated per target; the compiler
-// lowers a 16-float vector to four SSE, two AVX2 or one AVX-512 register. Only element-wise IEEE
+// lowers an 8-float vector to two SSE registers or one AVX register, and the tanh's 8 doubles to
+// four SSE, two AVX2 or one AVX-512 register. Only element-wise IEEE
 // operations appear, and the build forbids contraction into fused multiply-adds, so every width gives
 // the same bits. Nothing from the standard library is used here, so no inline function compiled for a
 // wide target can be shared with the plain path.
 
 namespace
 {
-using VF = float __attribute__((vector_size(64)));            // 16 floats
-using VF8 = float __attribute__((vector_size(32)));           // 8 floats
-using VD8 = double __attribute__((vector_size(64)));          // 8 doubles
-using VL8 = long long __attribute__((vector_size(64)));       // 8 64-bit integers
-using VI8 = int __attribute__((vector_size(32)));             // 8 32-bit integers
-using VI = int __attribute__((vector_size(64)));              // 16 32-bit integers
+using VF = float __attribute__((vector_size(32)));      // 8 floats
+using VW = float __attribute__((vector_size(64)));      // 16 floats
+using VF8 = float __attribute__((vector_size(32)));     // 8 floats
+using VD8 = double __attribute__((vector_size(64)));    // 8 doubles
+using VL8 = long long __attribute__((vector_size(64))); // 8 64-bit integers
+using VI8 = int __attribute__((vector_size(32)));       // 8 32-bit integers
+using VI = int __attribute__((vector_size(32)));        // 8 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -35,6 +37,16 @@ GLEM_INLINE void Store(float* p, VF v)
 {
     std::memcpy(p, &v, sizeof v);
 }
+GLEM_INLINE VW LoadW(const float* p)
+{
+    VW v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+GLEM_INLINE void StoreW(float* p, VW v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 GLEM_INLINE VF Splat(float x)
 {
     return VF{} + x;
@@ -44,9 +56,12 @@ GLEM_INLINE VD8 SplatD(double x)
     return VD8{} + x;
 }
 
-// tanh of 8 floats. In double: |x| below 1/16 by its odd series to x^7, above by (1 - e) / (1 + e)
-// with e = exp(-2|x|) (reduced by powers of two, a degree-10 series on |r| <= ln 2 / 2); beyond 10 the
-// result rounds to 1 anyway. The relative error before the final rounding to float is below 1e-11.
+// tanh of 8 floats, in double: tanh |x| = -m / (2 + m) with m = expm1(-2|x|), which keeps full
+// relative accuracy down to the smallest input. m = 2^n (1 + p(r)) - 1 with -2|x| = n ln 2 + r,
+// |r| <= ln 2 / 2, and p(r) = expm1(r) by its series to r^9 (relative error about 2e-11); beyond
+// |x| = 10 the result rounds to 1 anyway. The division takes a float reciprocal of the denominator
+// (exactly rounded, so the same on every path) and one correction step. The error before the final
+// rounding to float stays near 1e-10 relative, far below half a unit of a float.
 GLEM_INLINE VF8 Tanh8(VF8 x)
 {
     constexpr double Shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
@@ -65,17 +80,15 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     const VD8 t = y * InvLn2 + Shifter;
     const VD8 n = t - Shifter;
     const VD8 r = (y - n * Ln2Hi) - n * Ln2Lo;
-    VD8 p = SplatD(1.0 / 3628800.0);
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    VD8 q = SplatD(1.0 / 362880.0);
+    q = q * r + 1.0 / 40320.0;
+    q = q * r + 1.0 / 5040.0;
+    q = q * r + 1.0 / 720.0;
+    q = q * r + 1.0 / 120.0;
+    q = q * r + 1.0 / 24.0;
+    q = q * r + 1.0 / 6.0;
+    q = q * r + 0.5;
+    const VD8 p = r + (r * r) * q;
     VL8 tBits, shifterBits;
     std::memcpy(&tBits, &t, sizeof tBits);
     const VD8 shifter = SplatD(Shifter);
@@ -83,12 +96,14 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     const VL8 scaleBits = ((tBits - shifterBits) + 1023) << 52;
     VD8 scale;
     std::memcpy(&scale, &scaleBits, sizeof scale);
-    const VD8 e = p * scale;
-    const VD8 large = (SplatD(1.0) - e) / (SplatD(1.0) + e);
+    const VD8 m = scale * p + (scale - 1.0);
 
-    const VD8 a2 = a * a;
-    const VD8 small = a + a * (a2 * (SplatD(-1.0 / 3.0) + a2 * (SplatD(2.0 / 15.0) + a2 * (-17.0 / 315.0))));
-    const VD8 result = a < SplatD(0.0625) ? small : large;
+    const VD8 numerator = -m;
+    const VD8 denominator = SplatD(2.0) + m;
+    const VF8 reciprocal = 1.0f / __builtin_convertvector(denominator, VF8);
+    const VD8 r0 = __builtin_convertvector(reciprocal, VD8);
+    const VD8 q0 = numerator * r0;
+    const VD8 result = q0 + (numerator - q0 * denominator) * r0;
 
     const VF8 f = __builtin_convertvector(result, VF8);
     VI8 fBits, xBits;
@@ -103,7 +118,7 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
 GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
                              float* sums)
 {
-    for (std::uint32_t jb = 0; jb < stride; jb += 16)
+    for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
         VF acc{};
         for (std::uint32_t k = 0; k < inputCount; ++k)
@@ -117,7 +132,19 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
 
 GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; i += 8)
+    // Two independent groups per round, so that one group's long chain overlaps the other's.
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        VF8 v0, v1;
+        std::memcpy(&v0, in + i, sizeof v0);
+        std::memcpy(&v1, in + i + 8, sizeof v1);
+        v0 = Tanh8(v0);
+        v1 = Tanh8(v1);
+        std::memcpy(out + i, &v0, sizeof v0);
+        std::memcpy(out + i + 8, &v1, sizeof v1);
+    }
+    for (; i < count; i += 8)
     {
         VF8 v;
         std::memcpy(&v, in + i, sizeof v);
@@ -129,7 +156,20 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
                               std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas)
 {
-    for (std::uint32_t jb = 0; jb < rowStride; jb += 16)
+    std::uint32_t jb = 0;
+    for (; jb + 16 <= rowStride; jb += 16)
+    {
+        VW s{};
+        for (std::uint32_t k = 0; k < nextCount; ++k)
+            s = s + nextDeltas[k] * LoadW(nextWeights + std::size_t(k) * rowStride + jb);
+        if (tanhDerivative)
+        {
+            const VW yj = LoadW(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        StoreW(deltas + jb, s);
+    }
+    for (; jb < rowStride; jb += 8)
     {
         VF s{};
         for (std::uint32_t k = 0; k < nextCount; ++k)
@@ -143,15 +183,46 @@ GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, 
     }
 }
 
-GLEM_INLINE void ChangesByInputBody(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
-                                    float rate, float momentum, float* c, float* w, bool apply)
+GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
+                                    std::uint32_t inputCount, std::uint32_t stride, float rate,
+                                    float momentum, float* __restrict c, float* __restrict w, bool apply)
 {
-    for (std::uint32_t k = 0; k < inputCount; ++k)
+    std::uint32_t k = 0;
+    if (stride == 8)
+    {
+        // A layer of at most 8 neurons: two input rows per 16-float vector.
+        VW aa;
+        std::memcpy(&aa, a, 8 * sizeof(float));
+        std::memcpy(reinterpret_cast<float*>(&aa) + 8, a, 8 * sizeof(float));
+        for (; k + 2 <= inputCount; k += 2)
+        {
+            const VF x0 = Splat(x[k]), x1 = Splat(x[k + 1]);
+            const VW xx =
+                __builtin_shufflevector(x0, x1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            float* cRow = c + std::size_t(k) * 8;
+            float* wRow = w + std::size_t(k) * 8;
+            const VW change = rate * ((aa * xx) + momentum * LoadW(cRow));
+            StoreW(cRow, change);
+            if (apply)
+                StoreW(wRow, LoadW(wRow) - change);
+        }
+    }
+    for (; k < inputCount; ++k)
     {
         const float xk = x[k];
         float* cRow = c + std::size_t(k) * stride;
         float* wRow = w + std::size_t(k) * stride;
-        for (std::uint32_t jb = 0; jb < stride; jb += 16)
+        std::uint32_t jb = 0;
+        for (; jb + 16 <= stride; jb += 16)
+        {
+            VW aj;
+            std::memcpy(&aj, a + jb, sizeof aj);
+            const VW change = rate * ((aj * xk) + momentum * LoadW(cRow + jb));
+            StoreW(cRow + jb, change);
+            if (apply)
+                StoreW(wRow + jb, LoadW(wRow + jb) - change);
+        }
+        for (; jb < stride; jb += 8)
         {
             const VF change = rate * ((Load(a + jb) * xk) + momentum * Load(cRow + jb));
             Store(cRow + jb, change);
@@ -161,16 +232,24 @@ GLEM_INLINE void ChangesByInputBody(const float* a, const float* x, std::uint32_
     }
 }
 
-GLEM_INLINE void ChangesByNeuronBody(const float* a, const float* x, std::uint32_t neuronCount,
-                                     std::uint32_t rowStride, float rate, float momentum, float* c, float* w,
-                                     bool apply)
+GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __restrict x,
+                                     std::uint32_t neuronCount, std::uint32_t rowStride, float rate,
+                                     float momentum, float* __restrict c, float* __restrict w, bool apply)
 {
     for (std::uint32_t j = 0; j < neuronCount; ++j)
     {
         const float aj = a[j];
         float* cRow = c + std::size_t(j) * rowStride;
         float* wRow = w + std::size_t(j) * rowStride;
-        for (std::uint32_t kb = 0; kb < rowStride; kb += 16)
+        std::uint32_t kb = 0;
+        for (; kb + 16 <= rowStride; kb += 16)
+        {
+            const VW change = rate * ((aj * LoadW(x + kb)) + momentum * LoadW(cRow + kb));
+            StoreW(cRow + kb, change);
+            if (apply)
+                StoreW(wRow + kb, LoadW(wRow + kb) - change);
+        }
+        for (; kb < rowStride; kb += 8)
         {
             const VF change = rate * ((aj * Load(x + kb)) + momentum * Load(cRow + kb));
             Store(cRow + kb, change);
@@ -180,16 +259,48 @@ GLEM_INLINE void ChangesByNeuronBody(const float* a, const float* x, std::uint32
     }
 }
 
+GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w)
+{
+    // 8 x 8 blocks in three rounds of pairwise shuffles.
+    for (std::uint32_t jb = 0; jb < stride; jb += 8)
+        for (std::uint32_t kb = 0; kb < rowStride; kb += 8)
+        {
+            VF r[8];
+            for (std::uint32_t i = 0; i < 8; ++i)
+                r[i] = Load(nw + std::size_t(jb + i) * rowStride + kb);
+            VF t[8], u[8];
+            for (int i = 0; i < 8; i += 2)
+            {
+                t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+                t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+            }
+            for (int i = 0; i < 8; i += 4)
+            {
+                u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+                u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+                u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+                u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+            }
+            for (int i = 0; i < 4; ++i)
+            {
+                Store(w + std::size_t(kb + i) * stride + jb,
+                      __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+                Store(w + std::size_t(kb + i + 4) * stride + jb,
+                      __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+            }
+        }
+}
+
 GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; i += 16)
+    for (std::size_t i = 0; i < count; i += 8)
         Store(w + i, Load(w + i) - Load(c + i));
 }
 
 GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, float tolerance)
 {
     const VI absMask = VI{} + 0x7FFFFFFF;
-    for (std::uint32_t jb = 0; jb < stride; jb += 16)
+    for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
         VI bits;
         const VF v = Load(c + jb);
@@ -199,51 +310,56 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         std::memcpy(&magnitude, &bits, sizeof magnitude);
         const VI above = magnitude > tolerance;
         int any = 0;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 8; ++i)
             any |= above[i];
         if (any)
-            for (std::uint32_t i = 0; i < 16; ++i)
+            for (std::uint32_t i = 0; i < 8; ++i)
                 if (above[i])
                     return jb + i;
     }
     return stride;
 }
 
-#define GLEM_KERNEL_SET(Suffix, Target)                                                                        \
-    Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s, float* sums)   \
-    {                                                                                                          \
-        ForwardBody(x, n, w, s, sums);                                                                         \
-    }                                                                                                          \
-    Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                   \
-    {                                                                                                          \
-        TanhBody(in, out, count);                                                                              \
-    }                                                                                                          \
-    Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,             \
-                                 const float* y, bool t, float* deltas)                                        \
-    {                                                                                                          \
-        BackSumsBody(d, n, w, s, y, t, deltas);                                                                \
-    }                                                                                                          \
-    Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,        \
-                                       float r, float m, float* c, float* w, bool apply)                        \
-    {                                                                                                          \
-        ChangesByInputBody(a, x, n, s, r, m, c, w, apply);                                                     \
-    }                                                                                                          \
-    Target void ChangesByNeuron##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,       \
-                                        float r, float m, float* c, float* w, bool apply)                       \
-    {                                                                                                          \
-        ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                    \
-    }                                                                                                          \
-    Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                  \
-    {                                                                                                          \
-        SubtractBody(w, c, count);                                                                             \
-    }                                                                                                          \
-    Target std::uint32_t FirstAbove##Suffix(const float* c, std::uint32_t s, float tolerance)                  \
-    {                                                                                                          \
-        return FirstAboveBody(c, s, tolerance);                                                                \
-    }                                                                                                          \
-    const TKernels Kernels##Suffix = {Forward##Suffix,        Tanh##Suffix,            BackSums##Suffix,       \
-                                      ChangesByInput##Suffix, ChangesByNeuron##Suffix, Subtract##Suffix,       \
-                                      FirstAbove##Suffix};
+#define GLEM_KERNEL_SET(Suffix, Target)                                                                      \
+    Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
+                                float* sums)                                                                 \
+    {                                                                                                        \
+        ForwardBody(x, n, w, s, sums);                                                                       \
+    }                                                                                                        \
+    Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
+    {                                                                                                        \
+        TanhBody(in, out, count);                                                                            \
+    }                                                                                                        \
+    Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
+                                 const float* y, bool t, float* deltas)                                      \
+    {                                                                                                        \
+        BackSumsBody(d, n, w, s, y, t, deltas);                                                              \
+    }                                                                                                        \
+    Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,     \
+                                       float r, float m, float* c, float* w, bool apply)                     \
+    {                                                                                                        \
+        ChangesByInputBody(a, x, n, s, r, m, c, w, apply);                                                   \
+    }                                                                                                        \
+    Target void ChangesByNeuron##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,    \
+                                        float r, float m, float* c, float* w, bool apply)                    \
+    {                                                                                                        \
+        ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                  \
+    }                                                                                                        \
+    Target void Transpose##Suffix(const float* nw, std::uint32_t rowStride, std::uint32_t s, float* w)       \
+    {                                                                                                        \
+        TransposeBody(nw, rowStride, s, w);                                                                  \
+    }                                                                                                        \
+    Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                \
+    {                                                                                                        \
+        SubtractBody(w, c, count);                                                                           \
+    }                                                                                                        \
+    Target std::uint32_t FirstAbove##Suffix(const float* c, std::uint32_t s, float tolerance)                \
+    {                                                                                                        \
+        return FirstAboveBody(c, s, tolerance);                                                              \
+    }                                                                                                        \
+    const TKernels Kernels##Suffix = {                                                                       \
+        Forward##Suffix,         Tanh##Suffix,      BackSums##Suffix, ChangesByInput##Suffix,                \
+        ChangesByNeuron##Suffix, Transpose##Suffix, Subtract##Suffix, FirstAbove##Suffix};
 
 GLEM_KERNEL_SET(Plain, )
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))))

@@ -5,10 +5,10 @@
 // The inner loops of the layers, each compiled once per vector width. Every version performs the same
 // float operations in the same order on each element, so all give the same bits; the widest one the
 // processor supports is chosen at start-up. All arrays are 64-byte aligned and their lengths (stride,
-// rowStride) multiples of 16 floats.
+// rowStride) multiples of 8 floats.
 enum class KernelPath : int
 {
-    Plain = 0,  // SSE2, which every x86-64 has
+    Plain = 0, // SSE2, which every x86-64 has
     Avx2 = 1,
     Avx512 = 2,
 };
@@ -16,8 +16,9 @@ enum class KernelPath : int
 struct TKernels
 {
     // sums[j] = 0.5 * (sum over k of (2 x[k]) * (2 w[k * stride + j])), k in order, for j < stride.
-    void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride, float* sums);
-    // out[i] = TanhFloat(in[i]) for i < count (count a multiple of 16).
+    void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
+                    float* sums);
+    // out[i] = TanhFloat(in[i]) for i < count (count a multiple of 8).
     void (*Tanh)(const float* in, float* out, std::size_t count);
     // s[j] = sum over k of nextDeltas[k] * nextWeights[k * rowStride + j], k in order, for j < rowStride;
     // with tanhDerivative, deltas[j] = (1 - y[j] y[j]) * s[j], otherwise deltas[j] = s[j].
@@ -28,9 +29,13 @@ struct TKernels
     void (*ChangesByInput)(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
                            float rate, float momentum, float* c, float* w, bool apply);
     // Neuron-major rows: the same with a[j] for row j < neuronCount and x[k] for k < rowStride.
-    void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount, std::uint32_t rowStride,
-                            float rate, float momentum, float* c, float* w, bool apply);
-    // w[i] -= c[i] for i < count (a multiple of 16).
+    void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount,
+                            std::uint32_t rowStride, float rate, float momentum, float* c, float* w,
+                            bool apply);
+    // Input-major copy of neuron-major rows: w[k * stride + j] = nw[j * rowStride + k] for j < stride
+    // and k < rowStride; nw holds stride rows, w rowStride rows.
+    void (*Transpose)(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w);
+    // w[i] -= c[i] for i < count (a multiple of 8).
     void (*Subtract)(float* w, const float* c, std::size_t count);
     // The first j < stride with |c[j]| > tolerance, or stride when there is none.
     std::uint32_t (*FirstAbove)(const float* c, std::uint32_t stride, float tolerance);

@@ -14,9 +14,9 @@ namespace
 {
 constexpr std::size_t Alignment = 64; // one cache line, the width of an AVX-512 register
 
-std::uint64_t RoundUp16(std::uint64_t n)
+std::uint64_t RoundUp8(std::uint64_t n)
 {
-    return (n + 15) / 16 * 16;
+    return (n + 7) / 8 * 8;
 }
 
 float* AllocateZeros(std::size_t count)
@@ -35,34 +35,40 @@ void Free(float*& array)
 }
 } // namespace
 
-std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy)
+std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor)
 {
     __extension__ using Wide = unsigned __int128;
-    const Wide stride = RoundUp16(neuronCount);
-    Wide floats = 4 * stride + 2 * Wide(inputCount) * stride;
-    if (neuronMajorCopy)
-        floats += 2 * Wide(neuronCount) * RoundUp16(inputCount);
+    const Wide stride = RoundUp8(neuronCount);
+    const Wide inputStride = RoundUp8(inputCount);
+    Wide floats = 4 * stride + inputStride * stride +
+                  (neuronMajor ? 2 * stride * inputStride : Wide(inputCount) * stride);
     const Wide bytes = floats * sizeof(float);
     return bytes > SIZE_MAX / 2 ? SIZE_MAX : static_cast<std::size_t>(bytes);
 }
 
-LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy)
+LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor)
 {
-    if (neuronCount == 0 || LayerBytes(neuronCount, inputCount, neuronMajorCopy) > MaxNetBytes)
+    if (neuronCount == 0 || LayerBytes(neuronCount, inputCount, neuronMajor) > MaxNetBytes)
         return;
-    const std::size_t stride = RoundUp16(neuronCount);
-    const std::size_t inputStride = RoundUp16(inputCount);
+    const std::size_t stride = RoundUp8(neuronCount);
+    const std::size_t inputStride = RoundUp8(inputCount);
     Sums = AllocateZeros(stride);
     Outputs = AllocateZeros(stride);
     Deltas = AllocateZeros(stride);
     ScaledDeltas = AllocateZeros(stride);
-    Weights = AllocateZeros(inputCount * stride + 16); // never empty, so that a layer without inputs has arrays
-    WeightChanges = AllocateZeros(inputCount * stride + 16);
-    bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights && WeightChanges;
-    if (complete && neuronMajorCopy)
+    Weights =
+        AllocateZeros(inputStride * stride + 8); // never empty, so that a layer without inputs has arrays
+    bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights;
+    if (complete && !neuronMajor)
     {
-        NeuronWeights = AllocateZeros(neuronCount * inputStride + 16);
-        NeuronWeightChanges = AllocateZeros(neuronCount * inputStride + 16);
+        WeightChanges = AllocateZeros(inputCount * stride + 8);
+        complete = WeightChanges != nullptr;
+    }
+    if (complete && neuronMajor)
+    {
+        // Whole blocks of 8 rows, the rows beyond the neurons zero, for the transposition.
+        NeuronWeights = AllocateZeros(stride * inputStride + 8);
+        NeuronWeightChanges = AllocateZeros(stride * inputStride + 8);
         complete = NeuronWeights && NeuronWeightChanges;
     }
     if (!complete)
@@ -104,9 +110,15 @@ void LayerBP::SetWeight(std::uint32_t j, std::uint32_t k, float value)
 
 void LayerBP::SetWeightChange(std::uint32_t j, std::uint32_t k, float value)
 {
-    WeightChanges[std::size_t(k) * Stride + j] = value;
-    if (NeuronWeightChanges != nullptr)
+    if (WeightChanges != nullptr)
+        WeightChanges[std::size_t(k) * Stride + j] = value;
+    else
         NeuronWeightChanges[std::size_t(j) * InputStride + k] = value;
+}
+
+void LayerBP::RefreshInputMajorWeights()
+{
+    Kernels().Transpose(NeuronWeights, InputStride, Stride, Weights);
 }
 
 void LayerBP::Compute()
@@ -129,10 +141,13 @@ void LayerBP::ApplyWeightChanges()
 {
     if (NeuronCount == 0)
         return;
-    const TKernels& kernels = Kernels();
-    kernels.Subtract(Weights, WeightChanges, std::size_t(InputCount) * Stride);
-    if (NeuronWeights != nullptr)
-        kernels.Subtract(NeuronWeights, NeuronWeightChanges, std::size_t(NeuronCount) * InputStride);
+    if (NeuronWeights == nullptr)
+    {
+        Kernels().Subtract(Weights, WeightChanges, std::size_t(InputCount) * Stride);
+        return;
+    }
+    Kernels().Subtract(NeuronWeights, NeuronWeightChanges, std::size_t(NeuronCount) * InputStride);
+    RefreshInputMajorWeights();
 }
 
 void LayerBP::RandomizeWeights(float scale)
@@ -144,12 +159,27 @@ void LayerBP::RandomizeWeights(float scale)
 
 bool LayerBP::IsStable() const
 {
+    if (NeuronWeightChanges != nullptr)
+    {
+        for (std::uint32_t j = 0; j < NeuronCount; ++j)
+        {
+            const float* row = NeuronWeightChanges + std::size_t(j) * InputStride;
+            const std::uint32_t k = Kernels().FirstAbove(row, InputStride, Tolerance);
+            if (k < InputCount)
+            {
+                LastExcess = std::fabs(row[k]) - Tolerance;
+                return false;
+            }
+        }
+        return true;
+    }
     // The earliest neuron with an unstable change: each input row is searched across the neurons at
     // once, then that neuron's changes are taken in input order for the first excess.
     std::uint32_t first = Stride;
     for (std::uint32_t k = 0; k < InputCount && first > 0; ++k)
     {
-        const std::uint32_t j = Kernels().FirstAbove(WeightChanges + std::size_t(k) * Stride, first, Tolerance);
+        const std::uint32_t j =
+            Kernels().FirstAbove(WeightChanges + std::size_t(k) * Stride, first, Tolerance);
         first = j < first ? j : first;
     }
     if (first >= NeuronCount)
@@ -190,9 +220,14 @@ void LayerBP::ComputeWeightChanges(bool apply)
     for (std::uint32_t j = 0; j < Stride; ++j)
         ScaledDeltas[j] = keep * Deltas[j];
     const TKernels& kernels = Kernels();
-    kernels.ChangesByInput(ScaledDeltas, Inputs, InputCount, Stride, LearningRate, Momentum, WeightChanges, Weights,
-                           apply);
-    if (NeuronWeights != nullptr)
-        kernels.ChangesByNeuron(ScaledDeltas, Inputs, NeuronCount, InputStride, LearningRate, Momentum,
-                                NeuronWeightChanges, NeuronWeights, apply);
+    if (NeuronWeights == nullptr)
+    {
+        kernels.ChangesByInput(ScaledDeltas, Inputs, InputCount, Stride, LearningRate, Momentum,
+                               WeightChanges, Weights, apply);
+        return;
+    }
+    kernels.ChangesByNeuron(ScaledDeltas, Inputs, NeuronCount, InputStride, LearningRate, Momentum,
+                            NeuronWeightChanges, NeuronWeights, apply);
+    if (apply)
+        RefreshInputMajorWeights();
 }

@@ -11,43 +11,67 @@ class LayerFF
 };
 
 // A layer of back-propagation neurons, stored column-wise: neuron j's Sum, Output and Delta are
-// element j of their arrays, and the weight of input k of neuron j is Weight(j, k). The weights and
-// their changes lie input-major (all neurons' weights of input k side by side), so that one pass over
-// the inputs advances every neuron's sum at once; a layer whose weights feed the error terms of the
-// layer before it also keeps a neuron-major copy, in step, for that backward sum.
+// element j of their arrays. Layers come in two layouts. An input-major layer keeps the weights and
+// their changes with all neurons' values of input k side by side, so that one pass over the inputs
+// advances every neuron's sum at once and the changes of an input row are computed together. A
+// neuron-major layer (one whose weights feed the error terms of the layer before it) keeps its
+// weights and changes neuron by neuron, which makes that backward sum and the changes run across the
+// inputs, and derives an input-major copy of its weights for the forward pass after every change.
 class LayerBP : public LayerFF
 {
   public:
-    // Builds neuronCount neurons with inputCount inputs each, all values 0, with the neuron-major copy
-    // when asked; Failed and no neurons when neuronCount is 0 or memory runs out.
-    LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy = false);
+    // Builds neuronCount neurons with inputCount inputs each, all values 0, neuron-major when asked;
+    // Failed and no neurons when neuronCount is 0 or memory runs out.
+    LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor = false);
     ~LayerBP();
     LayerBP(const LayerBP&) = delete;
     LayerBP& operator=(const LayerBP&) = delete;
 
-    void Compute();                       // every neuron's Sum from Inputs, then its Output, index order
-    void ApplyWeightChanges();            // every weight minus its change
-    void RandomizeWeights(float scale);   // neuron 0's weights first, one 15-bit draw per weight
-    bool IsStable() const;                // every change within Tolerance; LastExcess from the first neuron that is not
+    void Compute();                     // every neuron's Sum from Inputs, then its Output, index order
+    void ApplyWeightChanges();          // every weight minus its change
+    void RandomizeWeights(float scale); // neuron 0's weights first, one 15-bit draw per weight
+    bool IsStable() const; // every change within Tolerance; LastExcess from the first neuron that is not
 
     // The steps of training, for the network: the error terms of an output layer, those of a hidden
-    // layer from the next layer (which keeps the neuron-major copy), and the weight changes, applied
+    // layer from the next layer (which is neuron-major), and the weight changes, applied
     // at once when asked.
     void ComputeOutputDeltas(const float* targets);
     void ComputeHiddenDeltas(const LayerBP& next);
     void ComputeWeightChanges(bool apply);
 
-    float GetSum(std::uint32_t j) const { return Sums[j]; }
-    float GetOutput(std::uint32_t j) const { return Outputs[j]; }
-    float GetDelta(std::uint32_t j) const { return Deltas[j]; }
-    float GetWeight(std::uint32_t j, std::uint32_t k) const { return Weights[std::size_t(k) * Stride + j]; }
+    float GetSum(std::uint32_t j) const
+    {
+        return Sums[j];
+    }
+    float GetOutput(std::uint32_t j) const
+    {
+        return Outputs[j];
+    }
+    float GetDelta(std::uint32_t j) const
+    {
+        return Deltas[j];
+    }
+    float GetWeight(std::uint32_t j, std::uint32_t k) const
+    {
+        return Weights[std::size_t(k) * Stride + j];
+    }
     float GetWeightChange(std::uint32_t j, std::uint32_t k) const
     {
-        return WeightChanges[std::size_t(k) * Stride + j];
+        return WeightChanges != nullptr ? WeightChanges[std::size_t(k) * Stride + j]
+                                        : NeuronWeightChanges[std::size_t(j) * InputStride + k];
     }
-    void SetSum(std::uint32_t j, float value) { Sums[j] = value; }
-    void SetOutput(std::uint32_t j, float value) { Outputs[j] = value; }
-    void SetDelta(std::uint32_t j, float value) { Deltas[j] = value; }
+    void SetSum(std::uint32_t j, float value)
+    {
+        Sums[j] = value;
+    }
+    void SetOutput(std::uint32_t j, float value)
+    {
+        Outputs[j] = value;
+    }
+    void SetDelta(std::uint32_t j, float value)
+    {
+        Deltas[j] = value;
+    }
     void SetWeight(std::uint32_t j, std::uint32_t k, float value);
     void SetWeightChange(std::uint32_t j, std::uint32_t k, float value);
 
@@ -55,22 +79,24 @@ class LayerBP : public LayerFF
     std::uint32_t Unallocated = 1; // 1 until the arrays exist, then 0
     const float* Inputs = nullptr; // none; the previous layer's outputs, linked by NetBP::Connect
 
-    // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 16 with
+    // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 8 with
     // zeros beyond), for the network's loops.
-    std::uint32_t Stride = 0;            // 0; row length of the input-major arrays
-    float* Sums = nullptr;               // Stride sums
-    float* Outputs = nullptr;            // Stride outputs
-    float* Deltas = nullptr;             // Stride error terms
-    float* Weights = nullptr;            // InputCount rows of Stride weights
-    float* WeightChanges = nullptr;      // InputCount rows of Stride changes, 0 until the first step
-    float* NeuronWeights = nullptr;      // none, or NeuronCount rows of InputCount weights (the copy)
-    float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputCount changes (the copy)
-    std::uint32_t InputStride = 0;        // 0; row length of the neuron-major copy (InputCount rounded up to 16)
+    std::uint32_t Stride = 0;       // 0; row length of the input-major arrays
+    float* Sums = nullptr;          // Stride sums
+    float* Outputs = nullptr;       // Stride outputs
+    float* Deltas = nullptr;        // Stride error terms
+    float* Weights = nullptr;       // InputCount rows of Stride weights (in a neuron-major layer, a copy)
+    float* WeightChanges = nullptr; // InputCount rows of Stride changes, 0 until the first step; none
+                                    // in a neuron-major layer
+    float* NeuronWeights = nullptr; // none, or NeuronCount rows of InputStride weights
+    float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputStride changes
+    std::uint32_t InputStride = 0; // 0; row length of the neuron-major copy (InputCount rounded up to 8)
 
   private:
     void FreeArrays();
-    float* ScaledDeltas = nullptr;        // Stride values (1 - Momentum) * Delta, scratch of a training step
+    void RefreshInputMajorWeights(); // the forward copy of a neuron-major layer's weights
+    float* ScaledDeltas = nullptr;   // Stride values (1 - Momentum) * Delta, scratch of a training step
 };
 
 // Memory that the arrays of a layer of these sizes take, or SIZE_MAX when it does not fit in memory.
-std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajorCopy);
+std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor);

@@ -27,22 +27,35 @@ class NetBP : public SomeNeuralNet
     NetBP(const NetBP&) = delete;
     NetBP& operator=(const NetBP&) = delete;
 
-    // 0 every layer linked to the previous one's outputs; 1 an empty layer i >= 1; 2 an empty layer before it.
+    // 0 every layer linked to the previous one's outputs; 1 an empty layer i >= 1; 2 an empty layer before
+    // it.
     int Connect();
-    void SetInput(const float* values);          // Output i of layer 0 = values[i]
-    void Compute();                              // forward pass over layers 1 .. LayerCount - 1
-    void ComputeDeltas(const float* targets);    // error terms, output layer first, one target per output
-    void ComputeWeightChanges();                 // LearningRate * ((1 - Momentum) * Delta * x + Momentum * previous)
-    void ApplyWeightChanges();                   // every weight minus its change
+    void SetInput(const float* values);       // Output i of layer 0 = values[i]
+    void Compute();                           // forward pass over layers 1 .. LayerCount - 1
+    void ComputeDeltas(const float* targets); // error terms, output layer first, one target per output
+    void ComputeWeightChanges(); // LearningRate * ((1 - Momentum) * Delta * x + Momentum * previous)
+    void ApplyWeightChanges();   // every weight minus its change
     void LearnStep(const float* inputs, const float* targets); // SetInput, Compute, deltas, changes, apply
-    void RandomizeWeights(float scale);          // layer by layer, neuron by neuron, one draw per weight
-    bool IsStable() const;                       // every change of layers >= 1 within Tolerance; else LastExcess
-    LayerBP* GetLayer(std::uint32_t i) const;    // layer i, or none when i >= LayerCount
-    bool IsConnected() const { return Connected; }
+    void RandomizeWeights(float scale);       // layer by layer, neuron by neuron, one draw per weight
+    bool IsStable() const;                    // every change of layers >= 1 within Tolerance; else LastExcess
+    LayerBP* GetLayer(std::uint32_t i) const; // layer i, or none when i >= LayerCount
+    bool IsConnected() const
+    {
+        return Connected;
+    }
 
-    void SetStepsLeft(std::int32_t n) { StepsLeft = n; }
-    std::int32_t GetStepsLeft() const { return StepsLeft; }
-    void CountStep() { StepsLeft = static_cast<std::int32_t>(static_cast<std::uint32_t>(StepsLeft) - 1u); }
+    void SetStepsLeft(std::int32_t n)
+    {
+        StepsLeft = n;
+    }
+    std::int32_t GetStepsLeft() const
+    {
+        return StepsLeft;
+    }
+    void CountStep()
+    {
+        StepsLeft = static_cast<std::int32_t>(static_cast<std::uint32_t>(StepsLeft) - 1u);
+    }
 
     // The network file: the layer count, then per layer "+N", "|M" and per neuron "|+Sum", "||Output",
     // "||Delta", "||weight" per input and "|+", then "+"; CR LF between lines, none after the last.
@@ -51,7 +64,8 @@ class NetBP : public SomeNeuralNet
     // FileRefused (and Failed) for a text that is not a complete network file with consistent counts,
     // or whose network would not fit in memory. Nothing is allocated beyond what the text can hold.
     int Parse(std::string_view text);
-    // FileOk, FileCannotOpen (also for a write error) or FilePathTooLong; the old file stays whole on failure.
+    // FileOk, FileCannotOpen (also for a write error) or FilePathTooLong; the old file stays whole on
+    // failure.
     int WriteToFile(const std::string& path) const;
     // FileOk; FileCannotOpen (no file, or layers already built), FileRefused or FilePathTooLong.
     int ReadFromFile(const std::string& path);

@@ -26,17 +26,17 @@ class NeuronFF : public Neuron
     NeuronFF(const NeuronFF&) = delete;
     NeuronFF& operator=(const NeuronFF&) = delete;
 
-    float Activate() override;             // the function of ActivationKind at Sum
-    virtual void Compute();                // Sum = 2 * sum of x_i * w_i in index order, Output = Activate()
-    virtual void RandomizeOutput();        // Output = r / 32767 - 0.5 with one 15-bit draw
+    float Activate() override;      // the function of ActivationKind at Sum
+    virtual void Compute();         // Sum = 2 * sum of x_i * w_i in index order, Output = Activate()
+    virtual void RandomizeOutput(); // Output = r / 32767 - 0.5 with one 15-bit draw
     virtual void RandomizeWeights(float scale); // weight i = (r_i / 32767 - 0.5) * scale, one draw each
-    virtual float Derivative();            // the derivative of the activation, through Output
+    virtual float Derivative();                 // the derivative of the activation, through Output
     // New arrays of n zero weights and empty links; on a failed allocation Failed and no inputs.
     void SetInputCount(std::uint32_t n);
 
-    std::uint32_t InputCount = 0;       // 0; number of inputs
-    float* Weights = nullptr;           // none; InputCount weights, owned
-    const float** Inputs = nullptr;     // none; InputCount links to the outputs feeding this neuron, owned
+    std::uint32_t InputCount = 0;   // 0; number of inputs
+    float* Weights = nullptr;       // none; InputCount weights, owned
+    const float** Inputs = nullptr; // none; InputCount links to the outputs feeding this neuron, owned
 };
 
 // Back-propagation neuron: error term and the change of each weight at the last training step.
@@ -51,6 +51,6 @@ class NeuronBP : public NeuronFF
     // True when every |WeightChanges[i]| <= Tolerance; otherwise LastExcess = the first excess.
     bool IsStable() const;
 
-    float Delta = 0.0f;                 // 0; error term of the last training step
-    float* WeightChanges = nullptr;     // none; InputCount amounts subtracted at the last step, owned
+    float Delta = 0.0f;             // 0; error term of the last training step
+    float* WeightChanges = nullptr; // none; InputCount amounts subtracted at the last step, owned
 };

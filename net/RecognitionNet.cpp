@@ -6,8 +6,9 @@
 #include "common/TextFile.h"
 
 const float ClassTargets[ContactClassCount][ContactClassCount] = {
-    {0.5f, -0.5f, -0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f},
-    {-0.5f, -0.5f, -0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f, -0.5f, 0.5f},
+    {0.5f, -0.5f, -0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f, -0.5f, -0.5f},
+    {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f, 0.5f, -0.5f},
+    {-0.5f, -0.5f, -0.5f, -0.5f, 0.5f},
 };
 
 TRecognitionNet::TRecognitionNet(std::uint32_t inputs, std::uint32_t hidden, std::uint32_t outputs)

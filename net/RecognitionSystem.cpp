@@ -5,7 +5,6 @@
 #include "common/TextFile.h"
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
-#include "scene/Peg.h"
 
 TRecognitionSystem RecognitionSystem;
 
@@ -27,7 +26,8 @@ int TRecognitionSystem::NewNet(std::uint32_t hidden)
     // The warm-up is hidden * 60 / 10 steps in 32-bit arithmetic, so larger counts are refused.
     if (hidden == 0 || hidden > UINT32_MAX / 60)
         return 1;
-    auto net = std::unique_ptr<TRecognitionNet>(new (std::nothrow) TRecognitionNet(InputCount, hidden, OutputCount));
+    auto net =
+        std::unique_ptr<TRecognitionNet>(new (std::nothrow) TRecognitionNet(InputCount, hidden, OutputCount));
     if (net == nullptr || net->Failed || net->Connect() != 0)
         return 1;
     net->RandomizeWeights(1.0f);
@@ -62,20 +62,6 @@ int TRecognitionSystem::SaveNet(const std::string& path)
 std::string TRecognitionSystem::GetNetFileName() const
 {
     return Net != nullptr ? Net->FileName : std::string();
-}
-
-SensorReading TRecognitionSystem::CurrentReading()
-{
-    return Sensor.Read(Peg.GetReportedState());
-}
-
-ContactClass TRecognitionSystem::Recognize()
-{
-    const SensorReading reading = CurrentReading();
-    if (Net == nullptr || !Net->IsUsable())
-        return NoContactClass;
-    Net->SetInput(reading);
-    return Net->Recognize();
 }
 
 int TRecognitionSystem::LearnPass()

@@ -1,0 +1,294 @@
+#include <memory>
+#include <vector>
+
+#include "NetFixture.h"
+#include "net/Kernels.h"
+#include "net/NetBP.h"
+#include "net/Neuron.h"
+
+namespace
+{
+class NetBPTest : public NetFixture
+{
+};
+
+TEST_F(NetBPTest, WorkedStepOfThreeLayers)
+{
+    UseProgramParams();
+    NetBP net{1, 1, 1};
+    ASSERT_EQ(net.Connect(), 0);
+    net.GetLayer(1)->SetWeight(0, 0, 0.5f);
+    net.GetLayer(2)->SetWeight(0, 0, 0.5f);
+    const float input = 1.0f, target = 0.5f;
+    net.LearnStep(&input, &target);
+    const LayerBP& hidden = *net.GetLayer(1);
+    const LayerBP& output = *net.GetLayer(2);
+    EXPECT_EQ(hidden.GetSum(0), 1.0f);
+    EXPECT_NEAR(hidden.GetOutput(0), 0.761594, 5e-7);
+    EXPECT_NEAR(output.GetSum(0), 0.761594, 5e-7);
+    EXPECT_NEAR(output.GetOutput(0), 0.642015, 5e-7);
+    EXPECT_NEAR(output.GetDelta(0), 0.083479, 5e-7);
+    EXPECT_NEAR(hidden.GetDelta(0), 0.017529, 5e-7);
+    EXPECT_NEAR(output.GetWeightChange(0, 0), 0.000636, 5e-7);
+    EXPECT_NEAR(output.GetWeight(0, 0), 0.499364, 5e-7);
+    EXPECT_NEAR(hidden.GetWeightChange(0, 0), 0.000175, 5e-7);
+    EXPECT_NEAR(hidden.GetWeight(0, 0), 0.499825, 5e-7);
+}
+
+TEST_F(NetBPTest, WorkedStepOfTwoLayers)
+{
+    UseProgramParams();
+    NetBP net{1, 1};
+    ASSERT_EQ(net.Connect(), 0);
+    net.GetLayer(1)->SetWeight(0, 0, 0.5f);
+    const float input = 1.0f, target = 0.5f;
+    net.LearnStep(&input, &target);
+    EXPECT_NEAR(net.GetLayer(1)->GetOutput(0), 0.761594, 5e-7);
+    EXPECT_NEAR(net.GetLayer(1)->GetDelta(0), 0.109863, 5e-7);
+    EXPECT_NEAR(net.GetLayer(1)->GetWeight(0, 0), 0.498901, 5e-7);
+    EXPECT_EQ(net.GetLayer(0)->GetOutput(0), 1.0f) << "inputs pass no activation";
+}
+
+struct TConnectCase
+{
+    std::vector<std::uint32_t> Sizes;
+    int Result;
+};
+
+TEST_F(NetBPTest, ConnectReportsTheFirstEmptyLayer)
+{
+    const TConnectCase cases[] = {
+        {{3, 4, 6}, 0}, {{3}, 0}, {{3, 0, 6}, 1}, {{0, 4, 6}, 2}, {{3, 4, 0}, 1},
+    };
+    for (const TConnectCase& c : cases)
+    {
+        NetBP net(static_cast<std::uint32_t>(c.Sizes.size()), c.Sizes.data());
+        EXPECT_EQ(net.Connect(), c.Result) << "first sizes " << c.Sizes[0] << " " << c.Sizes.size();
+        // A network that failed to connect still computes and trains without fault.
+        const float inputs[3] = {1.0f, 2.0f, 3.0f}, targets[6] = {};
+        net.LearnStep(inputs, targets);
+        net.Compute();
+    }
+}
+
+TEST_F(NetBPTest, CountersLayersAndStability)
+{
+    NetBP empty;
+    EXPECT_EQ(empty.LayerCount, 0u);
+    EXPECT_EQ(empty.GetStepsLeft(), 0);
+    empty.CountStep();
+    EXPECT_EQ(empty.GetStepsLeft(), -1);
+
+    NetBP net{3, 5, 6};
+    EXPECT_EQ(net.GetStepsLeft(), 15);
+    EXPECT_EQ(net.GetLayer(0)->NeuronCount, 3u);
+    EXPECT_EQ(net.GetLayer(0)->InputCount, 0u);
+    EXPECT_EQ(net.GetLayer(2)->InputCount, 5u);
+    EXPECT_EQ(net.GetLayer(3), nullptr);
+    ASSERT_EQ(net.Connect(), 0);
+    net.RandomizeWeights(1.0f);
+    EXPECT_TRUE(net.IsStable()) << "no step has stored a change yet";
+}
+
+TEST_F(NetBPTest, TooLargeNetworkFailsWithoutAllocating)
+{
+    NetBP net{3, 400000000u, 6};
+    EXPECT_TRUE(net.Failed);
+    EXPECT_EQ(net.LayerCount, 0u);
+    EXPECT_EQ(net.Connect(), 0);
+}
+
+// The network of the class design, one object per neuron, each step following the order of
+// operations literally; the engine must agree with it bit for bit.
+class TReferenceNet
+{
+  public:
+    explicit TReferenceNet(const std::vector<std::uint32_t>& sizes) : Sizes(sizes)
+    {
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+        {
+            Layers.emplace_back(new NeuronBP[sizes[i]]);
+            for (std::uint32_t j = 0; i > 0 && j < sizes[i]; ++j)
+            {
+                NeuronBP& neuron = Layers[i][j];
+                neuron.SetInputCount(sizes[i - 1]);
+                for (std::uint32_t k = 0; k < sizes[i - 1]; ++k)
+                    neuron.Inputs[k] = &Layers[i - 1][k].Output;
+            }
+        }
+    }
+
+    void RandomizeWeights()
+    {
+        for (std::size_t i = 0; i < Sizes.size(); ++i)
+            for (std::uint32_t j = 0; j < Sizes[i]; ++j)
+                Layers[i][j].RandomizeWeights(1.0f);
+    }
+
+    void LearnStep(const float* inputs, const float* targets)
+    {
+        const std::size_t last = Sizes.size() - 1;
+        for (std::uint32_t j = 0; j < Sizes[0]; ++j)
+            Layers[0][j].Output = inputs[j];
+        for (std::size_t i = 1; i <= last; ++i)
+            for (std::uint32_t j = 0; j < Sizes[i]; ++j)
+                Layers[i][j].Compute();
+        for (std::uint32_t j = 0; j < Sizes[last]; ++j)
+        {
+            NeuronBP& neuron = Layers[last][j];
+            neuron.Delta = neuron.Derivative() * (neuron.Output - targets[j]);
+        }
+        for (std::size_t l = last - 1; l >= 1; --l)
+            for (std::uint32_t j = 0; j < Sizes[l]; ++j)
+            {
+                float s = 0.0f;
+                for (std::uint32_t k = 0; k < Sizes[l + 1]; ++k)
+                    s = s + Layers[l + 1][k].Delta * Layers[l + 1][k].Weights[j];
+                Layers[l][j].Delta = Layers[l][j].Derivative() * s;
+            }
+        for (std::size_t l = last; l >= 1; --l)
+            for (std::uint32_t j = 0; j < Sizes[l]; ++j)
+            {
+                NeuronBP& neuron = Layers[l][j];
+                for (std::uint32_t k = 0; k < neuron.InputCount; ++k)
+                    neuron.WeightChanges[k] =
+                        LearningRate * ((1.0f - Momentum) * neuron.Delta * *neuron.Inputs[k] +
+                                        Momentum * neuron.WeightChanges[k]);
+            }
+        for (std::size_t l = 1; l <= last; ++l)
+            for (std::uint32_t j = 0; j < Sizes[l]; ++j)
+            {
+                NeuronBP& neuron = Layers[l][j];
+                for (std::uint32_t k = 0; k < neuron.InputCount; ++k)
+                    neuron.Weights[k] = neuron.Weights[k] - neuron.WeightChanges[k];
+            }
+    }
+
+    std::vector<std::uint32_t> Sizes;
+    std::vector<std::unique_ptr<NeuronBP[]>> Layers;
+};
+
+// The first difference between the engine and the reference, or "" when every value agrees.
+std::string FirstDifference(const NetBP& net, const TReferenceNet& reference)
+{
+    for (std::uint32_t l = 1; l < net.LayerCount; ++l)
+    {
+        const LayerBP& layer = *net.GetLayer(l);
+        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+        {
+            const NeuronBP& neuron = reference.Layers[l][j];
+            const std::string where = "layer " + std::to_string(l) + " neuron " + std::to_string(j);
+            if (Bits(layer.GetSum(j)) != Bits(neuron.Sum) ||
+                Bits(layer.GetOutput(j)) != Bits(neuron.Output) ||
+                Bits(layer.GetDelta(j)) != Bits(neuron.Delta))
+                return where + " sum/output/delta " + std::to_string(layer.GetDelta(j)) + " vs " +
+                       std::to_string(neuron.Delta);
+            for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+                if (Bits(layer.GetWeight(j, k)) != Bits(neuron.Weights[k]) ||
+                    Bits(layer.GetWeightChange(j, k)) != Bits(neuron.WeightChanges[k]))
+                    return where + " weight " + std::to_string(k) + ": " +
+                           std::to_string(layer.GetWeight(j, k)) + " vs " + std::to_string(neuron.Weights[k]);
+        }
+    }
+    return "";
+}
+
+struct TTrainingCase
+{
+    std::vector<std::uint32_t> Sizes;
+    std::int8_t Kind;
+    float Rate;
+    float Momentum;
+    int Steps;
+};
+
+TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
+{
+    const TTrainingCase cases[] = {
+        {{3, 1000, 6}, 1, 0.01f, 0.0f, 3000}, {{3, 40, 21, 6}, 1, 0.05f, 0.5f, 400},
+        {{3, 17, 6}, 0, 0.1f, 0.25f, 300},    {{3, 17, 6}, 2, 0.1f, 0.0f, 100},
+        {{3, 17, 6}, 3, 0.1f, 0.0f, 300},     {{2, 5, 7}, 9, 0.1f, 0.0f, 20},
+    };
+    KernelPath paths[3];
+    const int pathCount = SupportedKernelPaths(paths);
+    const KernelPath original = GetKernelPath();
+    for (int p = 0; p < pathCount; ++p)
+    {
+        ASSERT_TRUE(SetKernelPath(paths[p]));
+        for (const TTrainingCase& c : cases)
+        {
+            ResetNetParams();
+            SetActivationKind(static_cast<std::uint8_t>(c.Kind));
+            SetLearningRate(c.Rate);
+            Momentum = c.Momentum;
+            SCOPED_TRACE("path " + std::to_string(int(paths[p])) + " kind " + std::to_string(c.Kind) +
+                         " hidden " + std::to_string(c.Sizes[1]));
+            NetBP net(static_cast<std::uint32_t>(c.Sizes.size()), c.Sizes.data());
+            ASSERT_EQ(net.Connect(), 0);
+            TReferenceNet reference(c.Sizes);
+            SetRandomState(InitialRandomState);
+            net.RandomizeWeights(1.0f);
+            SetRandomState(InitialRandomState);
+            reference.RandomizeWeights();
+            std::uint32_t state = 12345;
+            auto next = [&state] {
+                state = state * 1664525u + 1013904223u;
+                return static_cast<float>(state >> 8) / 8388608.0f - 1.0f; // -1 to 1
+            };
+            std::vector<float> inputs(c.Sizes.front()), targets(c.Sizes.back());
+            for (int step = 0; step < c.Steps; ++step)
+            {
+                for (float& x : inputs)
+                    x = next();
+                for (float& t : targets)
+                    t = next() < 0.0f ? -0.5f : 0.5f;
+                net.LearnStep(inputs.data(), targets.data());
+                reference.LearnStep(inputs.data(), targets.data());
+            }
+            EXPECT_EQ(FirstDifference(net, reference), "");
+        }
+    }
+    SetKernelPath(original);
+}
+
+TEST_F(NetBPTest, SeparateStepsEqualTheFusedLearnStep)
+{
+    UseProgramParams();
+    Momentum = 0.5f;
+    NetBP fused{3, 30, 6}, separate{3, 30, 6};
+    ASSERT_EQ(fused.Connect(), 0);
+    ASSERT_EQ(separate.Connect(), 0);
+    fused.RandomizeWeights(1.0f);
+    SetRandomState(InitialRandomState);
+    separate.RandomizeWeights(1.0f);
+    const float inputs[3] = {0.3f, -0.9f, 0.5f}, targets[6] = {0.5f, -0.5f, -0.5f, -0.5f, -0.5f, -0.5f};
+    for (int step = 0; step < 5; ++step)
+    {
+        fused.LearnStep(inputs, targets);
+        separate.SetInput(inputs);
+        separate.Compute();
+        separate.ComputeDeltas(targets);
+        separate.ComputeWeightChanges();
+        separate.ApplyWeightChanges();
+    }
+    for (std::uint32_t l = 1; l < 3; ++l)
+        for (std::uint32_t j = 0; j < fused.GetLayer(l)->NeuronCount; ++j)
+            for (std::uint32_t k = 0; k < fused.GetLayer(l)->InputCount; ++k)
+                ASSERT_EQ(Bits(fused.GetLayer(l)->GetWeight(j, k)),
+                          Bits(separate.GetLayer(l)->GetWeight(j, k)))
+                    << "layer " << l << " neuron " << j << " weight " << k;
+}
+
+TEST_F(NetBPTest, StabilityFollowsTheStoredChanges)
+{
+    UseProgramParams();
+    NetBP net{3, 4, 6};
+    ASSERT_EQ(net.Connect(), 0);
+    net.GetLayer(2)->SetWeightChange(3, 2, -0.00035f);
+    LastExcess = 0.0f;
+    EXPECT_FALSE(net.IsStable());
+    EXPECT_NEAR(LastExcess, 0.00025f, 1e-9f);
+    net.GetLayer(2)->SetWeightChange(3, 2, 0.0001f);
+    EXPECT_TRUE(net.IsStable());
+}
+} // namespace

@@ -1,0 +1,158 @@
+#include <algorithm>
+
+#include "NetFixture.h"
+#include "TempDir.h"
+#include "common/TextFile.h"
+#include "net/NetBP.h"
+
+namespace
+{
+const std::string ExampleFile = "2\r\n+1\r\n|0\r\n|+0.000000\r\n||1.000000\r\n||0.000000\r\n|+\r\n+\r\n"
+                                "+1\r\n|1\r\n|+1.000000\r\n||0.761594\r\n||0.000000\r\n||0.500000\r\n|+\r\n+";
+
+class NetFileTest : public NetFixture
+{
+  protected:
+    // Two layers of one neuron, weight 0.5, after one computation on the input 1.0 under tanh.
+    static void BuildExample(NetBP& net)
+    {
+        ASSERT_EQ(net.Connect(), 0);
+        net.GetLayer(1)->SetWeight(0, 0, 0.5f);
+        const float input = 1.0f;
+        net.SetInput(&input);
+        net.Compute();
+    }
+};
+
+TEST_F(NetFileTest, ExampleNetworkIsWrittenByteForByte)
+{
+    SetActivationKind(1);
+    NetBP net{1, 1};
+    BuildExample(net);
+    EXPECT_EQ(net.Format(), ExampleFile);
+    TTempDir dir;
+    ASSERT_EQ(net.WriteToFile(dir.File("example.img")), FileOk);
+    EXPECT_EQ(TTempDir::Read(dir.File("example.img")), ExampleFile);
+}
+
+TEST_F(NetFileTest, ExampleReadsBackWithAnyLineEnds)
+{
+    std::string lf = ExampleFile;
+    lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+    for (const std::string& text : {ExampleFile, ExampleFile + "\r\n", lf, lf + "\n", "  " + lf + "\n\n"})
+    {
+        NetBP net;
+        ASSERT_EQ(net.Parse(text), FileOk) << text;
+        ASSERT_EQ(net.LayerCount, 2u);
+        EXPECT_EQ(net.GetLayer(0)->NeuronCount, 1u);
+        EXPECT_EQ(net.GetLayer(0)->InputCount, 0u);
+        EXPECT_EQ(net.GetLayer(0)->GetOutput(0), 1.0f);
+        EXPECT_EQ(net.GetLayer(1)->InputCount, 1u);
+        EXPECT_EQ(net.GetLayer(1)->GetWeight(0, 0), 0.5f);
+        EXPECT_EQ(net.GetLayer(1)->GetOutput(0), 0.761594f);
+        EXPECT_EQ(net.GetLayer(1)->GetWeightChange(0, 0), 0.0f);
+        EXPECT_EQ(net.GetStepsLeft(), 0);
+        EXPECT_EQ(net.Format(), ExampleFile);
+    }
+}
+
+TEST_F(NetFileTest, StartUpNetworkTakes13046Lines)
+{
+    NetBP net{3, 1000, 6};
+    ASSERT_EQ(net.Connect(), 0);
+    net.RandomizeWeights(1.0f);
+    const std::string text = net.Format();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, 13046);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 13045);
+    EXPECT_NE(text.back(), '\n');
+
+    NetBP copy;
+    ASSERT_EQ(copy.Parse(text), FileOk);
+    EXPECT_EQ(copy.Format(), text) << "six decimals read back write the same text";
+}
+
+TEST_F(NetFileTest, SmallWeightsComeBackAsZero)
+{
+    NetBP net{1, 1};
+    ASSERT_EQ(net.Connect(), 0);
+    net.GetLayer(1)->SetWeight(0, 0, 0.0000004f);
+    NetBP copy;
+    ASSERT_EQ(copy.Parse(net.Format()), FileOk);
+    EXPECT_EQ(copy.GetLayer(1)->GetWeight(0, 0), 0.0f);
+}
+
+struct TRefusedCase
+{
+    const char* Why;
+    std::string Text;
+};
+
+TEST_F(NetFileTest, IncompleteOrContradictoryFilesAreRefused)
+{
+    const std::string cut = ExampleFile.substr(0, ExampleFile.find("||0.500000"));
+    const TRefusedCase cases[] = {
+        {"empty", ""},
+        {"no layers", "0"},
+        {"not a number", "x\r\n+1"},
+        {"ends in a neuron", cut},
+        {"ends before the last layer's end", ExampleFile.substr(0, ExampleFile.size() - 1)},
+        {"layer 0 with inputs", "1\r\n+1\r\n|2\r\n|+0.0\r\n||0.0\r\n||0.0\r\n||1.0\r\n||1.0\r\n|+\r\n+"},
+        {"inputs differ from the previous layer", "2\r\n+1\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+\r\n+1\r\n|"
+                                                  "2\r\n|+0\r\n||0\r\n||0\r\n||0\r\n||0\r\n|+\r\n+"},
+        {"an empty layer", "2\r\n+1\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+\r\n+0\r\n|1\r\n+"},
+        {"a value that is not a number", "1\r\n+1\r\n|0\r\n|+abc\r\n||0\r\n||0\r\n|+\r\n+"},
+        {"text after the network", ExampleFile + "\r\n+1"},
+        {"layers the text cannot hold", "4000000000\r\n+1\r\n|0"},
+        {"neurons the text cannot hold", "1\r\n+4000000000\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+"},
+        {"a million neurons in a short text", "1\r\n+1000000\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+"},
+        {"a count beyond 32 bits", "1\r\n+99999999999\r\n|0\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+"},
+    };
+    for (const TRefusedCase& c : cases)
+    {
+        NetBP net;
+        EXPECT_EQ(net.Parse(c.Text), FileRefused) << c.Why;
+        EXPECT_TRUE(net.Failed) << c.Why;
+        EXPECT_EQ(net.LayerCount, 0u) << c.Why;
+        EXPECT_EQ(net.GetLayer(0), nullptr) << c.Why;
+    }
+}
+
+TEST_F(NetFileTest, ReadingIntoANetworkWithLayersIsRefused)
+{
+    NetBP net{1, 1};
+    EXPECT_EQ(net.Parse(ExampleFile), FileCannotOpen);
+    TTempDir dir;
+    EXPECT_EQ(net.ReadFromFile(dir.Write("example.img", ExampleFile)), FileCannotOpen);
+}
+
+TEST_F(NetFileTest, FileErrorsAreReported)
+{
+    TTempDir dir;
+    NetBP net{1, 1};
+    ASSERT_EQ(net.Connect(), 0);
+    EXPECT_EQ(net.WriteToFile(dir.File("missing/folder.img")), FileCannotOpen);
+    EXPECT_EQ(net.WriteToFile(dir.Path.string()), FileCannotOpen) << "a folder is not replaced";
+    EXPECT_EQ(net.WriteToFile(dir.File(std::string(300, 'n'))), FilePathTooLong);
+
+    NetBP missing;
+    EXPECT_EQ(missing.ReadFromFile(dir.File("none.img")), FileCannotOpen);
+    EXPECT_FALSE(missing.Failed);
+    NetBP folder;
+    EXPECT_EQ(folder.ReadFromFile(dir.Path.string()), FileRefused);
+}
+
+TEST_F(NetFileTest, AFailedWriteKeepsTheOldFile)
+{
+    TTempDir dir;
+    const std::string path = dir.Write("kept.img", ExampleFile);
+    std::filesystem::permissions(dir.Path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    NetBP net{3, 2, 6};
+    const int result = net.WriteToFile(path);
+    std::filesystem::permissions(dir.Path, std::filesystem::perms::owner_all);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the super-user writes into a read-only folder";
+    EXPECT_EQ(result, FileCannotOpen);
+    EXPECT_EQ(TTempDir::Read(path), ExampleFile);
+}
+} // namespace

@@ -1,0 +1,168 @@
+#include "net/Neuron.h"
+#include "NetFixture.h"
+#include "net/Activation.h"
+#include "net/Layer.h"
+
+namespace
+{
+class NeuronTest : public NetFixture
+{
+  protected:
+    // A neuron with two inputs linked to x.
+    void Link(NeuronBP& neuron, const float (&x)[2], float w0, float w1)
+    {
+        neuron.SetInputCount(2);
+        neuron.Inputs[0] = &x[0];
+        neuron.Inputs[1] = &x[1];
+        neuron.Weights[0] = w0;
+        neuron.Weights[1] = w1;
+    }
+};
+
+TEST_F(NeuronTest, ComputeDoublesTheWeightedSumWithoutBias)
+{
+    SetActivationKind(1);
+    const float x[2] = {1.0f, 0.5f};
+    NeuronBP neuron;
+    Link(neuron, x, 0.25f, -0.5f);
+    neuron.Compute();
+    EXPECT_EQ(neuron.Sum, 0.0f);
+    neuron.Weights[1] = 0.5f;
+    neuron.Compute();
+    EXPECT_EQ(neuron.Sum, 1.0f);
+    EXPECT_EQ(neuron.Output, TanhFloat(1.0f));
+}
+
+TEST_F(NeuronTest, NeuronWithoutInputsHasSumZero)
+{
+    SetActivationKind(1);
+    NeuronBP neuron;
+    neuron.Sum = 3.0f;
+    neuron.Compute();
+    EXPECT_EQ(neuron.Sum, 0.0f);
+    EXPECT_EQ(neuron.Output, 0.0f);
+}
+
+TEST_F(NeuronTest, SetInputCountGivesZeroArrays)
+{
+    NeuronBP neuron;
+    neuron.SetInputCount(3);
+    ASSERT_EQ(neuron.InputCount, 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(neuron.Weights[i], 0.0f);
+        EXPECT_EQ(neuron.WeightChanges[i], 0.0f);
+        EXPECT_EQ(neuron.Inputs[i], nullptr);
+    }
+    neuron.SetInputCount(0);
+    EXPECT_EQ(neuron.InputCount, 0u);
+    EXPECT_EQ(neuron.Weights, nullptr);
+    EXPECT_EQ(neuron.WeightChanges, nullptr);
+}
+
+TEST_F(NeuronTest, StabilityIsStrictAndRecordsTheFirstExcess)
+{
+    SetTolerance(0.0001f);
+    NeuronBP neuron;
+    neuron.SetInputCount(3);
+    neuron.WeightChanges[0] = 0.0001f;
+    neuron.WeightChanges[1] = -0.0001f;
+    LastExcess = 7.0f;
+    EXPECT_TRUE(neuron.IsStable());
+    EXPECT_EQ(LastExcess, 7.0f) << "a passing test leaves LastExcess alone";
+    neuron.WeightChanges[1] = -0.00035f;
+    neuron.WeightChanges[2] = 0.5f;
+    EXPECT_FALSE(neuron.IsStable());
+    EXPECT_NEAR(LastExcess, 0.00025f, 1e-9f);
+}
+
+TEST_F(NeuronTest, RandomizeWeightsTakesOneDrawPerWeight)
+{
+    NeuronBP neuron;
+    neuron.SetInputCount(3);
+    neuron.RandomizeWeights(2.0f);
+    SetRandomState(InitialRandomState);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(neuron.Weights[i], (static_cast<float>(Random15()) / 32767.0f - 0.5f) * 2.0f);
+    const std::uint64_t before = GetRandomState();
+    NeuronBP empty;
+    empty.RandomizeWeights(1.0f);
+    EXPECT_EQ(GetRandomState(), before);
+    neuron.RandomizeOutput();
+    EXPECT_GE(neuron.Output, -0.5f);
+    EXPECT_LE(neuron.Output, 0.5f);
+}
+
+TEST(LayerTest, EmptyLayerFailsAndHoldsNothing)
+{
+    LayerBP layer(0, 3);
+    EXPECT_TRUE(layer.Failed);
+    EXPECT_EQ(layer.NeuronCount, 0u);
+    EXPECT_EQ(layer.InputCount, 0u);
+    EXPECT_EQ(layer.Unallocated, 1u);
+    EXPECT_EQ(layer.Weights, nullptr);
+    EXPECT_TRUE(layer.IsStable());
+}
+
+TEST(LayerTest, RandomizeWeightsGoesNeuronByNeuron)
+{
+    SetRandomState(InitialRandomState);
+    LayerBP layer(2, 3);
+    ASSERT_FALSE(layer.Failed);
+    layer.RandomizeWeights(1.0f);
+    SetRandomState(InitialRandomState);
+    for (std::uint32_t j = 0; j < 2; ++j)
+        for (std::uint32_t k = 0; k < 3; ++k)
+        {
+            const float expected = static_cast<float>(Random15()) / 32767.0f - 0.5f;
+            EXPECT_EQ(layer.GetWeight(j, k), expected) << "neuron " << j << " weight " << k;
+            EXPECT_GE(expected, -0.5f);
+            EXPECT_LE(expected, 0.5f);
+        }
+}
+
+TEST(LayerTest, StabilityReportsTheFirstNeuronInIndexOrder)
+{
+    ResetNetParams();
+    SetTolerance(0.0001f);
+    for (const bool neuronMajor : {false, true})
+    {
+        LayerBP layer(40, 13, neuronMajor);
+        ASSERT_FALSE(layer.Failed);
+        EXPECT_TRUE(layer.IsStable());
+        layer.SetWeightChange(30, 0, 0.9f); // a later neuron, earlier input
+        layer.SetWeightChange(17, 12, 0.5f);
+        layer.SetWeightChange(17, 9, -0.0003f);
+        layer.SetWeightChange(17, 1, 0.0001f);
+        EXPECT_FALSE(layer.IsStable()) << neuronMajor;
+        EXPECT_NEAR(LastExcess, 0.0002f, 1e-9f) << neuronMajor;
+        EXPECT_EQ(layer.GetWeightChange(17, 9), -0.0003f);
+    }
+    ResetNetParams();
+}
+
+TEST(LayerTest, BothLayoutsApplyTheSameChanges)
+{
+    LayerBP inputMajor(11, 21), neuronMajor(11, 21, true);
+    for (std::uint32_t j = 0; j < 11; ++j)
+        for (std::uint32_t k = 0; k < 21; ++k)
+        {
+            const float weight = static_cast<float>(j * 100 + k),
+                        change = static_cast<float>(k) * 0.5f - 1.0f;
+            inputMajor.SetWeight(j, k, weight);
+            neuronMajor.SetWeight(j, k, weight);
+            inputMajor.SetWeightChange(j, k, change);
+            neuronMajor.SetWeightChange(j, k, change);
+        }
+    inputMajor.ApplyWeightChanges();
+    neuronMajor.ApplyWeightChanges();
+    for (std::uint32_t j = 0; j < 11; ++j)
+        for (std::uint32_t k = 0; k < 21; ++k)
+        {
+            EXPECT_EQ(inputMajor.GetWeight(j, k),
+                      static_cast<float>(j * 100 + k) - (static_cast<float>(k) * 0.5f - 1.0f));
+            EXPECT_EQ(neuronMajor.GetWeight(j, k), inputMajor.GetWeight(j, k)) << j << " " << k;
+            EXPECT_EQ(neuronMajor.NeuronWeights[j * neuronMajor.InputStride + k], inputMajor.GetWeight(j, k));
+        }
+}
+} // namespace

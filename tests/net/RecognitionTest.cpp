@@ -1,0 +1,301 @@
+#include "NetFixture.h"
+#include "TempDir.h"
+#include "common/TextFile.h"
+#include "net/RecognitionNet.h"
+#include "net/RecognitionSystem.h"
+#include "samples/LearnPattern.h"
+#include "samples/SensorErrorSettings.h"
+#include "scene/Peg.h"
+
+namespace
+{
+struct TNearestCase
+{
+    float Outputs[5];
+    ContactClass Expected;
+};
+
+TEST(NearestClassTest, LowestClassWinsEqualDistances)
+{
+    const TNearestCase cases[] = {
+        {{0.5f, -0.5f, -0.5f, -0.5f, -0.5f}, 0}, {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 0},
+        {{-0.5f, 0.3f, 0.3f, -0.5f, -0.5f}, 1},  {{-0.5f, -0.5f, -0.5f, -0.5f, 0.9f}, 4},
+        {{-1.0f, -1.0f, -1.0f, 1.0f, -1.0f}, 3}, {{0.2f, 0.1f, 0.7f, 0.0f, 0.69f}, 2},
+    };
+    for (const TNearestCase& c : cases)
+        EXPECT_EQ(NearestClass(c.Outputs), c.Expected) << c.Outputs[0] << " " << c.Outputs[1];
+}
+
+TEST(NearestClassTest, TargetsHoldHalfAtTheClass)
+{
+    for (int k = 0; k < ContactClassCount; ++k)
+        for (int p = 0; p < ContactClassCount; ++p)
+            EXPECT_EQ(ClassTargets[k][p], k == p ? 0.5f : -0.5f);
+}
+
+class RecognitionTest : public NetFixture
+{
+  protected:
+    void SetUp() override
+    {
+        NetFixture::SetUp();
+        UseProgramParams();
+        LearnPattern.Clear();
+    }
+    void TearDown() override
+    {
+        LearnPattern.Clear();
+        NetFixture::TearDown();
+    }
+    static void AddSample(ContactClass label, float fx, float fz, float my)
+    {
+        TPatternElem elem;
+        elem.Label = label;
+        elem.Reading = {fx, fz, my};
+        LearnPattern.Add(elem);
+    }
+    static std::string Weights(const TRecognitionNet& net)
+    {
+        return net.Format(); // every value of the network, as text
+    }
+
+    TRecognitionSystem System;
+};
+
+TEST_F(RecognitionTest, SixthOutputNeverChangesTheClass)
+{
+    TRecognitionNet net(3, 2, 6);
+    ASSERT_EQ(net.Connect(), 0);
+    EXPECT_EQ(net.Recognize(), 0) << "all outputs 0";
+    LayerBP& output = *net.GetLayer(2);
+    net.GetLayer(1)->SetWeight(0, 0, 1.0f);
+    output.SetWeight(5, 0, 3.0f);
+    net.SetInput(SensorReading{1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(net.Recognize(), 0);
+    EXPECT_GT(output.GetOutput(5), 0.9f);
+}
+
+TEST_F(RecognitionTest, LearnSampleTrainsTheSpareOutputTowardsMinusHalf)
+{
+    TRecognitionNet net(3, 4, 7);
+    ASSERT_EQ(net.Connect(), 0);
+    net.RandomizeWeights(1.0f);
+    net.LearnSample({0.5f, -0.2f, 0.9f}, 2);
+    const LayerBP& output = *net.GetLayer(2);
+    for (std::uint32_t p = 0; p < 7; ++p)
+    {
+        const float target = p == 2 ? 0.5f : -0.5f;
+        const float y = output.GetOutput(p);
+        EXPECT_EQ(Bits(output.GetDelta(p)), Bits((1.0f - y * y) * (y - target))) << "output " << p;
+    }
+    const std::string before = Weights(net);
+    net.LearnSample({0.5f, -0.2f, 0.9f}, 5);
+    net.LearnSample({0.5f, -0.2f, 0.9f}, -1);
+    EXPECT_EQ(Weights(net), before) << "labels outside 0 to 4 make no step";
+}
+
+TEST_F(RecognitionTest, NewNetBuildsTheStartUpNetwork)
+{
+    ASSERT_EQ(System.NewNet(1000), 0);
+    const TRecognitionNet* net = System.GetNet();
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->GetLayer(0)->NeuronCount, 3u);
+    EXPECT_EQ(net->GetLayer(1)->NeuronCount, 1000u);
+    EXPECT_EQ(net->GetLayer(2)->NeuronCount, 6u);
+    EXPECT_EQ(net->GetStepsLeft(), 6000);
+    EXPECT_EQ(System.GetNetFileName(), "");
+    EXPECT_TRUE(System.IsStable());
+    EXPECT_NE(net->GetLayer(2)->GetWeight(5, 999), 0.0f);
+}
+
+TEST_F(RecognitionTest, NewNetRefusesSizesItCannotBuildAndKeepsTheNetwork)
+{
+    ASSERT_EQ(System.NewNet(5), 0);
+    const TRecognitionNet* net = System.GetNet();
+    const std::string before = Weights(*net);
+    for (std::uint32_t hidden : {0u, 71582789u, 71582788u, 4294967295u})
+    {
+        EXPECT_EQ(System.NewNet(hidden), 1) << hidden;
+        EXPECT_EQ(System.GetNet(), net) << hidden;
+        EXPECT_EQ(Weights(*System.GetNet()), before) << hidden;
+    }
+}
+
+TEST_F(RecognitionTest, WithoutANetworkNothingBreaks)
+{
+    EXPECT_EQ(System.GetNet(), nullptr);
+    EXPECT_EQ(System.GetNetFileName(), "");
+    AddSample(1, 0.1f, 0.2f, 0.3f);
+    EXPECT_EQ(System.LearnPass(), 1);
+    TTempDir dir;
+    EXPECT_NE(System.SaveNet(dir.File("none.img")), FileOk);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.img")));
+}
+
+TEST_F(RecognitionTest, SaveAndOpenRememberThePath)
+{
+    TTempDir dir;
+    ASSERT_EQ(System.NewNet(7), 0);
+    const std::string text = Weights(*System.GetNet());
+    EXPECT_EQ(System.SaveNet(dir.File("missing/net.img")), FileCannotOpen);
+    EXPECT_EQ(System.GetNetFileName(), "");
+    const std::string path = dir.File("net.img");
+    ASSERT_EQ(System.SaveNet(path), FileOk);
+    EXPECT_EQ(System.GetNetFileName(), path);
+    EXPECT_EQ(TTempDir::Read(path), text);
+
+    TRecognitionSystem other;
+    ASSERT_EQ(other.OpenNet(path), FileOk);
+    EXPECT_EQ(other.GetNetFileName(), path);
+    EXPECT_EQ(other.GetNet()->GetStepsLeft(), 0);
+    EXPECT_EQ(Weights(*other.GetNet()), text);
+}
+
+TEST_F(RecognitionTest, OpenNetKeepsTheNetworkWhenTheFileIsUnusable)
+{
+    TTempDir dir;
+    TRecognitionNet twoInputs(2, 4, 6), fiveOutputs(3, 4, 5), good(3, 4, 6);
+    const std::string goodText = good.Format();
+    const struct
+    {
+        const char* Why;
+        std::string Path;
+    } cases[] = {
+        {"missing", dir.File("missing.img")},
+        {"a folder", dir.Path.string()},
+        {"empty", dir.Write("empty.img", "")},
+        {"truncated", dir.Write("cut.img", goodText.substr(0, goodText.size() - 30))},
+        {"two inputs", dir.Write("two.img", twoInputs.Format())},
+        {"five outputs", dir.Write("five.img", fiveOutputs.Format())},
+        {"one layer", dir.Write("one.img", "1\r\n+3\r\n|0\r\n" + std::string("|+0\r\n||0\r\n||0\r\n|+\r\n") +
+                                               "|+0\r\n||0\r\n||0\r\n|+\r\n|+0\r\n||0\r\n||0\r\n|+\r\n+")},
+        {"path too long", dir.File(std::string(300, 'p'))},
+    };
+    ASSERT_EQ(System.NewNet(3), 0);
+    ASSERT_EQ(System.SaveNet(dir.File("current.img")), FileOk);
+    const TRecognitionNet* net = System.GetNet();
+    const std::string before = Weights(*net);
+    for (const auto& c : cases)
+    {
+        EXPECT_NE(System.OpenNet(c.Path), FileOk) << c.Why;
+        EXPECT_EQ(System.GetNet(), net) << c.Why;
+        EXPECT_EQ(Weights(*System.GetNet()), before) << c.Why;
+        EXPECT_EQ(System.GetNetFileName(), dir.File("current.img")) << c.Why;
+    }
+}
+
+TEST_F(RecognitionTest, OpenNetAcceptsAnyHiddenShapeWithThreeInputsAndSixOutputs)
+{
+    TTempDir dir;
+    TRecognitionNet wide(3, 4, 8);
+    ASSERT_EQ(System.OpenNet(dir.Write("wide.img", wide.Format())), FileOk);
+    EXPECT_EQ(System.GetNet()->GetLayer(2)->NeuronCount, 8u);
+    const std::uint32_t sizes[] = {3, 5, 4, 6};
+    NetBP deep(4, sizes);
+    ASSERT_EQ(System.OpenNet(dir.Write("deep.img", deep.Format())), FileOk);
+    EXPECT_EQ(System.GetNet()->LayerCount, 4u);
+}
+
+TEST_F(RecognitionTest, FirstPassesOfATinyNetwork)
+{
+    ASSERT_EQ(System.NewNet(1), 0);
+    ASSERT_EQ(System.GetNet()->GetStepsLeft(), 6);
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    AddSample(2, 0.9f, 0.5f, 0.05f);
+    AddSample(3, 0.2f, -0.4f, -0.08f);
+    AddSample(4, 0.5f, 1.0f, 1.0f);
+    LastExcess = 42.0f;
+    EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 2);
+    EXPECT_EQ(LastExcess, 42.0f) << "no stop test while warming up";
+    EXPECT_FALSE(System.IsStable());
+    EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), -2) << "the tests before the last two samples failed";
+    EXPECT_NE(LastExcess, 42.0f);
+}
+
+TEST_F(RecognitionTest, EmptySetChangesNothing)
+{
+    ASSERT_EQ(System.NewNet(2), 0);
+    const std::string before = Weights(*System.GetNet());
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 12);
+    EXPECT_EQ(Weights(*System.GetNet()), before);
+}
+
+TEST_F(RecognitionTest, SamplesWithOtherLabelsMakeNoStep)
+{
+    ASSERT_EQ(System.NewNet(2), 0);
+    const std::string before = Weights(*System.GetNet());
+    AddSample(5, 0.1f, 0.2f, 0.3f);
+    AddSample(-3, 0.1f, 0.2f, 0.3f);
+    EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 12);
+    EXPECT_EQ(Weights(*System.GetNet()), before);
+    AddSample(0, 0.1f, 0.2f, 0.3f);
+    EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 11);
+}
+
+TEST_F(RecognitionTest, NetworkFromAFileIsTrainedAlready)
+{
+    TTempDir dir;
+    ASSERT_EQ(System.NewNet(4), 0);
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    for (int pass = 0; pass < 30; ++pass)
+        System.LearnPass();
+    ASSERT_EQ(System.SaveNet(dir.File("trained.img")), FileOk);
+    ASSERT_EQ(System.OpenNet(dir.File("trained.img")), FileOk);
+    const std::string before = Weights(*System.GetNet());
+    LastExcess = 42.0f;
+    EXPECT_EQ(System.LearnPass(), 0);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 0);
+    EXPECT_EQ(LastExcess, 42.0f);
+    EXPECT_EQ(Weights(*System.GetNet()), before);
+}
+
+TEST_F(RecognitionTest, TrainedNetworkStaysTrained)
+{
+    SetTolerance(1.0f); // every change counts as stable once the warm-up is over
+    ASSERT_EQ(System.NewNet(1), 0);
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    AddSample(2, 0.9f, 0.5f, 0.05f);
+    AddSample(3, 0.2f, -0.4f, -0.08f);
+    EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.LearnPass(), 1);
+    EXPECT_EQ(System.LearnPass(), 0);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 0);
+    const std::string before = Weights(*System.GetNet());
+    AddSample(4, 0.5f, 1.0f, 1.0f);
+    EXPECT_EQ(System.LearnPass(), 0);
+    EXPECT_EQ(System.LearnPass(), 0);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 0);
+    EXPECT_EQ(Weights(*System.GetNet()), before);
+}
+
+TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
+{
+    SensorErrors.Clear(); // undisturbed readings
+    const ContactState savedState = Peg.ReportedState;
+    EXPECT_EQ(System.Recognize(), NoContactClass) << "no network yet";
+    ASSERT_EQ(System.NewNet(20), 0);
+    for (const ContactState state :
+         {ContactState::NoContact, ContactState::LeftChamfer, ContactState::RightOnePoint,
+          ContactState::LeftTwoPoint, ContactState::RightJamming})
+    {
+        Peg.ReportedState = state;
+        const SensorReading reading = System.CurrentReading();
+        const SensorReading expected = System.Sensor.Read(state);
+        EXPECT_EQ(reading.Fx, expected.Fx);
+        EXPECT_EQ(reading.Fz, expected.Fz);
+        EXPECT_EQ(reading.My, expected.My);
+        TRecognitionNet& net = *System.GetNet();
+        net.SetInput(reading);
+        const ContactClass direct = net.Recognize();
+        EXPECT_EQ(System.Recognize(), direct) << int(state);
+        EXPECT_EQ(net.GetLayer(0)->GetOutput(1), reading.Fz);
+    }
+    Peg.ReportedState = savedState;
+}
+} // namespace
