@@ -183,6 +183,69 @@ GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, 
     }
 }
 
+// The 8 x 8 block of rows r[i] (element k of row i) as columns: t[k] holds element k of every row.
+GLEM_INLINE void TransposeBlock(const VF r[8], VF t[8])
+{
+    VF a[8], b[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        a[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        a[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    for (int i = 0; i < 8; i += 4)
+    {
+        b[i] = __builtin_shufflevector(a[i], a[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        b[i + 1] = __builtin_shufflevector(a[i], a[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        b[i + 2] = __builtin_shufflevector(a[i + 1], a[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        b[i + 3] = __builtin_shufflevector(a[i + 1], a[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        t[i] = __builtin_shufflevector(b[i], b[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        t[i + 4] = __builtin_shufflevector(b[i], b[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
+                               const float* __restrict a, float* __restrict w, float* __restrict c,
+                               const float* __restrict y, std::uint32_t count, bool tanhDerivative,
+                               float rate, float momentum, bool changes, float* __restrict deltas)
+{
+    VF d[8];
+    for (int k = 0; k < 8; ++k)
+        d[k] = Splat(nextDeltas[k]);
+    const VF aa = changes ? Load(a) : VF{};
+    for (std::uint32_t jb = 0; jb < count; jb += 8)
+    {
+        float* wBlock = w + std::size_t(jb) * 8;
+        VF r[8], t[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = Load(wBlock + i * 8);
+        TransposeBlock(r, t);
+        VF s{};
+        for (std::uint32_t k = 0; k < 8; ++k)
+            if (k < nextCount)
+                s = s + d[k] * t[k];
+        if (tanhDerivative)
+        {
+            const VF yj = Load(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        Store(deltas + jb, s);
+        if (!changes)
+            continue;
+        // The weights of the block are read; now they move.
+        const std::uint32_t rows = count - jb < 8 ? count - jb : 8;
+        float* cBlock = c + std::size_t(jb) * 8;
+        for (std::uint32_t i = 0; i < rows; ++i)
+        {
+            const VF change = rate * ((aa * y[jb + i]) + momentum * Load(cBlock + i * 8));
+            Store(cBlock + i * 8, change);
+            Store(wBlock + i * 8, r[i] - change);
+        }
+    }
+}
+
 GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
                                     std::uint32_t inputCount, std::uint32_t stride, float rate,
                                     float momentum, float* __restrict c, float* __restrict w, bool apply)
@@ -335,6 +398,12 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         BackSumsBody(d, n, w, s, y, t, deltas);                                                              \
     }                                                                                                        \
+    Target void SmallBack##Suffix(const float* nd, std::uint32_t nn, const float* a, float* w, float* c,     \
+                                  const float* y, std::uint32_t n, bool t, float r, float m, bool changes,   \
+                                  float* deltas)                                                             \
+    {                                                                                                        \
+        SmallBackBody(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                                      \
+    }                                                                                                        \
     Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,     \
                                        float r, float m, float* c, float* w, bool apply)                     \
     {                                                                                                        \
@@ -357,9 +426,9 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         return FirstAboveBody(c, s, tolerance);                                                              \
     }                                                                                                        \
-    const TKernels Kernels##Suffix = {                                                                       \
-        Forward##Suffix,         Tanh##Suffix,      BackSums##Suffix, ChangesByInput##Suffix,                \
-        ChangesByNeuron##Suffix, Transpose##Suffix, Subtract##Suffix, FirstAbove##Suffix};
+    const TKernels Kernels##Suffix = {Forward##Suffix,   Tanh##Suffix,           BackSums##Suffix,           \
+                                      SmallBack##Suffix, ChangesByInput##Suffix, ChangesByNeuron##Suffix,    \
+                                      Transpose##Suffix, Subtract##Suffix,       FirstAbove##Suffix};
 
 GLEM_KERNEL_SET(Plain, )
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))))
