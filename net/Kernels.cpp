@@ -47,13 +47,14 @@ GLEM_INLINE void StoreW(float* p, VW v)
 {
     std::memcpy(p, &v, sizeof v);
 }
+// Copies, not sums with zero, so that -0 stays -0.
 GLEM_INLINE VF Splat(float x)
 {
-    return VF{} + x;
+    return VF{x, x, x, x, x, x, x, x};
 }
 GLEM_INLINE VD8 SplatD(double x)
 {
-    return VD8{} + x;
+    return VD8{x, x, x, x, x, x, x, x};
 }
 
 // tanh of 8 floats, in double: tanh |x| = -m / (2 + m) with m = expm1(-2|x|), which keeps full
@@ -206,26 +207,111 @@ GLEM_INLINE void TransposeBlock(const VF r[8], VF t[8])
     }
 }
 
+// 16 rows of 8 (r[i] holds rows 2i and 2i + 1) as columns: t[k] holds element k of every row, in
+// three rounds of two-vector shuffles.
+GLEM_INLINE void TransposeBlock16(const VW r[8], VW t[8])
+{
+    VW a[8], b[8], c[8];
+    for (int v = 0; v < 8; v += 2)
+    {
+        a[v] =
+            __builtin_shufflevector(r[v], r[v + 1], 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27);
+        a[v + 1] = __builtin_shufflevector(r[v], r[v + 1], 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29,
+                                           30, 31);
+    }
+    for (int h = 0; h < 8; h += 4)
+        for (int v = h; v < h + 2; ++v)
+        {
+            b[v] = __builtin_shufflevector(a[v], a[v + 2], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25,
+                                           28, 29);
+            b[v + 2] = __builtin_shufflevector(a[v], a[v + 2], 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26,
+                                               27, 30, 31);
+        }
+    for (int v = 0; v < 4; ++v)
+    {
+        c[v] = __builtin_shufflevector(b[v], b[v + 4], 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28,
+                                       30);
+        c[v + 4] = __builtin_shufflevector(b[v], b[v + 4], 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27,
+                                           29, 31);
+    }
+    // The rounds leave column k in vector k with its three bits reversed.
+    constexpr int Reversed[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int k = 0; k < 8; ++k)
+        t[k] = c[Reversed[k]];
+}
+
+GLEM_INLINE VF SmallBackSum(const VF t[8], const float* nextDeltas, std::uint32_t nextCount)
+{
+    VF s{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        if (k < nextCount)
+            s = s + nextDeltas[k] * t[k];
+    return s;
+}
+
+GLEM_INLINE VW SmallBackSum(const VW t[8], const float* nextDeltas, std::uint32_t nextCount)
+{
+    VW s{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        if (k < nextCount)
+            s = s + nextDeltas[k] * t[k];
+    return s;
+}
+
 GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
                                const float* __restrict a, float* __restrict w, float* __restrict c,
                                const float* __restrict y, std::uint32_t count, bool tanhDerivative,
                                float rate, float momentum, bool changes, float* __restrict deltas)
 {
-    VF d[8];
-    for (int k = 0; k < 8; ++k)
-        d[k] = Splat(nextDeltas[k]);
     const VF aa = changes ? Load(a) : VF{};
-    for (std::uint32_t jb = 0; jb < count; jb += 8)
+    const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
+    std::uint32_t jb = 0;
+    // Blocks of 16 rows, two rows per 16-float vector.
+    for (; jb + 16 <= blocks; jb += 16)
+    {
+        float* wBlock = w + std::size_t(jb) * 8;
+        VW r[8], t[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = LoadW(wBlock + i * 16);
+        TransposeBlock16(r, t);
+        VW s = SmallBackSum(t, nextDeltas, nextCount);
+        if (tanhDerivative)
+        {
+            const VW yj = LoadW(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        StoreW(deltas + jb, s);
+        if (!changes)
+            continue;
+        // The weights of the block are read; now they move.
+        const std::uint32_t rows = count - jb < 16 ? count - jb : 16;
+        float* cBlock = c + std::size_t(jb) * 8;
+        std::uint32_t i = 0;
+        for (; i + 2 <= rows; i += 2)
+        {
+            const VF p0 = aa * y[jb + i], p1 = aa * y[jb + i + 1];
+            const VW products =
+                __builtin_shufflevector(p0, p1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const VW change = rate * (products + momentum * LoadW(cBlock + i * 8));
+            StoreW(cBlock + i * 8, change);
+            StoreW(wBlock + i * 8, r[i / 2] - change);
+        }
+        if (i < rows)
+        {
+            const VF change = rate * ((aa * y[jb + i]) + momentum * Load(cBlock + i * 8));
+            Store(cBlock + i * 8, change);
+            Store(wBlock + i * 8, Load(wBlock + i * 8) - change);
+        }
+    }
+    // A last block of 8 rows.
+    for (; jb < count; jb += 8)
     {
         float* wBlock = w + std::size_t(jb) * 8;
         VF r[8], t[8];
         for (int i = 0; i < 8; ++i)
             r[i] = Load(wBlock + i * 8);
         TransposeBlock(r, t);
-        VF s{};
-        for (std::uint32_t k = 0; k < 8; ++k)
-            if (k < nextCount)
-                s = s + d[k] * t[k];
+        VF s = SmallBackSum(t, nextDeltas, nextCount);
         if (tanhDerivative)
         {
             const VF yj = Load(y + jb);
@@ -234,7 +320,6 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
         Store(deltas + jb, s);
         if (!changes)
             continue;
-        // The weights of the block are read; now they move.
         const std::uint32_t rows = count - jb < 8 ? count - jb : 8;
         float* cBlock = c + std::size_t(jb) * 8;
         for (std::uint32_t i = 0; i < rows; ++i)
