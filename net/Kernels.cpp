@@ -63,13 +63,27 @@ GLEM_INLINE VD8 SplatD(double x)
 // |x| = 10 the result rounds to 1 anyway. The division takes a float reciprocal of the denominator
 // (exactly rounded, so the same on every path) and one correction step. The error before the final
 // rounding to float stays near 1e-10 relative, far below half a unit of a float.
-GLEM_INLINE VF8 Tanh8(VF8 x)
+// 8 floats widened to doubles (exact). The generic conversion takes four instructions on the widest
+// path, where one does.
+template <bool Wide> GLEM_INLINE VD8 Widen(VF8 x)
+{
+    if constexpr (Wide)
+    {
+        VD8 d;
+        asm("vcvtps2pd %1, %0" : "=v"(d) : "v"(x));
+        return d;
+    }
+    else
+        return __builtin_convertvector(x, VD8);
+}
+
+template <bool Wide> GLEM_INLINE VF8 Tanh8(VF8 x)
 {
     constexpr double Shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
     constexpr double InvLn2 = 1.4426950408889634;
     constexpr double Ln2Hi = 6.93147180369123816490e-01; // ln 2 split so that n * Ln2Hi is exact
     constexpr double Ln2Lo = 1.90821492927058770002e-10;
-    const VD8 d = __builtin_convertvector(x, VD8);
+    const VD8 d = Widen<Wide>(x);
     VL8 bits;
     std::memcpy(&bits, &d, sizeof bits);
     bits &= 0x7FFFFFFFFFFFFFFFLL;
@@ -102,7 +116,7 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     const VD8 numerator = -m;
     const VD8 denominator = SplatD(2.0) + m;
     const VF8 reciprocal = 1.0f / __builtin_convertvector(denominator, VF8);
-    const VD8 r0 = __builtin_convertvector(reciprocal, VD8);
+    const VD8 r0 = Widen<Wide>(reciprocal);
     const VD8 q0 = numerator * r0;
     const VD8 result = q0 + (numerator - q0 * denominator) * r0;
 
@@ -131,7 +145,7 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
     }
 }
 
-GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+template <bool Wide> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     // Two independent groups per round, so that one group's long chain overlaps the other's.
     std::size_t i = 0;
@@ -140,8 +154,8 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
         VF8 v0, v1;
         std::memcpy(&v0, in + i, sizeof v0);
         std::memcpy(&v1, in + i + 8, sizeof v1);
-        v0 = Tanh8(v0);
-        v1 = Tanh8(v1);
+        v0 = Tanh8<Wide>(v0);
+        v1 = Tanh8<Wide>(v1);
         std::memcpy(out + i, &v0, sizeof v0);
         std::memcpy(out + i + 8, &v1, sizeof v1);
     }
@@ -149,7 +163,7 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
     {
         VF8 v;
         std::memcpy(&v, in + i, sizeof v);
-        v = Tanh8(v);
+        v = Tanh8<Wide>(v);
         std::memcpy(out + i, &v, sizeof v);
     }
 }
@@ -468,7 +482,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     return stride;
 }
 
-#define GLEM_KERNEL_SET(Suffix, Target)                                                                      \
+#define GLEM_KERNEL_SET(Suffix, Target, Wide)                                                                \
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
     {                                                                                                        \
@@ -476,7 +490,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody(in, out, count);                                                                            \
+        TanhBody<Wide>(in, out, count);                                                                      \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
@@ -515,9 +529,9 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                       SmallBack##Suffix, ChangesByInput##Suffix, ChangesByNeuron##Suffix,    \
                                       Transpose##Suffix, Subtract##Suffix,       FirstAbove##Suffix};
 
-GLEM_KERNEL_SET(Plain, )
-GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))))
-GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f"))))
+GLEM_KERNEL_SET(Plain, , false)
+GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false)
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true)
 
 bool Supports(KernelPath path)
 {
@@ -528,7 +542,8 @@ bool Supports(KernelPath path)
     case KernelPath::Avx2:
         return __builtin_cpu_supports("avx2");
     case KernelPath::Avx512:
-        return __builtin_cpu_supports("avx512f");
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512dq");
     }
     return false;
 }
