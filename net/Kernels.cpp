@@ -272,6 +272,7 @@ GLEM_INLINE VW SmallBackSum(const VW t[8], const float* nextDeltas, std::uint32_
     return s;
 }
 
+template <bool Wide>
 GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
                                const float* __restrict a, float* __restrict w, float* __restrict c,
                                const float* __restrict y, std::uint32_t count, bool tanhDerivative,
@@ -280,8 +281,9 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
     const VF aa = changes ? Load(a) : VF{};
     const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
     std::uint32_t jb = 0;
-    // Blocks of 16 rows, two rows per 16-float vector.
-    for (; jb + 16 <= blocks; jb += 16)
+    // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
+    // paths would split every shuffle of such blocks into many.
+    for (; Wide && jb + 16 <= blocks; jb += 16)
     {
         float* wBlock = w + std::size_t(jb) * 8;
         VW r[8], t[8];
@@ -501,7 +503,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                   const float* y, std::uint32_t n, bool t, float r, float m, bool changes,   \
                                   float* deltas)                                                             \
     {                                                                                                        \
-        SmallBackBody(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                                      \
+        SmallBackBody<Wide>(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                                \
     }                                                                                                        \
     Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,     \
                                        float r, float m, float* c, float* w, bool apply)                     \
