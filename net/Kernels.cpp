@@ -47,13 +47,14 @@ GLEM_INLINE void StoreW(float* p, VW v)
 {
     std::memcpy(p, &v, sizeof v);
 }
+// Copies, not sums with zero, so that -0 stays -0.
 GLEM_INLINE VF Splat(float x)
 {
-    return VF{} + x;
+    return VF{x, x, x, x, x, x, x, x};
 }
 GLEM_INLINE VD8 SplatD(double x)
 {
-    return VD8{} + x;
+    return VD8{x, x, x, x, x, x, x, x};
 }
 
 // tanh of 8 floats, in double: tanh |x| = -m / (2 + m) with m = expm1(-2|x|), which keeps full
@@ -62,13 +63,27 @@ GLEM_INLINE VD8 SplatD(double x)
 // |x| = 10 the result rounds to 1 anyway. The division takes a float reciprocal of the denominator
 // (exactly rounded, so the same on every path) and one correction step. The error before the final
 // rounding to float stays near 1e-10 relative, far below half a unit of a float.
-GLEM_INLINE VF8 Tanh8(VF8 x)
+// 8 floats widened to doubles (exact). The generic conversion takes four instructions on the widest
+// path, where one does.
+template <bool Wide> GLEM_INLINE VD8 Widen(VF8 x)
+{
+    if constexpr (Wide)
+    {
+        VD8 d;
+        asm("vcvtps2pd %1, %0" : "=v"(d) : "v"(x));
+        return d;
+    }
+    else
+        return __builtin_convertvector(x, VD8);
+}
+
+template <bool Wide> GLEM_INLINE VF8 Tanh8(VF8 x)
 {
     constexpr double Shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
     constexpr double InvLn2 = 1.4426950408889634;
     constexpr double Ln2Hi = 6.93147180369123816490e-01; // ln 2 split so that n * Ln2Hi is exact
     constexpr double Ln2Lo = 1.90821492927058770002e-10;
-    const VD8 d = __builtin_convertvector(x, VD8);
+    const VD8 d = Widen<Wide>(x);
     VL8 bits;
     std::memcpy(&bits, &d, sizeof bits);
     bits &= 0x7FFFFFFFFFFFFFFFLL;
@@ -101,7 +116,7 @@ GLEM_INLINE VF8 Tanh8(VF8 x)
     const VD8 numerator = -m;
     const VD8 denominator = SplatD(2.0) + m;
     const VF8 reciprocal = 1.0f / __builtin_convertvector(denominator, VF8);
-    const VD8 r0 = __builtin_convertvector(reciprocal, VD8);
+    const VD8 r0 = Widen<Wide>(reciprocal);
     const VD8 q0 = numerator * r0;
     const VD8 result = q0 + (numerator - q0 * denominator) * r0;
 
@@ -130,7 +145,7 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
     }
 }
 
-GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+template <bool Wide> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     // Two independent groups per round, so that one group's long chain overlaps the other's.
     std::size_t i = 0;
@@ -139,8 +154,8 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
         VF8 v0, v1;
         std::memcpy(&v0, in + i, sizeof v0);
         std::memcpy(&v1, in + i + 8, sizeof v1);
-        v0 = Tanh8(v0);
-        v1 = Tanh8(v1);
+        v0 = Tanh8<Wide>(v0);
+        v1 = Tanh8<Wide>(v1);
         std::memcpy(out + i, &v0, sizeof v0);
         std::memcpy(out + i + 8, &v1, sizeof v1);
     }
@@ -148,7 +163,7 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
     {
         VF8 v;
         std::memcpy(&v, in + i, sizeof v);
-        v = Tanh8(v);
+        v = Tanh8<Wide>(v);
         std::memcpy(out + i, &v, sizeof v);
     }
 }
@@ -180,6 +195,155 @@ GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, 
             s = (1.0f - yj * yj) * s;
         }
         Store(deltas + jb, s);
+    }
+}
+
+// The 8 x 8 block of rows r[i] (element k of row i) as columns: t[k] holds element k of every row.
+GLEM_INLINE void TransposeBlock(const VF r[8], VF t[8])
+{
+    VF a[8], b[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        a[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        a[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    for (int i = 0; i < 8; i += 4)
+    {
+        b[i] = __builtin_shufflevector(a[i], a[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        b[i + 1] = __builtin_shufflevector(a[i], a[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        b[i + 2] = __builtin_shufflevector(a[i + 1], a[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        b[i + 3] = __builtin_shufflevector(a[i + 1], a[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        t[i] = __builtin_shufflevector(b[i], b[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        t[i + 4] = __builtin_shufflevector(b[i], b[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+// 16 rows of 8 (r[i] holds rows 2i and 2i + 1) as columns: t[k] holds element k of every row, in
+// three rounds of two-vector shuffles.
+GLEM_INLINE void TransposeBlock16(const VW r[8], VW t[8])
+{
+    VW a[8], b[8], c[8];
+    for (int v = 0; v < 8; v += 2)
+    {
+        a[v] =
+            __builtin_shufflevector(r[v], r[v + 1], 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27);
+        a[v + 1] = __builtin_shufflevector(r[v], r[v + 1], 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29,
+                                           30, 31);
+    }
+    for (int h = 0; h < 8; h += 4)
+        for (int v = h; v < h + 2; ++v)
+        {
+            b[v] = __builtin_shufflevector(a[v], a[v + 2], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25,
+                                           28, 29);
+            b[v + 2] = __builtin_shufflevector(a[v], a[v + 2], 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26,
+                                               27, 30, 31);
+        }
+    for (int v = 0; v < 4; ++v)
+    {
+        c[v] = __builtin_shufflevector(b[v], b[v + 4], 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28,
+                                       30);
+        c[v + 4] = __builtin_shufflevector(b[v], b[v + 4], 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27,
+                                           29, 31);
+    }
+    // The rounds leave column k in vector k with its three bits reversed.
+    constexpr int Reversed[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int k = 0; k < 8; ++k)
+        t[k] = c[Reversed[k]];
+}
+
+GLEM_INLINE VF SmallBackSum(const VF t[8], const float* nextDeltas, std::uint32_t nextCount)
+{
+    VF s{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        if (k < nextCount)
+            s = s + nextDeltas[k] * t[k];
+    return s;
+}
+
+GLEM_INLINE VW SmallBackSum(const VW t[8], const float* nextDeltas, std::uint32_t nextCount)
+{
+    VW s{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        if (k < nextCount)
+            s = s + nextDeltas[k] * t[k];
+    return s;
+}
+
+template <bool Wide>
+GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
+                               const float* __restrict a, float* __restrict w, float* __restrict c,
+                               const float* __restrict y, std::uint32_t count, bool tanhDerivative,
+                               float rate, float momentum, bool changes, float* __restrict deltas)
+{
+    const VF aa = changes ? Load(a) : VF{};
+    const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
+    std::uint32_t jb = 0;
+    // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
+    // paths would split every shuffle of such blocks into many.
+    for (; Wide && jb + 16 <= blocks; jb += 16)
+    {
+        float* wBlock = w + std::size_t(jb) * 8;
+        VW r[8], t[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = LoadW(wBlock + i * 16);
+        TransposeBlock16(r, t);
+        VW s = SmallBackSum(t, nextDeltas, nextCount);
+        if (tanhDerivative)
+        {
+            const VW yj = LoadW(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        StoreW(deltas + jb, s);
+        if (!changes)
+            continue;
+        // The weights of the block are read; now they move.
+        const std::uint32_t rows = count - jb < 16 ? count - jb : 16;
+        float* cBlock = c + std::size_t(jb) * 8;
+        std::uint32_t i = 0;
+        for (; i + 2 <= rows; i += 2)
+        {
+            const VF p0 = aa * y[jb + i], p1 = aa * y[jb + i + 1];
+            const VW products =
+                __builtin_shufflevector(p0, p1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const VW change = rate * (products + momentum * LoadW(cBlock + i * 8));
+            StoreW(cBlock + i * 8, change);
+            StoreW(wBlock + i * 8, r[i / 2] - change);
+        }
+        if (i < rows)
+        {
+            const VF change = rate * ((aa * y[jb + i]) + momentum * Load(cBlock + i * 8));
+            Store(cBlock + i * 8, change);
+            Store(wBlock + i * 8, Load(wBlock + i * 8) - change);
+        }
+    }
+    // A last block of 8 rows.
+    for (; jb < count; jb += 8)
+    {
+        float* wBlock = w + std::size_t(jb) * 8;
+        VF r[8], t[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = Load(wBlock + i * 8);
+        TransposeBlock(r, t);
+        VF s = SmallBackSum(t, nextDeltas, nextCount);
+        if (tanhDerivative)
+        {
+            const VF yj = Load(y + jb);
+            s = (1.0f - yj * yj) * s;
+        }
+        Store(deltas + jb, s);
+        if (!changes)
+            continue;
+        const std::uint32_t rows = count - jb < 8 ? count - jb : 8;
+        float* cBlock = c + std::size_t(jb) * 8;
+        for (std::uint32_t i = 0; i < rows; ++i)
+        {
+            const VF change = rate * ((aa * y[jb + i]) + momentum * Load(cBlock + i * 8));
+            Store(cBlock + i * 8, change);
+            Store(wBlock + i * 8, r[i] - change);
+        }
     }
 }
 
@@ -320,7 +484,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     return stride;
 }
 
-#define GLEM_KERNEL_SET(Suffix, Target)                                                                      \
+#define GLEM_KERNEL_SET(Suffix, Target, Wide)                                                                \
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
     {                                                                                                        \
@@ -328,12 +492,18 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody(in, out, count);                                                                            \
+        TanhBody<Wide>(in, out, count);                                                                      \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
     {                                                                                                        \
         BackSumsBody(d, n, w, s, y, t, deltas);                                                              \
+    }                                                                                                        \
+    Target void SmallBack##Suffix(const float* nd, std::uint32_t nn, const float* a, float* w, float* c,     \
+                                  const float* y, std::uint32_t n, bool t, float r, float m, bool changes,   \
+                                  float* deltas)                                                             \
+    {                                                                                                        \
+        SmallBackBody<Wide>(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                                \
     }                                                                                                        \
     Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,     \
                                        float r, float m, float* c, float* w, bool apply)                     \
@@ -357,13 +527,13 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         return FirstAboveBody(c, s, tolerance);                                                              \
     }                                                                                                        \
-    const TKernels Kernels##Suffix = {                                                                       \
-        Forward##Suffix,         Tanh##Suffix,      BackSums##Suffix, ChangesByInput##Suffix,                \
-        ChangesByNeuron##Suffix, Transpose##Suffix, Subtract##Suffix, FirstAbove##Suffix};
+    const TKernels Kernels##Suffix = {Forward##Suffix,   Tanh##Suffix,           BackSums##Suffix,           \
+                                      SmallBack##Suffix, ChangesByInput##Suffix, ChangesByNeuron##Suffix,    \
+                                      Transpose##Suffix, Subtract##Suffix,       FirstAbove##Suffix};
 
-GLEM_KERNEL_SET(Plain, )
-GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))))
-GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f"))))
+GLEM_KERNEL_SET(Plain, , false)
+GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false)
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true)
 
 bool Supports(KernelPath path)
 {
@@ -374,7 +544,8 @@ bool Supports(KernelPath path)
     case KernelPath::Avx2:
         return __builtin_cpu_supports("avx2");
     case KernelPath::Avx512:
-        return __builtin_cpu_supports("avx512f");
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512dq");
     }
     return false;
 }

@@ -24,6 +24,15 @@ struct TKernels
     // with tanhDerivative, deltas[j] = (1 - y[j] y[j]) * s[j], otherwise deltas[j] = s[j].
     void (*BackSums)(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
                      std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas);
+    // The error terms of a layer from a following layer of at most 8 neurons kept input-major (row j of
+    // w and c holds the 8 weights and changes that take this layer's output y[j]), for j < count rounded
+    // up to 8: s = sum over k < nextCount of nextDeltas[k] * w[j * 8 + k] in k order, and deltas[j] as in
+    // BackSums. With changes, each row j < count then moves after it is read: c[j * 8 + k] = rate *
+    // ((a[k] * y[j]) + momentum * c[j * 8 + k]) and w -= c. nextDeltas holds 8 values; w, c and y hold
+    // whole blocks of 8 rows.
+    void (*SmallBack)(const float* nextDeltas, std::uint32_t nextCount, const float* a, float* w, float* c,
+                      const float* y, std::uint32_t count, bool tanhDerivative, float rate, float momentum,
+                      bool changes, float* deltas);
     // Input-major rows: c = rate * ((a[j] * x[k]) + momentum * c) for k < inputCount, j < stride; with
     // apply also w -= c.
     void (*ChangesByInput)(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,

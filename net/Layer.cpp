@@ -173,6 +173,10 @@ bool LayerBP::IsStable() const
         }
         return true;
     }
+    // Most often every change is within the tolerance, which one pass over the whole array shows.
+    const std::uint32_t total = InputCount * Stride;
+    if (Kernels().FirstAbove(WeightChanges, total, Tolerance) == total)
+        return true;
     // The earliest neuron with an unstable change: each input row is searched across the neurons at
     // once, then that neuron's changes are taken in input order for the first excess.
     std::uint32_t first = Stride;
@@ -205,20 +209,52 @@ void LayerBP::ComputeOutputDeltas(const float* targets)
 void LayerBP::ComputeHiddenDeltas(const LayerBP& next)
 {
     const bool tanhKind = ActivationKind == 1;
-    Kernels().BackSums(next.Deltas, next.NeuronCount, next.NeuronWeights, next.InputStride, Outputs, tanhKind,
-                       Deltas);
+    if (next.NeuronWeights != nullptr)
+        Kernels().BackSums(next.Deltas, next.NeuronCount, next.NeuronWeights, next.InputStride, Outputs,
+                           tanhKind, Deltas);
+    else if (next.Stride == 8 && next.InputCount == NeuronCount)
+        Kernels().SmallBack(next.Deltas, next.NeuronCount, nullptr, next.Weights, nullptr, Outputs,
+                            NeuronCount, tanhKind, 0.0f, 0.0f, false, Deltas);
+    else
+        for (std::uint32_t j = 0; j < NeuronCount && j < next.InputCount; ++j)
+        {
+            float s = 0.0f;
+            for (std::uint32_t k = 0; k < next.NeuronCount; ++k)
+                s = s + next.Deltas[k] * next.GetWeight(k, j);
+            Deltas[j] = tanhKind ? (1.0f - Outputs[j] * Outputs[j]) * s : s;
+        }
     if (!tanhKind)
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
             Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * Deltas[j];
+}
+
+bool LayerBP::ComputeHiddenDeltasAndApplyChangesOf(LayerBP& next)
+{
+    if (NeuronCount == 0 || next.NeuronWeights != nullptr || next.Stride != 8 || next.Inputs != Outputs ||
+        next.InputCount != NeuronCount)
+        return false;
+    const bool tanhKind = ActivationKind == 1;
+    next.ScaleDeltas();
+    Kernels().SmallBack(next.Deltas, next.NeuronCount, next.ScaledDeltas, next.Weights, next.WeightChanges,
+                        Outputs, NeuronCount, tanhKind, LearningRate, Momentum, true, Deltas);
+    if (!tanhKind)
+        for (std::uint32_t j = 0; j < NeuronCount; ++j)
+            Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * Deltas[j];
+    return true;
+}
+
+void LayerBP::ScaleDeltas()
+{
+    const float keep = 1.0f - Momentum;
+    for (std::uint32_t j = 0; j < Stride; ++j)
+        ScaledDeltas[j] = keep * Deltas[j];
 }
 
 void LayerBP::ComputeWeightChanges(bool apply)
 {
     if (NeuronCount == 0 || Inputs == nullptr)
         return;
-    const float keep = 1.0f - Momentum;
-    for (std::uint32_t j = 0; j < Stride; ++j)
-        ScaledDeltas[j] = keep * Deltas[j];
+    ScaleDeltas();
     const TKernels& kernels = Kernels();
     if (NeuronWeights == nullptr)
     {

@@ -14,9 +14,11 @@ class LayerFF
 // element j of their arrays. Layers come in two layouts. An input-major layer keeps the weights and
 // their changes with all neurons' values of input k side by side, so that one pass over the inputs
 // advances every neuron's sum at once and the changes of an input row are computed together. A
-// neuron-major layer (one whose weights feed the error terms of the layer before it) keeps its
+// neuron-major layer (a wide one whose weights feed the error terms of the layer before it) keeps its
 // weights and changes neuron by neuron, which makes that backward sum and the changes run across the
-// inputs, and derives an input-major copy of its weights for the forward pass after every change.
+// inputs, and derives an input-major copy of its weights for the forward pass after every change. A
+// small layer (at most 8 neurons) stays input-major: each input row fits one vector, and the backward
+// sum turns blocks of 8 rows around in registers instead.
 class LayerBP : public LayerFF
 {
   public:
@@ -38,6 +40,9 @@ class LayerBP : public LayerFF
     void ComputeOutputDeltas(const float* targets);
     void ComputeHiddenDeltas(const LayerBP& next);
     void ComputeWeightChanges(bool apply);
+    // ComputeHiddenDeltas, and next's changes applied in the same pass (each weight of next moves after
+    // it is read); false, with nothing computed, unless next is a small input-major layer fed by this one.
+    bool ComputeHiddenDeltasAndApplyChangesOf(LayerBP& next);
 
     float GetSum(std::uint32_t j) const
     {
@@ -94,9 +99,17 @@ class LayerBP : public LayerFF
 
   private:
     void FreeArrays();
+    void ScaleDeltas();              // ScaledDeltas from Deltas and Momentum
     void RefreshInputMajorWeights(); // the forward copy of a neuron-major layer's weights
     float* ScaledDeltas = nullptr;   // Stride values (1 - Momentum) * Delta, scratch of a training step
 };
+
+// Whether layer index of a network, with neuronCount neurons, keeps the neuron-major layout: from the
+// second hidden layer on, unless the layer is small.
+inline bool NeuronMajorLayer(std::uint32_t index, std::uint32_t neuronCount)
+{
+    return index >= 2 && neuronCount > 8;
+}
 
 // Memory that the arrays of a layer of these sizes take, or SIZE_MAX when it does not fit in memory.
 std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor);

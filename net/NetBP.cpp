@@ -27,7 +27,8 @@ void NetBP::BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes)
     std::size_t bytes = 0;
     for (std::uint32_t i = 0; i < layerCount; ++i)
     {
-        const std::size_t layer = LayerBytes(sizes[i], i == 0 ? 0 : sizes[i - 1], i >= 2);
+        const std::size_t layer =
+            LayerBytes(sizes[i], i == 0 ? 0 : sizes[i - 1], NeuronMajorLayer(i, sizes[i]));
         bytes = layer > MaxNetBytes - bytes ? MaxNetBytes + 1 : bytes + layer;
     }
     if (layerCount == 0 || bytes > MaxNetBytes)
@@ -44,8 +45,10 @@ void NetBP::BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes)
     LayerCount = layerCount;
     for (std::uint32_t i = 0; i < layerCount; ++i)
     {
-        // Layers from the second hidden one on feed error terms back, so they keep the neuron-major copy.
-        Layers[i] = new (std::nothrow) LayerBP(sizes[i], i == 0 ? 0 : sizes[i - 1], i >= 2);
+        // Wide layers from the second hidden one on feed error terms back, so they keep the neuron-major
+        // copy.
+        Layers[i] =
+            new (std::nothrow) LayerBP(sizes[i], i == 0 ? 0 : sizes[i - 1], NeuronMajorLayer(i, sizes[i]));
         if (Layers[i] == nullptr || Layers[i]->Failed)
             Failed = true;
     }
@@ -113,11 +116,19 @@ void NetBP::LearnStep(const float* inputs, const float* targets)
     Compute();
     if (!Connected)
         return;
-    ComputeDeltas(targets);
-    // Every error term exists before the first weight moves, and a layer's changes read only its error
-    // terms and the previous layer's outputs, so each layer applies its changes as it computes them.
-    for (std::uint32_t l = LayerCount - 1; l >= 1; --l)
-        Layers[l]->ComputeWeightChanges(true);
+    if (LayerCount < 2)
+        return;
+    // A layer's changes read only its error terms and the previous layer's outputs, and its weights
+    // are read only by the error terms of the previous layer; so each layer's changes are applied as
+    // soon as those error terms exist, in the same pass when the layer is small.
+    Layers[LayerCount - 1]->ComputeOutputDeltas(targets);
+    for (std::uint32_t l = LayerCount - 2; l >= 1; --l)
+        if (!Layers[l]->ComputeHiddenDeltasAndApplyChangesOf(*Layers[l + 1]))
+        {
+            Layers[l]->ComputeHiddenDeltas(*Layers[l + 1]);
+            Layers[l + 1]->ComputeWeightChanges(true);
+        }
+    Layers[1]->ComputeWeightChanges(true);
 }
 
 void NetBP::RandomizeWeights(float scale)

@@ -117,12 +117,13 @@ int NetBP::Parse(std::string_view text)
                    LeastLayerBytes(neuronCount, inputCount) <= scanner.Remaining() + 5;
         if (!complete)
             break;
-        const std::size_t layerBytes = LayerBytes(neuronCount, inputCount, i >= 2);
+        const std::size_t layerBytes = LayerBytes(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount));
         complete = layerBytes < budget && layerBytes + LayerOverhead <= budget - bytes;
         if (!complete)
             break;
         bytes += layerBytes + LayerOverhead;
-        LayerBP* layer = new (std::nothrow) LayerBP(neuronCount, inputCount, i >= 2);
+        LayerBP* layer =
+            new (std::nothrow) LayerBP(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount));
         Layers[i] = layer;
         complete = layer != nullptr && !layer->Failed;
         for (std::uint32_t j = 0; complete && j < neuronCount; ++j)

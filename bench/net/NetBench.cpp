@@ -202,14 +202,23 @@ class TRatioReporter : public benchmark::ConsoleReporter
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 Times[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                Medians[run.run_name.str()] = run.GetAdjustedCPUTime();
     }
-    std::map<std::string, double> Times;
+    // The median over the repetitions when there are several, else the single run's time.
+    const std::map<std::string, double>& Chosen() const
+    {
+        return Medians.empty() ? Times : Medians;
+    }
+    std::map<std::string, double> Times;   // processor time per iteration of each run
+    std::map<std::string, double> Medians; // median processor time per iteration over the repetitions
 };
 
 void PrintRatio(const TRatioReporter& reporter, const char* ours, const char* theirs, double target)
 {
-    const auto a = reporter.Times.find(ours), b = reporter.Times.find(theirs);
-    if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0.0)
+    const std::map<std::string, double>& times = reporter.Chosen();
+    const auto a = times.find(ours), b = times.find(theirs);
+    if (a == times.end() || b == times.end() || b->second <= 0.0)
         return;
     std::printf("%s / %s = %.3f in processor time (FANN takes %.2f times as long; target at least %.0f)\n",
                 ours, theirs, a->second / b->second, b->second / a->second, target);

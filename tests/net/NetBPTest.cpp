@@ -251,6 +251,39 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
     SetKernelPath(original);
 }
 
+TEST_F(NetBPTest, NegativeZeroInputsKeepTheSignOfEveryChange)
+{
+    // A negative zero input makes a zero change whose sign comes from the previous change's sign; every
+    // vector broadcast must keep it.
+    const std::vector<std::vector<std::uint32_t>> networks = {{3, 6}, {3, 5, 6}};
+    KernelPath paths[3];
+    const int pathCount = SupportedKernelPaths(paths);
+    const KernelPath original = GetKernelPath();
+    for (int p = 0; p < pathCount; ++p)
+        for (const std::vector<std::uint32_t>& sizes : networks)
+        {
+            ASSERT_TRUE(SetKernelPath(paths[p]));
+            UseProgramParams();
+            SCOPED_TRACE("path " + std::to_string(int(paths[p])) + " layers " + std::to_string(sizes.size()));
+            NetBP net(static_cast<std::uint32_t>(sizes.size()), sizes.data());
+            ASSERT_EQ(net.Connect(), 0);
+            TReferenceNet reference(sizes);
+            SetRandomState(InitialRandomState);
+            net.RandomizeWeights(1.0f);
+            SetRandomState(InitialRandomState);
+            reference.RandomizeWeights();
+            const float inputs[2][3] = {{0.7f, -0.4f, 0.9f}, {-0.0f, -0.0f, 0.3f}};
+            const float targets[6] = {0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f};
+            for (int step = 0; step < 4; ++step)
+            {
+                net.LearnStep(inputs[step % 2], targets);
+                reference.LearnStep(inputs[step % 2], targets);
+            }
+            EXPECT_EQ(FirstDifference(net, reference), "");
+        }
+    SetKernelPath(original);
+}
+
 TEST_F(NetBPTest, SeparateStepsEqualTheFusedLearnStep)
 {
     UseProgramParams();

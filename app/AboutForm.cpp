@@ -1,0 +1,24 @@
+#include "app/AboutForm.h"
+
+#include "ui_AboutForm.h"
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)
+{
+    // The icon lives in this static library; its resources are registered on first use.
+    Q_INIT_RESOURCE(glem);
+    Form->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    connect(Form->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+TAboutBox::~TAboutBox()
+{
+    delete Form;
+}
+
+void TAboutBox::OKButtonClick()
+{
+    accept();
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QDialog>
+
+namespace Ui
+{
+class TAboutBox;
+}
+
+// The About box: the program's icon, name and purpose, and an OK button.
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+    ~TAboutBox() override;
+
+    void OKButtonClick(); // closes the box
+
+  private:
+    Ui::TAboutBox* Form; // the widgets of AboutForm.ui
+};

@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QImage>
+#include <QLineSeries>
+#include <QTimer>
+
+#include "app/FileMessages.h"
+#include "app/Main.h"
+#include "net/RecognitionSystem.h"
+#include "net/forms/Autolearn.h"
+#include "samples/LearnPattern.h"
+
+namespace
+{
+// At most this many passes are shown in the training screenshot; the sizes keep it quick.
+constexpr int ScreenshotPasses = 400;
+constexpr std::uint32_t ScreenshotHiddenCount = 20;
+constexpr std::int32_t ScreenshotSampleCount = 200;
+
+bool WantsScreenshot(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--screenshot"))
+            return true;
+    }
+    return false;
+}
+
+// Trains a small network on a generated set for a few passes and renders the training dialog.
+bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
+{
+    RecognitionSystem.NewNet(ScreenshotHiddenCount);
+    LearnPattern.Generate(ScreenshotSampleCount);
+    TAutoLearnForm dialog(&mainForm);
+    dialog.Series1->clear();
+    dialog.AutoLearnButtonClick();
+    for (int pass = 0; pass < ScreenshotPasses && dialog.AutoLearnTimer->isActive(); ++pass)
+        dialog.AutoLearnTimerTimer();
+    dialog.AutoLearnTimer->stop();
+    dialog.show();
+    QApplication::processEvents();
+    return dialog.grab().save(path);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A screenshot needs no desktop.
+    if (WantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(ProgramCaption));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Renders the main window to a PNG file and exits."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption trainingScreenshot(
+        QStringLiteral("screenshot-training"),
+        QStringLiteral("Renders the training dialog after a few passes to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    parser.addOption(screenshot);
+    parser.addOption(trainingScreenshot);
+    parser.process(application);
+
+    TMainForm mainForm;
+    mainForm.show();
+    if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
+    {
+        QApplication::processEvents();
+        bool saved = true;
+        if (parser.isSet(screenshot))
+            saved = mainForm.grab().save(parser.value(screenshot)) && saved;
+        if (parser.isSet(trainingScreenshot))
+            saved = SaveTrainingScreenshot(mainForm, parser.value(trainingScreenshot)) && saved;
+        return saved ? 0 : 1;
+    }
+    application.exec();
+    return 0;
+}

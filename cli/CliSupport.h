@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What the commands share: exit codes, one-line error messages, strict number parsing and the core's
+// start-up state.
+
+// The exit status of every command.
+enum ExitCode : int
+{
+    ExitOk = 0,            // done; for train: training finished
+    ExitIoFailure = 1,     // a file cannot be opened, created or written
+    ExitBadInput = 2,      // a bad argument, an unknown option or a file whose content is refused
+    ExitPassLimit = 3,     // train only: the pass limit stopped training first; the network is saved
+    ExitInterrupted = 130, // train only: interrupted; the network is saved
+};
+
+// Prints "glem-cli: subject: reason" as one line on standard error and returns code.
+int Fail(int code, std::string_view subject, std::string_view reason);
+
+// The kinds of file whose failures Report names.
+enum class FileKind
+{
+    Network,
+    Pattern,
+    Settings,
+};
+
+// Turns a FileResult of reading (reading true) or writing a file into a message and an exit status:
+// ExitOk for FileOk, ExitIoFailure for FileCannotOpen, ExitBadInput for a refused content or a long path.
+int ReportFileResult(int fileResult, const std::string& path, FileKind kind, bool reading);
+
+// Before any work: the output path fits a file name field, its folder exists and it is not a folder,
+// device or pipe, so that a long run does not end in a file that cannot be written. ExitOk or the exit
+// status after a message.
+int CheckOutputPath(const std::string& path);
+
+// Refuses an output path that names the same file as an input that the command still needs, so that a
+// slip of the command line does not replace a sample set or a settings file: ExitOk or ExitBadInput.
+int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole);
+
+// Decimal whole numbers without sign, blanks or exponent, from min to max; false for anything else.
+bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value);
+// A finite decimal number as "%f" reads it, locale-free; the whole text must be the number.
+bool ParseFloat(std::string_view text, float& value);
+
+// A number with the given digits after the point, whatever the locale ("98.70" for 98.7 and 2).
+void AppendDecimal(std::string& text, double value, int digits);
+
+// The state every command starts from, as the desktop program has it before its first network: the
+// generator at its initial state, the part sized to the drawing area, the network library tuned
+// (tanh, learning rate 0.01, tolerance 0.0001), no sensor errors.
+void PrepareCore();
+
+// Writes text to standard output; false (after a message) when standard output cannot be written.
+bool WriteOutput(std::string_view text);
+// Flushes standard output: ExitOk, or ExitIoFailure after a message.
+int FinishOutput();

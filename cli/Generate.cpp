@@ -1,0 +1,70 @@
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "samples/LearnPattern.h"
+#include "samples/SensorErrorSettings.h"
+
+namespace
+{
+// A set of this many samples still fits the largest file the pattern reader takes (256 MiB), even
+// with the longest lines that the widest spreads give (about 55 bytes).
+constexpr std::uint64_t MaxGeneratedSamples = 4'000'000;
+
+// The largest spread: the largest positive entry of the desktop program's settings dialog.
+constexpr std::uint64_t MaxSpread = 2'147'483'647;
+
+// "FX,FZ,MY": three whole percentages.
+bool ParseSpreads(std::string_view text, std::uint32_t spreads[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::size_t comma = text.find(',');
+        const bool last = i == 2;
+        if (last != (comma == std::string_view::npos))
+            return false;
+        std::uint64_t value = 0;
+        if (!ParseUnsigned(text.substr(0, comma), 0, MaxSpread, value))
+            return false;
+        spreads[i] = static_cast<std::uint32_t>(value);
+        if (!last)
+            text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+} // namespace
+
+int RunGenerate(const TGenerateOptions& options)
+{
+    PrepareCore();
+    std::uint64_t count = 0;
+    if (!ParseUnsigned(options.Count, 0, MaxGeneratedSamples, count))
+        return Fail(ExitBadInput, "N '" + options.Count + "'", "must be a whole number from 0 to 4000000");
+    if (!options.Errors.empty() && !options.Config.empty())
+        return Fail(ExitBadInput, "--errors", "give either --errors or --config, not both");
+    if (!options.Errors.empty())
+    {
+        std::uint32_t spreads[3] = {};
+        if (!ParseSpreads(options.Errors, spreads))
+            return Fail(ExitBadInput, "--errors '" + options.Errors + "'",
+                        "must be three whole percentages FX,FZ,MY from 0 to 2147483647, e.g. 10,5,0");
+        SensorErrors.SetMistakes(spreads[0], spreads[1], spreads[2]);
+    }
+    if (!options.Config.empty())
+    {
+        const int result = SensorErrors.LoadFromFile(options.Config);
+        if (result != 0)
+            return ReportFileResult(result, options.Config, FileKind::Settings, true);
+    }
+    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+        return result;
+    if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
+        result != ExitOk)
+        return result;
+
+    LearnPattern.Generate(static_cast<std::int32_t>(count));
+    return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
+                            false);
+}

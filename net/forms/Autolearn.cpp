@@ -1,0 +1,118 @@
+// The form comes first: its setup names its dialog like the program-wide AutoLearnForm.
+#include "ui_Autolearn.h"
+
+#include "net/forms/Autolearn.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QTimer>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "net/NetParams.h"
+#include "net/RecognitionSystem.h"
+
+TAutoLearnForm* AutoLearnForm = nullptr;
+
+namespace
+{
+// The pause between two passes; a longer pass delays the next one.
+constexpr int PassPeriodMs = 100;
+
+const QColor Silver(192, 192, 192);
+const QColor LineGreen(0, 128, 0);
+} // namespace
+
+TAutoLearnForm::TAutoLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::TAutoLearnForm)
+{
+    Form->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+
+    auto* chart = new QChart();
+    chart->setBackgroundBrush(Silver);
+    chart->setBackgroundRoundness(0);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+
+    Series1 = new QLineSeries(chart);
+    Series1->setPen(QPen(LineGreen, 1));
+    Series1->setPointsVisible(false);
+    chart->addSeries(Series1);
+
+    AxisX = new QValueAxis(chart);
+    AxisX->setTitleText(QStringLiteral("Обучение"));
+    AxisX->setLabelFormat(QStringLiteral("%d"));
+    QFont axisFont(QStringLiteral("MS Sans Serif"));
+    axisFont.setPixelSize(11);
+    AxisX->setTitleFont(axisFont);
+    AxisX->setLabelsFont(axisFont);
+    AxisX->setTickCount(2);
+    chart->addAxis(AxisX, Qt::AlignTop);
+    Series1->attachAxis(AxisX);
+    AxisY = new QValueAxis(chart);
+    AxisY->setVisible(false);
+    chart->addAxis(AxisY, Qt::AlignLeft);
+    Series1->attachAxis(AxisY);
+
+    QLegend* legend = chart->legend();
+    legend->setAlignment(Qt::AlignRight);
+    legend->setBackgroundVisible(true);
+    legend->setBrush(Silver);
+    legend->setPen(Qt::NoPen);
+    legend->setLabelColor(LineGreen);
+    QFont legendFont(QStringLiteral("Arial"));
+    legendFont.setPixelSize(11);
+    legend->setFont(legendFont);
+
+    Form->Chart1->setChart(chart);
+    Form->Chart1->setRenderHint(QPainter::Antialiasing, false);
+    Form->AutoLearnLabel->raise();
+
+    AutoLearnTimer = new QTimer(this);
+    AutoLearnTimer->setObjectName(QStringLiteral("AutoLearnTimer"));
+    AutoLearnTimer->setInterval(PassPeriodMs);
+    connect(AutoLearnTimer, &QTimer::timeout, this, &TAutoLearnForm::AutoLearnTimerTimer);
+    connect(Form->AutoLearnButton, &QPushButton::clicked, this, &TAutoLearnForm::AutoLearnButtonClick);
+}
+
+TAutoLearnForm::~TAutoLearnForm()
+{
+    delete Form;
+}
+
+void TAutoLearnForm::AutoLearnButtonClick()
+{
+    Form->AutoLearnLabel->clear();
+    if (!AutoLearnTimer->isActive())
+        AutoLearnTimer->start();
+}
+
+void TAutoLearnForm::AutoLearnTimerTimer()
+{
+    if (RecognitionSystem.LearnPass() == 0)
+    {
+        AutoLearnTimer->stop();
+        Form->AutoLearnLabel->setText(QStringLiteral("Обучение завершено"));
+    }
+    AppendPoint(static_cast<double>(LastExcess));
+}
+
+void TAutoLearnForm::AppendPoint(double value)
+{
+    const auto count = Series1->count();
+    Series1->append(static_cast<double>(count), value);
+    Series1->setName(QString::number(value, 'g', 6));
+
+    // The axes follow the points: all passes across, the values from the lowest to the highest.
+    AxisX->setRange(0.0, std::max(1.0, static_cast<double>(count)));
+    Lowest = count == 0 ? value : std::min(Lowest, value);
+    Highest = count == 0 ? value : std::max(Highest, value);
+    AxisY->setRange(Lowest, Highest > Lowest ? Highest : Lowest + 1.0);
+}

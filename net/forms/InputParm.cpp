@@ -1,0 +1,41 @@
+#include "net/forms/InputParm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "ui_InputParm.h"
+
+TInputParmForm::TInputParmForm(QWidget* parent) : QDialog(parent), Form(new Ui::TInputParmForm)
+{
+    Form->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    connect(Form->InputParmButton, &QPushButton::clicked, this, &TInputParmForm::InputParmButtonClick);
+    // The entry is left when the focus moves to another control of this dialog; closing the dialog or
+    // switching to another window does not count.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == Form->InputParmEdit && now != nullptr && now->window() == this)
+            InputParmEditExit();
+    });
+}
+
+TInputParmForm::~TInputParmForm()
+{
+    delete Form;
+}
+
+void TInputParmForm::InputParmEditExit()
+{
+    bool converted = false;
+    const int count = Form->InputParmEdit->text().trimmed().toInt(&converted);
+    if (converted && count > 0)
+        HiddenCount = count;
+    else
+        QMessageBox::information(this, QString(), QStringLiteral("Введите число больше 0"));
+}
+
+void TInputParmForm::InputParmButtonClick()
+{
+    accept();
+}

@@ -1,0 +1,34 @@
+#include "samples/forms/InputNumbElem.h"
+
+#include <QMessageBox>
+
+#include "ui_InputNumbElem.h"
+
+TInputNumbElemForm::TInputNumbElemForm(QWidget* parent) : QDialog(parent), Form(new Ui::TInputNumbElemForm)
+{
+    Form->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    connect(Form->InputNumElemButton, &QPushButton::clicked, this,
+            &TInputNumbElemForm::InputNumElemButtonClick);
+}
+
+TInputNumbElemForm::~TInputNumbElemForm()
+{
+    delete Form;
+}
+
+void TInputNumbElemForm::InputNumElemButtonClick()
+{
+    bool converted = false;
+    const int count = Form->InputNumbElemEdit->text().trimmed().toInt(&converted);
+    if (converted)
+    {
+        ElemCount = count;
+        accept();
+        return;
+    }
+    QMessageBox::information(this, QString(), QStringLiteral("Введите число больше 0"));
+    reject();
+}

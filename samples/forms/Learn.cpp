@@ -1,0 +1,39 @@
+#include "samples/forms/Learn.h"
+
+#include <QButtonGroup>
+
+#include "common/Types.h"
+#include "scene/Peg.h"
+#include "ui_Learn.h"
+
+TLearnForm::TLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::TLearnForm)
+{
+    Form->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+
+    LearnItems = new QButtonGroup(this);
+    LearnItems->addButton(Form->LearnItem0, NoContactClass);
+    LearnItems->addButton(Form->LearnItem1, ChamferClass);
+    LearnItems->addButton(Form->LearnItem2, OnePointClass);
+    LearnItems->addButton(Form->LearnItem3, TwoPointClass);
+    LearnItems->addButton(Form->LearnItem4, JammingClass);
+    // Surface contacts and a completed insertion count as no contact.
+    LearnItems->button(ClassOfState(Peg.GetReportedState()))->setChecked(true);
+
+    connect(Form->ChooseButton, &QPushButton::clicked, this, &TLearnForm::ChooseButtonClick);
+}
+
+TLearnForm::~TLearnForm()
+{
+    delete Form;
+}
+
+void TLearnForm::ChooseButtonClick()
+{
+    const int selected = LearnItems->checkedId();
+    if (selected >= 0 && selected < ContactClassCount)
+        ChosenClass = static_cast<std::uint8_t>(selected);
+    accept();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QDialog>
+#include <cstdint>
+
+class QButtonGroup;
+namespace Ui
+{
+class TLearnForm;
+}
+
+// Manual labelling: the user picks the contact class of the scene; the class that matches the peg's
+// reported contact state is selected when the dialog opens.
+class TLearnForm : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit TLearnForm(QWidget* parent = nullptr);
+    ~TLearnForm() override;
+
+    void ChooseButtonClick(); // takes the selected class and closes the dialog as confirmed
+
+    std::uint8_t ChosenClass = 0; // the chosen ContactClass; 0 until "&Добавить" is pressed
+
+  private:
+    Ui::TLearnForm* Form;     // the widgets of Learn.ui
+    QButtonGroup* LearnItems; // the five items of LearnRadioGroup, ids 0 to 4 as their classes
+};

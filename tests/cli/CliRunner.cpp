@@ -1,0 +1,109 @@
+#include "tests/cli/CliRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
+               const std::string& stdoutPath)
+{
+    const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
+    const std::string errPath = folder + "/.stderr";
+    std::vector<std::string> argvText = {GLEM_CLI_PATH};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argvText)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        // Only async-signal-safe calls between fork and exec.
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || chdir(folder.c_str()) != 0)
+            _exit(120);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(argv[0], argv.data());
+        _exit(121);
+    }
+    TCliRun run;
+    if (child < 0)
+        return run;
+    if (interruptAfterSeconds > 0.0)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(interruptAfterSeconds));
+        kill(child, SIGINT);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.Err = ReadFile(errPath);
+    std::filesystem::remove(errPath);
+    if (!stdoutPath.empty())
+        return run;
+    run.Out = ReadFile(outPath);
+    std::filesystem::remove(outPath);
+    return run;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "<missing>";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+bool FileExists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void TCliTest::SetUp()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "glem-cli-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Folder = pattern;
+}
+
+void TCliTest::TearDown()
+{
+    std::error_code error;
+    std::filesystem::remove_all(Folder, error);
+}

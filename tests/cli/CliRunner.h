@@ -1,0 +1,42 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// What one run of glem-cli left behind.
+struct TCliRun
+{
+    int Status = -1; // the exit status; 128 + the signal when a signal ended it
+    std::string Out; // standard output
+    std::string Err; // standard error
+};
+
+// Runs the built glem-cli with args in folder and waits for it. With interruptAfterSeconds above 0
+// it is sent SIGINT after that time; with a stdoutPath its standard output goes there (Out stays empty).
+TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args,
+               double interruptAfterSeconds = 0.0, const std::string& stdoutPath = "");
+
+std::string ReadFile(const std::string& path); // the file's bytes, or "<missing>"
+void WriteFile(const std::string& path, const std::string& text);
+bool FileExists(const std::string& path);
+std::vector<std::string> SplitLines(const std::string& text); // on "\n", without the line ends
+
+// A fresh temporary folder per test, removed afterwards; Run runs glem-cli inside it.
+class TCliTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    TCliRun Run(const std::vector<std::string>& args, double interruptAfterSeconds = 0.0,
+                const std::string& stdoutPath = "") const
+    {
+        return RunCli(Folder, args, interruptAfterSeconds, stdoutPath);
+    }
+    std::string Path(const std::string& name) const
+    {
+        return Folder + "/" + name;
+    }
+
+    std::string Folder;
+};
