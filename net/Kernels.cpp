@@ -67,6 +67,7 @@ GLEM_INLINE VD8 SplatD(double x)
 // path, where one does.
 template <bool Wide> GLEM_INLINE VD8 Widen(VF8 x)
 {
+#if !defined(__clang__) // clang checks the operand size against the template's own target and refuses it
     if constexpr (Wide)
     {
         VD8 d;
@@ -74,6 +75,7 @@ template <bool Wide> GLEM_INLINE VD8 Widen(VF8 x)
         return d;
     }
     else
+#endif
         return __builtin_convertvector(x, VD8);
 }
 
@@ -533,7 +535,11 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
 
 GLEM_KERNEL_SET(Plain, , false)
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false)
+#if defined(__clang__) // clang knows no vector width preference in a target attribute
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true)
+#else
 GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true)
+#endif
 
 bool Supports(KernelPath path)
 {
