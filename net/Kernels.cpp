@@ -59,10 +59,12 @@ GLEM_INLINE VD8 SplatD(double x)
 
 // tanh of 8 floats, in double: tanh |x| = -m / (2 + m) with m = expm1(-2|x|), which keeps full
 // relative accuracy down to the smallest input. m = 2^n (1 + p(r)) - 1 with -2|x| = n ln 2 + r,
-// |r| <= ln 2 / 2, and p(r) = expm1(r) by its series to r^9 (relative error about 2e-11); beyond
+// |r| <= ln 2 / 2, and p(r) = expm1(r) by its series to r^7 (relative error below 2e-8); beyond
 // |x| = 10 the result rounds to 1 anyway. The division takes a float reciprocal of the denominator
 // (exactly rounded, so the same on every path) and one correction step. The error before the final
-// rounding to float stays near 1e-10 relative, far below half a unit of a float.
+// rounding to float stays below 3e-8 relative, half a unit of a float, so the rounded result is
+// within one unit of the correctly rounded tanh; two more terms of the series would buy accuracy
+// that the rounding to float throws away, at a tenth of the function's time.
 // 8 floats widened to doubles (exact). The generic conversion takes four instructions on the widest
 // path, where one does.
 template <bool Wide> GLEM_INLINE VD8 Widen(VF8 x)
@@ -97,9 +99,7 @@ template <bool Wide> GLEM_INLINE VF8 Tanh8(VF8 x)
     const VD8 t = y * InvLn2 + Shifter;
     const VD8 n = t - Shifter;
     const VD8 r = (y - n * Ln2Hi) - n * Ln2Lo;
-    VD8 q = SplatD(1.0 / 362880.0);
-    q = q * r + 1.0 / 40320.0;
-    q = q * r + 1.0 / 5040.0;
+    VD8 q = SplatD(1.0 / 5040.0);
     q = q * r + 1.0 / 720.0;
     q = q * r + 1.0 / 120.0;
     q = q * r + 1.0 / 24.0;
