@@ -9,21 +9,18 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // The loops are written once with GCC's generic vectors and instantiated per target; the compiler
-// lowers an 8-float vector to two SSE registers or one AVX register, and the tanh's 8 doubles to
-// four SSE, two AVX2 or one AVX-512 register. Only element-wise IEEE
+// lowers an 8-float vector to two SSE registers or one AVX register, and a 16-float vector to four
+// SSE, two AVX or one AVX-512 register. Only element-wise IEEE
 // operations appear, and the build forbids contraction into fused multiply-adds, so every width gives
 // the same bits. Nothing from the standard library is used here, so no inline function compiled for a
 // wide target can be shared with the plain path.
 
 namespace
 {
-using VF = float __attribute__((vector_size(32)));      // 8 floats
-using VW = float __attribute__((vector_size(64)));      // 16 floats
-using VF8 = float __attribute__((vector_size(32)));     // 8 floats
-using VD8 = double __attribute__((vector_size(64)));    // 8 doubles
-using VL8 = long long __attribute__((vector_size(64))); // 8 64-bit integers
-using VI8 = int __attribute__((vector_size(32)));       // 8 32-bit integers
-using VI = int __attribute__((vector_size(32)));        // 8 32-bit integers
+using VF = float __attribute__((vector_size(32))); // 8 floats
+using VW = float __attribute__((vector_size(64))); // 16 floats
+using VI = int __attribute__((vector_size(32)));   // 8 32-bit integers
+using VIW = int __attribute__((vector_size(64)));  // 16 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -52,84 +49,77 @@ GLEM_INLINE VF Splat(float x)
 {
     return VF{x, x, x, x, x, x, x, x};
 }
-GLEM_INLINE VD8 SplatD(double x)
+
+// tanh of a vector of floats in float arithmetic: both formulas below on every lane, the fitting one
+// kept. Below |x| = 0.625: tanh |x| = |x| + |x| (x^2 P(x^2)), P a near-minimax fit of degree 4; the
+// last addition rounds once, and the small term's errors shrink with its size. Above:
+// tanh |x| = 1 - 2 / (e^(2|x|) + 1) with 2|x| = n ln 2 + r, |r| <= ln 2 / 2; ln 2 is split so that
+// r's leading part is exact, and r's small part enters s = e^r - 1 = r + r^2 Q(r) (Q a fit of degree
+// 4) without a rounding of its own. The denominator 2^n + 1 + 2^n s rounds once. The quotient is below
+// 0.45 there and the result lies in [1/2, 1), so the quotient's errors count less than half in the
+// result: the error before the last rounding stays below one unit, and the rounded result is within
+// one unit of the correctly rounded tanh (checked for every float). Beyond |x| = 9.5 the result
+// rounds to 1 anyway. Only element-wise IEEE float operations appear, the division included, so every
+// path gives the same bits.
+// V is a vector of floats, VInt the vector of as many 32-bit integers.
+template <typename V, typename VInt> GLEM_INLINE V TanhOf(V x)
 {
-    return VD8{x, x, x, x, x, x, x, x};
-}
-
-// tanh of 8 floats, in double: tanh |x| = -m / (2 + m) with m = expm1(-2|x|), which keeps full
-// relative accuracy down to the smallest input. m = 2^n (1 + p(r)) - 1 with -2|x| = n ln 2 + r,
-// |r| <= ln 2 / 2, and p(r) = expm1(r) by its series to r^7 (relative error below 2e-8); beyond
-// |x| = 10 the result rounds to 1 anyway. The division takes a float reciprocal of the denominator
-// (exactly rounded, so the same on every path) and one correction step. The error before the final
-// rounding to float stays below 3e-8 relative, half a unit of a float, so the rounded result is
-// within one unit of the correctly rounded tanh; two more terms of the series would buy accuracy
-// that the rounding to float throws away, at a tenth of the function's time.
-// 8 floats widened to doubles (exact). The generic conversion takes four instructions on the widest
-// path, where one does.
-template <bool Wide> GLEM_INLINE VD8 Widen(VF8 x)
-{
-#if !defined(__clang__) // clang checks the operand size against the template's own target and refuses it
-    if constexpr (Wide)
-    {
-        VD8 d;
-        asm("vcvtps2pd %1, %0" : "=v"(d) : "v"(x));
-        return d;
-    }
-    else
-#endif
-        return __builtin_convertvector(x, VD8);
-}
-
-template <bool Wide> GLEM_INLINE VF8 Tanh8(VF8 x)
-{
-    constexpr double Shifter = 6755399441055744.0; // 1.5 * 2^52: adding it rounds to an integer
-    constexpr double InvLn2 = 1.4426950408889634;
-    constexpr double Ln2Hi = 6.93147180369123816490e-01; // ln 2 split so that n * Ln2Hi is exact
-    constexpr double Ln2Lo = 1.90821492927058770002e-10;
-    const VD8 d = Widen<Wide>(x);
-    VL8 bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    bits &= 0x7FFFFFFFFFFFFFFFLL;
-    VD8 a;
-    std::memcpy(&a, &bits, sizeof a);
-    a = a < SplatD(10.0) ? a : SplatD(10.0); // NaN becomes 10 here and is restored at the end
-
-    const VD8 y = SplatD(-2.0) * a;
-    const VD8 t = y * InvLn2 + Shifter;
-    const VD8 n = t - Shifter;
-    const VD8 r = (y - n * Ln2Hi) - n * Ln2Lo;
-    VD8 q = SplatD(1.0 / 5040.0);
-    q = q * r + 1.0 / 720.0;
-    q = q * r + 1.0 / 120.0;
-    q = q * r + 1.0 / 24.0;
-    q = q * r + 1.0 / 6.0;
-    q = q * r + 0.5;
-    const VD8 p = r + (r * r) * q;
-    VL8 tBits, shifterBits;
-    std::memcpy(&tBits, &t, sizeof tBits);
-    const VD8 shifter = SplatD(Shifter);
-    std::memcpy(&shifterBits, &shifter, sizeof shifterBits);
-    const VL8 scaleBits = ((tBits - shifterBits) + 1023) << 52;
-    VD8 scale;
-    std::memcpy(&scale, &scaleBits, sizeof scale);
-    const VD8 m = scale * p + (scale - 1.0);
-
-    const VD8 numerator = -m;
-    const VD8 denominator = SplatD(2.0) + m;
-    const VF8 reciprocal = 1.0f / __builtin_convertvector(denominator, VF8);
-    const VD8 r0 = Widen<Wide>(reciprocal);
-    const VD8 q0 = numerator * r0;
-    const VD8 result = q0 + (numerator - q0 * denominator) * r0;
-
-    const VF8 f = __builtin_convertvector(result, VF8);
-    VI8 fBits, xBits;
-    std::memcpy(&fBits, &f, sizeof fBits);
+    constexpr float Shifter = 12583039.0f; // 1.5 * 2^23 + 127: adding it rounds to an integer n + 127
+    constexpr float InvLn2 = 1.44269504f;
+    constexpr float Ln2Hi = 0.693145751953125f; // ln 2 split so that n * Ln2Hi is exact
+    constexpr float Ln2Lo = 1.42860677e-06f;
+    // Comparisons and selections work on the bits: a float's magnitude orders like its bits, and the sign
+    // of a difference of two magnitudes' bits, spread by an arithmetic shift, is the mask of "below".
+    // The compiler would split comparisons of vectors wider than a register into single elements.
+    constexpr int Limit = 0x41180000;      // 9.5
+    constexpr int SmallLimit = 0x3F200000; // 0.625
+    constexpr int Infinity = 0x7F800000;
+    VInt xBits;
     std::memcpy(&xBits, &x, sizeof xBits);
-    fBits |= xBits & static_cast<int>(0x80000000u);
-    VF8 out;
+    VInt aBits = xBits & 0x7FFFFFFF;
+    const VInt isNumber = (aBits - (Infinity + 1)) >> 31;
+    const VInt isSmall = (aBits - SmallLimit) >> 31;
+    // NaN is not below the limit: it becomes 9.5 here and is restored at the end.
+    const VInt below = (aBits - Limit) >> 31;
+    aBits = (aBits & below) | (Limit & ~below);
+    V a;
+    std::memcpy(&a, &aBits, sizeof a);
+
+    const V c = a * a;
+    V p = V{} + -5.704042502e-03f;
+    p = p * c + 2.063786238e-02f;
+    p = p * c - 5.373915657e-02f;
+    p = p * c + 1.333143115e-01f;
+    p = p * c - 3.333328068e-01f;
+    const V small = a + a * (c * p);
+
+    const V y = a + a;
+    const V t = y * InvLn2 + Shifter;
+    const V n = t - Shifter;
+    const V rHi = y - n * Ln2Hi;
+    const V rLo = n * -Ln2Lo;
+    const V r = rHi + rLo;
+    V q = V{} + 1.394759282e-03f;
+    q = q * r + 8.369864896e-03f;
+    q = q * r + 4.166624695e-02f;
+    q = q * r + 1.666650921e-01f;
+    q = q * r + 0.5f;
+    const V s = rHi + (rLo + (r * r) * q);
+    VInt tBits;
+    std::memcpy(&tBits, &t, sizeof tBits);
+    const VInt scaleBits = tBits << 23;
+    V scale;
+    std::memcpy(&scale, &scaleBits, sizeof scale);
+    const V large = 1.0f - 2.0f / ((scale + 1.0f) + scale * s);
+
+    VInt smallBits, largeBits;
+    std::memcpy(&smallBits, &small, sizeof smallBits);
+    std::memcpy(&largeBits, &large, sizeof largeBits);
+    VInt fBits = (smallBits & isSmall) | (largeBits & ~isSmall);
+    fBits = ((fBits | (xBits & static_cast<int>(0x80000000u))) & isNumber) | (xBits & ~isNumber);
+    V out;
     std::memcpy(&out, &fBits, sizeof out);
-    return x == x ? out : x;
+    return out;
 }
 
 GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
@@ -147,27 +137,14 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
     }
 }
 
-template <bool Wide> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
-    // Two independent groups per round, so that one group's long chain overlaps the other's.
+    // 16 floats per round: one register where it holds 16, otherwise independent chains that overlap.
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16)
-    {
-        VF8 v0, v1;
-        std::memcpy(&v0, in + i, sizeof v0);
-        std::memcpy(&v1, in + i + 8, sizeof v1);
-        v0 = Tanh8<Wide>(v0);
-        v1 = Tanh8<Wide>(v1);
-        std::memcpy(out + i, &v0, sizeof v0);
-        std::memcpy(out + i + 8, &v1, sizeof v1);
-    }
+        StoreW(out + i, TanhOf<VW, VIW>(LoadW(in + i)));
     for (; i < count; i += 8)
-    {
-        VF8 v;
-        std::memcpy(&v, in + i, sizeof v);
-        v = Tanh8<Wide>(v);
-        std::memcpy(out + i, &v, sizeof v);
-    }
+        Store(out + i, TanhOf<VF, VI>(Load(in + i)));
 }
 
 GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
@@ -494,7 +471,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody<Wide>(in, out, count);                                                                      \
+        TanhBody(in, out, count);                                                                            \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
