@@ -72,6 +72,17 @@ TModalDriver::TStep CloseBox()
 {
     return [](QWidget* modal) { modal->close(); };
 }
+// The step that answers the "Введите число больше 0" message with OK and counts it in shown.
+TModalDriver::TStep NumberMessage(int& shown)
+{
+    return [&shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Введите число больше 0"));
+        ++shown;
+        box->button(QMessageBox::Ok)->click();
+    };
+}
 } // namespace
 
 void DialogsTest::initTestCase()
@@ -123,13 +134,7 @@ void DialogsTest::NetworkSizeIsTakenWhenTheEntryIsLeft()
     int shown = 0;
     TModalDriver driver;
     for (int i = 0; i < messages; ++i)
-        driver.Then([&shown](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box != nullptr);
-            QCOMPARE(box->text(), QStringLiteral("Введите число больше 0"));
-            ++shown;
-            box->button(QMessageBox::Ok)->click();
-        });
+        driver.Then(NumberMessage(shown));
     for (const QString& entry : entries)
         EnterAndLeave(Child<QLineEdit>(&dialog, "InputParmEdit"), entry);
     QCOMPARE(shown, messages);
@@ -257,7 +262,7 @@ void DialogsTest::Generation()
     QCOMPARE(LearnPattern.SaveToFile(named), 0);
     const std::vector<TPatternElem> before = LearnPattern.Samples();
 
-    bool messageShown = false;
+    int messagesShown = 0;
     TModalDriver driver;
     driver.Then([entry, closeBox](QWidget* modal) {
         QTest::keyClicks(Child<QLineEdit>(modal, "InputNumbElemEdit"), entry);
@@ -267,16 +272,10 @@ void DialogsTest::Generation()
             QTest::mouseClick(Child<QPushButton>(modal, "InputNumElemButton"), Qt::LeftButton);
     });
     if (message)
-        driver.Then([&messageShown](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box != nullptr);
-            QCOMPARE(box->text(), QStringLiteral("Введите число больше 0"));
-            messageShown = true;
-            box->button(QMessageBox::Ok)->click();
-        });
+        driver.Then(NumberMessage(messagesShown));
     Child<QAction>(Window, "N11")->trigger();
     QCOMPARE(driver.Pending(), 0u);
-    QCOMPARE(messageShown, message);
+    QCOMPARE(messagesShown, message ? 1 : 0);
     if (count < 0)
     {
         QCOMPARE(LearnPattern.Count(), 5u);
@@ -310,7 +309,7 @@ void DialogsTest::SettingsDialog()
     QFETCH(bool, message);
     SensorErrors.SetMistakes(10, 5, 3);
     QStringList shown;
-    bool messageShown = false;
+    int messagesShown = 0;
     TModalDriver driver;
     driver.Then([&shown, entries](QWidget* modal) {
         const char* names[] = {"FxEdit", "FzEdit", "MyEdit"};
@@ -327,17 +326,11 @@ void DialogsTest::SettingsDialog()
         QTest::mouseClick(Child<QPushButton>(modal, "SaveConfigButton"), Qt::LeftButton);
     });
     if (message)
-        driver.Then([&messageShown](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box != nullptr);
-            QCOMPARE(box->text(), QStringLiteral("Введите число больше 0"));
-            messageShown = true;
-            box->button(QMessageBox::Ok)->click();
-        });
+        driver.Then(NumberMessage(messagesShown));
     Child<QAction>(Window, "N5")->trigger();
     QCOMPARE(driver.Pending(), 0u);
     QCOMPARE(shown, QStringList({"10", "5", "3"}));
-    QCOMPARE(messageShown, message);
+    QCOMPARE(messagesShown, message ? 1 : 0);
     std::uint32_t fx = 0, fz = 0, my = 0;
     SensorErrors.GetMistakes(fx, fz, my);
     QCOMPARE(QList<uint>({fx, fz, my}), spreads);

@@ -1,5 +1,7 @@
 #include "HostileFiles.h"
 
+#include "common/TextFile.h"
+
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -38,6 +40,20 @@ std::vector<std::string> THostileFileTest::Listing() const
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void THostileFileTest::ExpectFailedSavesKeepTheFile(const std::string& path,
+                                                    std::initializer_list<std::size_t> limits,
+                                                    const std::function<int()>& save) const
+{
+    const std::string old = FileBytes(path);
+    const std::vector<std::string> listing = Listing();
+    for (std::size_t limit : limits)
+    {
+        EXPECT_EQ(RunWithFileSizeLimit(limit, save), FileCannotOpen) << "limit " << limit;
+        EXPECT_EQ(FileBytes(path), old) << "limit " << limit;
+        EXPECT_EQ(Listing(), listing) << "limit " << limit;
+    }
 }
 
 std::string FileBytes(const std::string& path)

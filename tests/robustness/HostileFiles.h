@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ class THostileFileTest : public ::testing::Test
     std::string Put(const std::string& name, const std::string& bytes) const;
     // The names of everything in the folder, sorted.
     std::vector<std::string> Listing() const;
+    // Runs save in a child under each file-size limit; each must fail it: save returns FileCannotOpen
+    // (plus 64 when it changed the file name), path keeps its bytes and stays alone in the folder.
+    void ExpectFailedSavesKeepTheFile(const std::string& path, std::initializer_list<std::size_t> limits,
+                                      const std::function<int()>& save) const;
 
     std::filesystem::path Folder;
 };

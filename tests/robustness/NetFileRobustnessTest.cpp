@@ -126,20 +126,13 @@ TEST_F(NetFileRobustnessTest, CraftedFilesAreRefusedAndKeepTheInstalledNetwork)
 // writer reports failure, the old file is intact byte for byte, and no temporary file is left beside it.
 TEST_F(NetFileRobustnessTest, FailedSaveKeepsTheOldFile)
 {
-    const std::string old = FileBytes(BeforePath);
     ASSERT_EQ(System.NewNet(1000), 0);
     const std::string bigText = System.GetNet()->Format();
     ASSERT_GT(bigText.size(), 100000u);
-    for (std::size_t limit : {std::size_t{0}, std::size_t{4096}, bigText.size() - 1})
-    {
-        const int result = RunWithFileSizeLimit(limit, [&] {
-            const int saved = System.SaveNet(BeforePath);
-            return saved | (System.GetNetFileName().empty() ? 0 : 64);
-        });
-        EXPECT_EQ(result, FileCannotOpen) << "limit " << limit;
-        EXPECT_EQ(FileBytes(BeforePath), old) << "limit " << limit;
-        EXPECT_EQ(Listing(), std::vector<std::string>{"before.img"}) << "limit " << limit;
-    }
+    ExpectFailedSavesKeepTheFile(BeforePath, {0, 4096, bigText.size() - 1}, [&] {
+        const int saved = System.SaveNet(BeforePath);
+        return saved | (System.GetNetFileName().empty() ? 0 : 64);
+    });
     // With room for the whole file the same save goes through, so the limit is what failed it above.
     EXPECT_EQ(RunWithFileSizeLimit(bigText.size(), [&] { return System.SaveNet(BeforePath); }), FileOk);
     EXPECT_EQ(FileBytes(BeforePath), bigText);

@@ -75,22 +75,15 @@ TEST_F(PatternFileRobustnessTest, CraftedFilesAreRefusedAndChangeNothing)
 // the old file is intact byte for byte, and no temporary file is left beside it.
 TEST_F(PatternFileRobustnessTest, FailedSaveKeepsTheOldFile)
 {
-    const std::string old = FileBytes(BeforePath);
     SetRandomState(InitialRandomState);
     TLearnPattern big;
     big.Generate(20000);
     const std::string bigText = big.Format();
     ASSERT_GT(bigText.size(), 400000u);
-    for (std::size_t limit : {std::size_t{0}, std::size_t{4096}, bigText.size() - 1})
-    {
-        const int result = RunWithFileSizeLimit(limit, [&] {
-            const int saved = big.SaveToFile(BeforePath);
-            return saved | (big.GetFileName().empty() ? 0 : 64);
-        });
-        EXPECT_EQ(result, FileCannotOpen) << "limit " << limit;
-        EXPECT_EQ(FileBytes(BeforePath), old) << "limit " << limit;
-        EXPECT_EQ(Listing(), std::vector<std::string>{"before.pat"}) << "limit " << limit;
-    }
+    ExpectFailedSavesKeepTheFile(BeforePath, {0, 4096, bigText.size() - 1}, [&] {
+        const int saved = big.SaveToFile(BeforePath);
+        return saved | (big.GetFileName().empty() ? 0 : 64);
+    });
     // With room for the whole file the same save goes through, so the limit is what failed it above.
     EXPECT_EQ(RunWithFileSizeLimit(bigText.size(), [&] { return big.SaveToFile(BeforePath); }), FileOk);
     EXPECT_EQ(FileBytes(BeforePath), bigText);

@@ -78,19 +78,13 @@ TEST_F(SettingsFileRobustnessTest, FailedSaveKeepsTheOldFile)
 {
     const std::string old = "+Fx Mistake 1\r\n+Fz Mistake 2\r\n+My Mistake 3";
     const std::string path = Put("global.cfg", old);
-    for (std::size_t limit : {0, 1, 20})
-    {
-        const int result = RunWithFileSizeLimit(limit, [&] {
-            SensorErrorSettings settings;
-            settings.SetMistakes(4294967295u, 4294967295u, 4294967295u);
-            settings.FileName = "before.cfg";
-            const int saved = settings.SaveToFile(path);
-            return saved | (settings.FileName == "before.cfg" ? 0 : 64);
-        });
-        EXPECT_EQ(result, FileCannotOpen) << "limit " << limit;
-        EXPECT_EQ(FileBytes(path), old) << "limit " << limit;
-        EXPECT_EQ(Listing(), std::vector<std::string>{"global.cfg"}) << "limit " << limit;
-    }
+    ExpectFailedSavesKeepTheFile(path, {0, 1, 20}, [&] {
+        SensorErrorSettings settings;
+        settings.SetMistakes(4294967295u, 4294967295u, 4294967295u);
+        settings.FileName = "before.cfg";
+        const int saved = settings.SaveToFile(path);
+        return saved | (settings.FileName == "before.cfg" ? 0 : 64);
+    });
     // With room for the whole file the same save goes through, so the limit is what failed it above.
     EXPECT_EQ(RunWithFileSizeLimit(4096,
                                    [&] {
