@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/Assert.h"
 #include "common/TextFile.h"
 
 const float ClassTargets[ContactClassCount][ContactClassCount] = {
@@ -34,6 +35,9 @@ int TRecognitionNet::Save(const std::string& path)
 
 void TRecognitionNet::SetInput(const SensorReading& reading)
 {
+    GLEM_ASSERT(
+        GetLayer(0) == nullptr || GetLayer(0)->NeuronCount == 3,
+        "TRecognitionNet::SetInput fills three inputs; the network's input layer must have 3 neurons");
     const float inputs[3] = {reading.Fx, reading.Fz, reading.My};
     NetBP::SetInput(inputs);
 }
@@ -62,6 +66,7 @@ void TRecognitionNet::LearnSample(const SensorReading& reading, ContactClass con
 
 ContactClass NearestClass(const float* outputs)
 {
+    GLEM_ASSERT(outputs != nullptr, "NearestClass needs the five class outputs, not a null pointer");
     ContactClass best = NoContactClass;
     float bestDistance = 1e9f;
     for (int k = 0; k < ContactClassCount; ++k)

@@ -298,4 +298,14 @@ TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
     }
     Peg.ReportedState = savedState;
 }
+
+#ifndef NDEBUG
+TEST(RecognitionNetDeathTest, CallersMistakesStopADebugBuild)
+{
+    TRecognitionNet fourInputs(4, 2, 6);
+    ASSERT_EQ(fourInputs.Connect(), 0);
+    EXPECT_DEATH(fourInputs.SetInput(SensorReading{}), "input layer must have 3 neurons");
+    EXPECT_DEATH(NearestClass(nullptr), "NearestClass needs the five class outputs");
+}
+#endif
 } // namespace
