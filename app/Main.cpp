@@ -15,8 +15,8 @@
 #include "app/JogButton.h"
 #include "app/PaintBox.h"
 #include "common/TextFile.h"
-#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
+#include "net/StartupSettings.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
 #include "samples/LearnPattern.h"
@@ -36,14 +36,6 @@ QString ContactClassNames[ContactClassCount];
 
 namespace
 {
-// The hidden layer of the network the program starts with.
-constexpr std::uint32_t StartHiddenCount = 1000;
-
-// The library's tuning for this program: hyperbolic tangent, learning rate 0.01, tolerance 0.0001.
-constexpr std::uint8_t TanhActivation = 1;
-constexpr float StartLearningRate = 0.01f;
-constexpr float StartTolerance = 0.0001f;
-
 // Read from the working folder at start-up; a missing file leaves every spread at 0.
 const char* const GlobalConfigName = "global.cfg";
 
@@ -129,15 +121,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
 
     FormCreate();
 
-    // The part learns the size of the area it is drawn in.
-    HolePart.SetAreaWidth(static_cast<double>(Form->PaintBox1->width()));
-    HolePart.SetAreaHeight(static_cast<double>(Form->PaintBox1->height()));
+    // The part learns the size of the area it is drawn in, which the form gives the paint box.
+    ApplySceneArea(DefaultStartupSettings());
 
     for (int i = 0; i < ContactClassCount; ++i)
         Main::ContactClassNames[i] = QString::fromUtf8(ContactClassName(static_cast<ContactClass>(i)));
-    SetActivationKind(TanhActivation);
-    SetLearningRate(StartLearningRate);
-    SetTolerance(StartTolerance);
+    ApplyNetParams(DefaultStartupSettings());
     // A missing start-up file is the usual case and is not reported; one that is there but cannot be
     // read is.
     const int configResult = SensorErrors.LoadFromFile(GlobalConfigName);
@@ -291,13 +280,13 @@ void TMainForm::Timer1Timer()
 void TMainForm::RecognizeTimerTimer()
 {
     const ContactClass recognized = RecognitionSystem.Recognize();
-    if (recognized >= 0 && recognized < ContactClassCount)
+    if (IsContactClass(recognized))
         Form->RecognizeLabel->setText(Main::ContactClassNames[recognized]);
 }
 
 void TMainForm::FormCreate()
 {
-    RecognitionSystem.NewNet(StartHiddenCount);
+    RecognitionSystem.NewNet(DefaultStartupSettings().HiddenCount);
 }
 
 void TMainForm::FormPaint()
@@ -430,7 +419,7 @@ void TMainForm::LearnButtonClick()
         return;
     TPatternElem elem;
     elem.Label = static_cast<std::int8_t>(dialog.ChosenClass);
-    elem.Reading = RecognitionSystem.Sensor.Read(Peg.GetReportedState());
+    elem.Reading = RecognitionSystem.CurrentReading();
     LearnPattern.Add(elem);
 }
 

@@ -9,9 +9,8 @@
 
 #include "common/Random.h"
 #include "common/TextFile.h"
-#include "net/NetParams.h"
+#include "net/StartupSettings.h"
 #include "samples/SensorErrorSettings.h"
-#include "scene/HolePart.h"
 
 int Fail(int code, std::string_view subject, std::string_view reason)
 {
@@ -142,12 +141,10 @@ void AppendDecimal(std::string& text, double value, int digits)
 void PrepareCore()
 {
     SetRandomState(InitialRandomState);
-    // The drawing area of the desktop program's main window, in pixels.
-    HolePart.SetAreaWidth(325.0);
-    HolePart.SetAreaHeight(257.0);
-    SetActivationKind(1);
-    SetLearningRate(0.01f);
-    SetTolerance(0.0001f);
+    // The desktop program's settings, so that both programs compute the same numbers.
+    const TStartupSettings settings = DefaultStartupSettings();
+    ApplySceneArea(settings);
+    ApplyNetParams(settings);
     SensorErrors.Clear();
 }
 

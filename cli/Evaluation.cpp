@@ -40,7 +40,7 @@ TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>
     TConfusion confusion;
     for (const TPatternElem& sample : samples)
     {
-        if (sample.Label < 0 || sample.Label >= ContactClassCount)
+        if (!IsContactClass(sample.Label))
         {
             ++confusion.Skipped;
             continue;
@@ -48,7 +48,7 @@ TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>
         net.SetInput(sample.Reading);
         const ContactClass contact = net.Recognize();
         // A usable network always yields a class from 0 to 4.
-        if (contact >= 0 && contact < ContactClassCount)
+        if (IsContactClass(contact))
             ++confusion.Counts[sample.Label][contact];
     }
     return confusion;

@@ -79,7 +79,7 @@ int DescribePattern(const std::string& path)
     std::uint64_t others = 0;
     for (const TPatternElem& sample : pattern.Samples())
     {
-        if (sample.Label >= 0 && sample.Label < ContactClassCount)
+        if (IsContactClass(sample.Label))
             ++counts[sample.Label];
         else
             ++others;

@@ -143,7 +143,7 @@ int RunTrain(const TTrainOptions& options)
         return Fail(ExitBadInput, options.Set, "holds no samples; training needs at least one");
     std::uint64_t skipped = 0;
     for (const TPatternElem& sample : LearnPattern.Samples())
-        if (sample.Label < 0 || sample.Label >= ContactClassCount)
+        if (!IsContactClass(sample.Label))
             ++skipped;
     if (skipped == LearnPattern.Count())
         return Fail(ExitBadInput, options.Set, "no sample has a class from 0 to 4");

@@ -36,5 +36,5 @@ const char* ContactClassName(ContactClass contactClass)
 {
     static const char* const names[ContactClassCount] = {"Нет контакта", "Фаска", "Одноточка", "Двухточка",
                                                          "Заклинивание"};
-    return contactClass >= 0 && contactClass < ContactClassCount ? names[contactClass] : "";
+    return IsContactClass(contactClass) ? names[contactClass] : "";
 }

@@ -40,6 +40,12 @@ constexpr ContactClass TwoPointClass = 3;
 constexpr ContactClass JammingClass = 4;
 constexpr int ContactClassCount = 5;
 
+// Whether a label or a network's answer is one of the five classes 0 to 4.
+constexpr bool IsContactClass(int value)
+{
+    return value >= 0 && value < ContactClassCount;
+}
+
 // The jog command of the button that is held. Right is 3 and Left 4; the clockwise button shows "<".
 enum class MotionCommand : std::uint8_t
 {

@@ -8,6 +8,7 @@
 #include "net/NetBP.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
+#include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -86,8 +87,7 @@ void PatternSeeds(const fs::path& root)
 void NetSeeds(const fs::path& root)
 {
     ResetNetParams();
-    SetActivationKind(1);
-    SetLearningRate(0.01f);
+    ApplyNetParams(DefaultStartupSettings());
     // Two layers of one neuron, the second with the weight 0.5, after one computation on the input 1.
     {
         NetBP net{1, 1};

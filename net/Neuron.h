@@ -12,9 +12,9 @@ class Neuron
     virtual ~Neuron() = default;
     virtual float Activate() = 0; // the activation function of Sum
 
-    float Sum = 0.0f;    // 0; the weighted sum of the inputs from the last Compute
-    float Output = 0.0f; // 0; the output, or the input value itself in the input layer
-    bool Failed = false; // false; an allocation of the neuron's arrays failed (the neuron has no inputs)
+    float Sum = 0.0f;    // the weighted sum of the inputs from the last Compute
+    float Output = 0.0f; // the output, or the input value itself in the input layer
+    bool Failed = false; // an allocation of the neuron's arrays failed (the neuron has no inputs)
 };
 
 // Feed-forward neuron with one weight and one input link per input.
@@ -34,9 +34,9 @@ class NeuronFF : public Neuron
     // New arrays of n zero weights and empty links; on a failed allocation Failed and no inputs.
     void SetInputCount(std::uint32_t n);
 
-    std::uint32_t InputCount = 0;   // 0; number of inputs
-    float* Weights = nullptr;       // none; InputCount weights, owned
-    const float** Inputs = nullptr; // none; InputCount links to the outputs feeding this neuron, owned
+    std::uint32_t InputCount = 0;   // number of inputs
+    float* Weights = nullptr;       // InputCount weights, owned; none before SetInputCount
+    const float** Inputs = nullptr; // InputCount links to the outputs feeding this neuron, owned
 };
 
 // Back-propagation neuron: error term and the change of each weight at the last training step.
@@ -51,6 +51,6 @@ class NeuronBP : public NeuronFF
     // True when every |WeightChanges[i]| <= Tolerance; otherwise LastExcess = the first excess.
     bool IsStable() const;
 
-    float Delta = 0.0f;             // 0; error term of the last training step
-    float* WeightChanges = nullptr; // none; InputCount amounts subtracted at the last step, owned
+    float Delta = 0.0f;             // error term of the last training step
+    float* WeightChanges = nullptr; // InputCount amounts subtracted at the last step, owned
 };

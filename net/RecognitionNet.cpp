@@ -53,7 +53,7 @@ bool TRecognitionNet::IsUsable() const
 
 void TRecognitionNet::LearnSample(const SensorReading& reading, ContactClass contact)
 {
-    if (contact < 0 || contact >= ContactClassCount || !IsUsable())
+    if (!IsContactClass(contact) || !IsUsable())
         return;
     // Outputs beyond the fifth stand for no class and are trained towards -0.5, like every output
     // that does not stand for the sample's class.

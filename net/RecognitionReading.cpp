@@ -1,5 +1,6 @@
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
+#include "samples/SensorErrorSettings.h"
 #include "scene/Peg.h"
 
 // The operations that read the scene; apart from the rest of the recognition system, so that
@@ -7,7 +8,7 @@
 
 SensorReading TRecognitionSystem::CurrentReading()
 {
-    return Sensor.Read(Peg.GetReportedState());
+    return Sensor.Read(Peg.GetReportedState(), SensorErrors.GetSpreads());
 }
 
 ContactClass TRecognitionSystem::Recognize()

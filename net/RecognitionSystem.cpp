@@ -70,7 +70,7 @@ int TRecognitionSystem::LearnPass()
         if (Net->GetStepsLeft() <= 0 && Net->IsStable())
             return 0;
         // A label outside the five classes teaches nothing: the sample makes no step.
-        if (sample.Label >= 0 && sample.Label < ContactClassCount)
+        if (IsContactClass(sample.Label))
         {
             Net->CountStep();
             Net->LearnSample(sample.Reading, sample.Label);

@@ -6,6 +6,7 @@
 
 #include "common/Random.h"
 #include "common/TextFile.h"
+#include "samples/SensorErrorSettings.h"
 #include "scene/ForceSensor.h"
 
 TLearnPattern LearnPattern;
@@ -161,7 +162,7 @@ void TLearnPattern::Generate(std::int32_t n)
         const ContactState state = GeneratedState(RandomBelow(4));
         TPatternElem elem;
         elem.Label = ClassOfState(state);
-        elem.Reading = sensor.Read(state);
+        elem.Reading = sensor.Read(state, SensorErrors.GetSpreads());
         Add(elem);
     }
 }

@@ -17,6 +17,11 @@ void SensorErrorSettings::GetMistakes(std::uint32_t& fx, std::uint32_t& fz, std:
     my = MyMistake;
 }
 
+TSensorSpreads SensorErrorSettings::GetSpreads() const
+{
+    return TSensorSpreads{FxMistake, FzMistake, MyMistake};
+}
+
 void SensorErrorSettings::SetMistakes(std::uint32_t fx, std::uint32_t fz, std::uint32_t my)
 {
     FxMistake = fx;

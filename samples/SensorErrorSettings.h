@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "scene/ForceSensor.h"
+
 // The error spreads of the simulated sensor, in whole percent, and the settings file (*.cfg) of
 // three lines "+Fx Mistake 10", "+Fz Mistake 5", "+My Mistake 0".
 class SensorErrorSettings
@@ -10,6 +12,7 @@ class SensorErrorSettings
   public:
     void Clear(); // empty FileName, all spreads 0
     void GetMistakes(std::uint32_t& fx, std::uint32_t& fz, std::uint32_t& my) const;
+    TSensorSpreads GetSpreads() const; // the three spreads, for the force sensor
     void SetMistakes(std::uint32_t fx, std::uint32_t fz, std::uint32_t my); // FileName untouched
     // FileOk, or FileCannotOpen / FilePathTooLong with the old file and the record unchanged.
     int SaveToFile(const std::string& path);

@@ -1,7 +1,6 @@
 #include "scene/ForceSensor.h"
 
 #include "common/Random.h"
-#include "samples/SensorErrorSettings.h"
 
 namespace
 {
@@ -29,13 +28,17 @@ constexpr double MyFactor = 2.0;
 float Disturb(float value, std::uint32_t spread)
 {
     const double k = RandomBelow(spread);
+    // The half is the integer half on purpose, and spread / 2.0 would be wrong: the factors stay whole
+    // percents, so an odd spread such as 5 gives the symmetric 0.98 .. 1.02 and an even one such as 10
+    // gives 0.95 .. 1.04, one step more below 1 than above. Every sample set and network the program
+    // has made holds readings disturbed by exactly these factors.
     const double half = spread / 2;
     const double v = value;
     return static_cast<float>(v + v * k / 100.0 - v * half / 100.0);
 }
 } // namespace
 
-SensorReading TForceSensor::Read(ContactState state) const
+SensorReading TForceSensor::Read(ContactState state, const TSensorSpreads& spreads) const
 {
     const auto index = static_cast<unsigned>(state);
     const TNominal nominal = index < ContactStateCount ? Nominal[index] : NoForce;
@@ -43,11 +46,8 @@ SensorReading TForceSensor::Read(ContactState state) const
     reading.Fx = static_cast<float>(nominal.Fx / FxDivisor);
     reading.Fz = static_cast<float>(nominal.Fz / FzDivisor);
     reading.My = static_cast<float>(nominal.My * MyFactor);
-
-    std::uint32_t fxSpread = 0, fzSpread = 0, mySpread = 0;
-    SensorErrors.GetMistakes(fxSpread, fzSpread, mySpread);
-    reading.Fx = Disturb(reading.Fx, fxSpread);
-    reading.Fz = Disturb(reading.Fz, fzSpread);
-    reading.My = Disturb(reading.My, mySpread);
+    reading.Fx = Disturb(reading.Fx, spreads.Fx);
+    reading.Fz = Disturb(reading.Fz, spreads.Fz);
+    reading.My = Disturb(reading.My, spreads.My);
     return reading;
 }

@@ -1,11 +1,22 @@
 #pragma once
+#include <cstdint>
+
 #include "common/Types.h"
 
+// The error spreads of the sensor's three components, in whole percent; 0 leaves a component undisturbed.
+struct TSensorSpreads
+{
+    std::uint32_t Fx = 0;
+    std::uint32_t Fz = 0;
+    std::uint32_t My = 0;
+};
+
 // The simulated wrist force/torque sensor: the nominal reading of a contact state, scaled to -1..1 and
-// disturbed by the error spreads of SensorErrors, read afresh on every call.
+// disturbed by the error spreads the caller passes, which the program takes afresh from its settings
+// for every reading.
 class TForceSensor
 {
   public:
     // Draws one number per nonzero spread, in the order Fx, Fz, My.
-    SensorReading Read(ContactState state) const;
+    SensorReading Read(ContactState state, const TSensorSpreads& spreads) const;
 };

@@ -8,8 +8,8 @@
 class THolePart
 {
   public:
-    void SetAreaWidth(double width);   // set once, to the drawing area's width (325)
-    void SetAreaHeight(double height); // set once, to the drawing area's height (257)
+    void SetAreaWidth(double width);   // set once at start-up, to the drawing area's width in pixels
+    void SetAreaHeight(double height); // set once at start-up, to the drawing area's height in pixels
     double GetChamferAngle() const;
 
     TPoint SurfaceLeftEnd() const;  // (10, surface)
@@ -24,11 +24,13 @@ class THolePart
     // Two polylines in the given colour: the left surface, chamfer face and wall, then the right ones.
     void Draw(TDrawSurface& canvas, TColor color) const;
 
-    double AreaWidth = 0.0;       // 0 until the drawing area's width is known
-    double AreaHeight = 0.0;      // 0 until the drawing area's height is known; the surface lies at half of it
-    double HoleHalfWidth = 38.0;  // half the width of the hole
-    double MouthHalfWidth = 65.0; // half the width of the chamfer's mouth at the surface
-    double ChamferAngle = 1.57075; // full opening angle of the chamfer: a right angle with pi taken as 3.1415
+    double AreaWidth = 0.0; // the drawing area's width in pixels; 0 until it is known
+    double AreaHeight =
+        0.0; // the drawing area's height in pixels, 0 until known; the surface lies at half of it
+    double HoleHalfWidth = 38.0;  // half the width of the hole, in pixels
+    double MouthHalfWidth = 65.0; // half the width of the chamfer's mouth at the surface, in pixels
+    double ChamferAngle =
+        1.57075; // full opening angle of the chamfer in radians: a right angle, pi as 3.1415
 };
 
 // The part of the scene; the peg's step and contact detection read it directly.

@@ -18,6 +18,7 @@
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
+#include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
 
 namespace
@@ -58,9 +59,7 @@ const TSamples& Samples()
 void UseProgramParams()
 {
     ResetNetParams();
-    SetActivationKind(1);
-    SetLearningRate(0.01f);
-    SetTolerance(0.0001f);
+    ApplyNetParams(DefaultStartupSettings());
 }
 
 std::unique_ptr<TRecognitionNet> NewNetwork()

@@ -1,3 +1,4 @@
+#include "net/StartupSettings.h"
 #include "scene/HolePart.h"
 #include "scene/Peg.h"
 
@@ -10,8 +11,7 @@ static void BM_PegStep(benchmark::State& state)
 {
     const auto mode = static_cast<ControlMode>(state.range(0));
     HolePart = THolePart{};
-    HolePart.SetAreaWidth(325.0);
-    HolePart.SetAreaHeight(257.0);
+    ApplySceneArea(DefaultStartupSettings());
     Peg = TPeg{};
     for (auto _ : state)
     {
@@ -29,8 +29,7 @@ BENCHMARK(BM_PegStep)->Arg(0)->Arg(1);
 static void BM_PegStepTwoPoint(benchmark::State& state)
 {
     HolePart = THolePart{};
-    HolePart.SetAreaWidth(325.0);
-    HolePart.SetAreaHeight(257.0);
+    ApplySceneArea(DefaultStartupSettings());
     auto start = [] {
         Peg = TPeg{};
         Peg.Angle = 0.4;

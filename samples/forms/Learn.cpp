@@ -33,7 +33,7 @@ TLearnForm::~TLearnForm()
 void TLearnForm::ChooseButtonClick()
 {
     const int selected = LearnItems->checkedId();
-    if (selected >= 0 && selected < ContactClassCount)
+    if (IsContactClass(selected))
         ChosenClass = static_cast<std::uint8_t>(selected);
     accept();
 }

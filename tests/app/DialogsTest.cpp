@@ -209,7 +209,8 @@ void DialogsTest::LabellingAddsTheChosenClassWithAFreshReading()
     QCOMPARE(driver.Pending(), 0u);
     QCOMPARE(LearnPattern.Count(), 1u);
     QCOMPARE(LearnPattern.Samples()[0].Label, TwoPointClass);
-    const SensorReading twoPoint = RecognitionSystem.Sensor.Read(ContactState::LeftTwoPoint);
+    const SensorReading twoPoint =
+        RecognitionSystem.Sensor.Read(ContactState::LeftTwoPoint, SensorErrors.GetSpreads());
     QCOMPARE(LearnPattern.Samples()[0].Reading.Fx, twoPoint.Fx);
 
     // Jamming chosen for a free peg: the class as chosen, the reading of no contact.

@@ -94,16 +94,3 @@ std::vector<std::string> SplitLines(const std::string& text)
     }
     return lines;
 }
-
-void TCliTest::SetUp()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "glem-cli-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Folder = pattern;
-}
-
-void TCliTest::TearDown()
-{
-    std::error_code error;
-    std::filesystem::remove_all(Folder, error);
-}

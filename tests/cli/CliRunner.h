@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
+
 // What one run of glem-cli left behind.
 struct TCliRun
 {
@@ -26,8 +28,6 @@ std::vector<std::string> SplitLines(const std::string& text); // on "\n", withou
 class TCliTest : public ::testing::Test
 {
   protected:
-    void SetUp() override;
-    void TearDown() override;
     TCliRun Run(const std::vector<std::string>& args, double interruptAfterSeconds = 0.0,
                 const std::string& stdoutPath = "") const
     {
@@ -38,5 +38,6 @@ class TCliTest : public ::testing::Test
         return Folder + "/" + name;
     }
 
-    std::string Folder;
+    TTempFolder Temp{"glem-cli-test"};
+    std::string Folder = Temp.Path().string();
 };

@@ -1,4 +1,5 @@
 #include "common/TextFile.h"
+#include "tests/TempFolder.h"
 
 #include <clocale>
 #include <cmath>
@@ -22,20 +23,8 @@ std::string FileBytes(const fs::path& path)
 class TempFolder : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        Folder = fs::temp_directory_path() /
-                 ("glem-textfile-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    void TearDown() override
-    {
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(Folder);
-    }
-    fs::path Folder;
+    TTempFolder Temp{"glem-textfile"};
+    fs::path Folder = Temp.Path();
 };
 } // namespace
 

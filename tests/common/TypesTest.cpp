@@ -19,3 +19,17 @@ TEST(TypesTest, NamesAreTheRussianTexts)
     EXPECT_STREQ(ContactClassName(-1), "");
     EXPECT_STREQ(ContactClassName(5), "");
 }
+
+TEST(TypesTest, OnlyZeroToFourAreContactClasses)
+{
+    struct TCase
+    {
+        int Value;
+        bool Expected;
+    };
+    const TCase cases[] = {{-128, false}, {-1, false}, {0, true},  {1, true},    {2, true},
+                           {3, true},     {4, true},   {5, false}, {127, false}, {1000, false}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsContactClass(c.Value), c.Expected) << "value " << c.Value;
+    static_assert(IsContactClass(JammingClass) && !IsContactClass(ContactClassCount));
+}

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "NetFixture.h"
-#include "TempDir.h"
 #include "common/TextFile.h"
 #include "net/NetBP.h"
+#include "tests/TempFolder.h"
 
 namespace
 {
@@ -30,9 +30,9 @@ TEST_F(NetFileTest, ExampleNetworkIsWrittenByteForByte)
     NetBP net{1, 1};
     BuildExample(net);
     EXPECT_EQ(net.Format(), ExampleFile);
-    TTempDir dir;
+    TTempFolder dir;
     ASSERT_EQ(net.WriteToFile(dir.File("example.img")), FileOk);
-    EXPECT_EQ(TTempDir::Read(dir.File("example.img")), ExampleFile);
+    EXPECT_EQ(TTempFolder::Read(dir.File("example.img")), ExampleFile);
 }
 
 TEST_F(NetFileTest, ExampleReadsBackWithAnyLineEnds)
@@ -121,38 +121,38 @@ TEST_F(NetFileTest, ReadingIntoANetworkWithLayersIsRefused)
 {
     NetBP net{1, 1};
     EXPECT_EQ(net.Parse(ExampleFile), FileCannotOpen);
-    TTempDir dir;
+    TTempFolder dir;
     EXPECT_EQ(net.ReadFromFile(dir.Write("example.img", ExampleFile)), FileCannotOpen);
 }
 
 TEST_F(NetFileTest, FileErrorsAreReported)
 {
-    TTempDir dir;
+    TTempFolder dir;
     NetBP net{1, 1};
     ASSERT_EQ(net.Connect(), 0);
     EXPECT_EQ(net.WriteToFile(dir.File("missing/folder.img")), FileCannotOpen);
-    EXPECT_EQ(net.WriteToFile(dir.Path.string()), FileCannotOpen) << "a folder is not replaced";
+    EXPECT_EQ(net.WriteToFile(dir.Path().string()), FileCannotOpen) << "a folder is not replaced";
     EXPECT_EQ(net.WriteToFile(dir.File(std::string(300, 'n'))), FilePathTooLong);
 
     NetBP missing;
     EXPECT_EQ(missing.ReadFromFile(dir.File("none.img")), FileCannotOpen);
     EXPECT_FALSE(missing.Failed);
     NetBP folder;
-    EXPECT_EQ(folder.ReadFromFile(dir.Path.string()), FileRefused);
+    EXPECT_EQ(folder.ReadFromFile(dir.Path().string()), FileRefused);
 }
 
 TEST_F(NetFileTest, AFailedWriteKeepsTheOldFile)
 {
-    TTempDir dir;
+    TTempFolder dir;
     const std::string path = dir.Write("kept.img", ExampleFile);
-    std::filesystem::permissions(dir.Path,
+    std::filesystem::permissions(dir.Path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     NetBP net{3, 2, 6};
     const int result = net.WriteToFile(path);
-    std::filesystem::permissions(dir.Path, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     if (::geteuid() == 0)
         GTEST_SKIP() << "the super-user writes into a read-only folder";
     EXPECT_EQ(result, FileCannotOpen);
-    EXPECT_EQ(TTempDir::Read(path), ExampleFile);
+    EXPECT_EQ(TTempFolder::Read(path), ExampleFile);
 }
 } // namespace

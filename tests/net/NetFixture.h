@@ -6,6 +6,7 @@
 
 #include "common/Random.h"
 #include "net/NetParams.h"
+#include "net/StartupSettings.h"
 
 // Every network test starts from the library's initial parameters and the generator's first state.
 class NetFixture : public ::testing::Test
@@ -25,9 +26,7 @@ class NetFixture : public ::testing::Test
 // The parameters the program sets at start-up.
 inline void UseProgramParams()
 {
-    SetActivationKind(1);
-    SetLearningRate(0.01f);
-    SetTolerance(0.0001f);
+    ApplyNetParams(DefaultStartupSettings());
 }
 
 inline std::uint32_t Bits(float value)

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "NetFixture.h"
-#include "TempDir.h"
 #include "common/TextFile.h"
 #include "net/Kernels.h"
 #include "net/RecognitionNet.h"
@@ -13,6 +12,7 @@
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "scene/Peg.h"
+#include "tests/TempFolder.h"
 
 namespace
 {
@@ -134,14 +134,14 @@ TEST_F(RecognitionTest, WithoutANetworkNothingBreaks)
     EXPECT_EQ(System.GetNetFileName(), "");
     AddSample(1, 0.1f, 0.2f, 0.3f);
     EXPECT_EQ(System.LearnPass(), 1);
-    TTempDir dir;
+    TTempFolder dir;
     EXPECT_NE(System.SaveNet(dir.File("none.img")), FileOk);
     EXPECT_FALSE(std::filesystem::exists(dir.File("none.img")));
 }
 
 TEST_F(RecognitionTest, SaveAndOpenRememberThePath)
 {
-    TTempDir dir;
+    TTempFolder dir;
     ASSERT_EQ(System.NewNet(7), 0);
     const std::string text = Weights(*System.GetNet());
     EXPECT_EQ(System.SaveNet(dir.File("missing/net.img")), FileCannotOpen);
@@ -149,7 +149,7 @@ TEST_F(RecognitionTest, SaveAndOpenRememberThePath)
     const std::string path = dir.File("net.img");
     ASSERT_EQ(System.SaveNet(path), FileOk);
     EXPECT_EQ(System.GetNetFileName(), path);
-    EXPECT_EQ(TTempDir::Read(path), text);
+    EXPECT_EQ(TTempFolder::Read(path), text);
 
     TRecognitionSystem other;
     ASSERT_EQ(other.OpenNet(path), FileOk);
@@ -160,7 +160,7 @@ TEST_F(RecognitionTest, SaveAndOpenRememberThePath)
 
 TEST_F(RecognitionTest, OpenNetKeepsTheNetworkWhenTheFileIsUnusable)
 {
-    TTempDir dir;
+    TTempFolder dir;
     TRecognitionNet twoInputs(2, 4, 6), fiveOutputs(3, 4, 5), good(3, 4, 6);
     const std::string goodText = good.Format();
     const struct
@@ -169,7 +169,7 @@ TEST_F(RecognitionTest, OpenNetKeepsTheNetworkWhenTheFileIsUnusable)
         std::string Path;
     } cases[] = {
         {"missing", dir.File("missing.img")},
-        {"a folder", dir.Path.string()},
+        {"a folder", dir.Path().string()},
         {"empty", dir.Write("empty.img", "")},
         {"truncated", dir.Write("cut.img", goodText.substr(0, goodText.size() - 30))},
         {"two inputs", dir.Write("two.img", twoInputs.Format())},
@@ -193,7 +193,7 @@ TEST_F(RecognitionTest, OpenNetKeepsTheNetworkWhenTheFileIsUnusable)
 
 TEST_F(RecognitionTest, OpenNetAcceptsAnyHiddenShapeWithThreeInputsAndSixOutputs)
 {
-    TTempDir dir;
+    TTempFolder dir;
     TRecognitionNet wide(3, 4, 8);
     ASSERT_EQ(System.OpenNet(dir.Write("wide.img", wide.Format())), FileOk);
     EXPECT_EQ(System.GetNet()->GetLayer(2)->NeuronCount, 8u);
@@ -247,7 +247,7 @@ TEST_F(RecognitionTest, SamplesWithOtherLabelsMakeNoStep)
 
 TEST_F(RecognitionTest, NetworkFromAFileIsTrainedAlready)
 {
-    TTempDir dir;
+    TTempFolder dir;
     ASSERT_EQ(System.NewNet(4), 0);
     AddSample(1, 0.5f, 0.1f, 0.1f);
     for (int pass = 0; pass < 30; ++pass)
@@ -293,7 +293,7 @@ TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
     {
         Peg.ReportedState = state;
         const SensorReading reading = System.CurrentReading();
-        const SensorReading expected = System.Sensor.Read(state);
+        const SensorReading expected = System.Sensor.Read(state, SensorErrors.GetSpreads());
         EXPECT_EQ(reading.Fx, expected.Fx);
         EXPECT_EQ(reading.Fz, expected.Fz);
         EXPECT_EQ(reading.My, expected.My);
@@ -303,6 +303,26 @@ TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
         EXPECT_EQ(System.Recognize(), direct) << int(state);
         EXPECT_EQ(net.GetLayer(0)->GetOutput(1), reading.Fz);
     }
+    Peg.ReportedState = savedState;
+}
+
+// The sensor keeps no spreads of its own: each reading takes the settings as they are at that moment.
+TEST_F(RecognitionTest, CurrentReadingTakesTheSettingsAfreshEachTime)
+{
+    const ContactState savedState = Peg.ReportedState;
+    Peg.ReportedState = ContactState::LeftOnePoint;
+    SensorErrors.SetMistakes(50, 50, 50);
+    const std::uint64_t before = GetRandomState();
+    System.CurrentReading();
+    EXPECT_NE(GetRandomState(), before) << "the spreads draw their numbers";
+    SensorErrors.SetMistakes(0, 0, 0);
+    const std::uint64_t between = GetRandomState();
+    const SensorReading reading = System.CurrentReading();
+    EXPECT_EQ(GetRandomState(), between) << "nothing is drawn without spreads";
+    EXPECT_EQ(reading.Fx, 1.0f);
+    EXPECT_EQ(reading.Fz, 0.533333361f);
+    EXPECT_EQ(reading.My, 0.0500000007f);
+    SensorErrors.Clear();
     Peg.ReportedState = savedState;
 }
 

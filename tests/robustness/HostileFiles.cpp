@@ -12,19 +12,6 @@
 
 namespace fs = std::filesystem;
 
-void THostileFileTest::SetUp()
-{
-    Folder = fs::temp_directory_path() / ("glem-robust-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-}
-
-void THostileFileTest::TearDown()
-{
-    fs::remove_all(Folder);
-}
-
 std::string THostileFileTest::Put(const std::string& name, const std::string& bytes) const
 {
     const fs::path path = Folder / name;

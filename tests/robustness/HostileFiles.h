@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
+
 // A fresh folder per test for crafted files and the files that writers must keep intact.
 class THostileFileTest : public ::testing::Test
 {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Writes bytes as they are to a file in the folder and returns its path.
     std::string Put(const std::string& name, const std::string& bytes) const;
     // The names of everything in the folder, sorted.
@@ -22,7 +21,8 @@ class THostileFileTest : public ::testing::Test
     void ExpectFailedSavesKeepTheFile(const std::string& path, std::initializer_list<std::size_t> limits,
                                       const std::function<int()>& save) const;
 
-    std::filesystem::path Folder;
+    TTempFolder Temp{"glem-robust"};
+    std::filesystem::path Folder = Temp.Path();
 };
 
 // The whole content of a file, or an empty text when it cannot be read.

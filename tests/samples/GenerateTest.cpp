@@ -102,7 +102,7 @@ TEST_F(GenerateTest, ReadingsAreTheSensorsForTheDrawnState)
     for (std::size_t i = 0; i < 300; ++i)
     {
         const ContactState state = GeneratedState(RandomBelow(4));
-        const SensorReading expected = sensor.Read(state);
+        const SensorReading expected = sensor.Read(state, SensorErrors.GetSpreads());
         const TPatternElem& actual = LearnPattern.Samples()[i];
         EXPECT_EQ(actual.Label, ClassOfState(state)) << "sample " << i;
         EXPECT_EQ(actual.Reading.Fx, expected.Fx) << "sample " << i;
@@ -124,7 +124,8 @@ TEST_F(GenerateTest, WithoutSpreadsEachSampleDrawsOnce)
     const TForceSensor sensor;
     for (const TPatternElem& elem : LearnPattern.Samples())
     {
-        const SensorReading nominal = sensor.Read(GeneratedState(static_cast<std::uint32_t>(elem.Label - 1)));
+        const SensorReading nominal =
+            sensor.Read(GeneratedState(static_cast<std::uint32_t>(elem.Label - 1)), {});
         EXPECT_EQ(elem.Reading.Fx, nominal.Fx);
         EXPECT_EQ(elem.Reading.Fz, nominal.Fz);
         EXPECT_EQ(elem.Reading.My, nominal.My);

@@ -9,6 +9,7 @@
 #include "common/Random.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
+#include "tests/TempFolder.h"
 
 // Puts the program-wide sample set, settings and generator back to their start and gives each test a
 // fresh folder of its own.
@@ -20,19 +21,9 @@ class SamplesFixture : public ::testing::Test
         LearnPattern.Clear();
         SensorErrors.Clear();
         SetRandomState(InitialRandomState);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Folder =
-            std::filesystem::temp_directory_path() / ("glem-samples-" + std::to_string(::getpid()) + "-" +
-                                                      info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::permissions(Folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(Folder, ignored);
         LearnPattern.Clear();
         SensorErrors.Clear();
         SetRandomState(InitialRandomState);
@@ -63,5 +54,6 @@ class SamplesFixture : public ::testing::Test
                                                       std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path Folder;
+    TTempFolder Temp{"glem-samples"};
+    std::filesystem::path Folder = Temp.Path();
 };

@@ -1,7 +1,6 @@
 #include "scene/ForceSensor.h"
 #include "common/Random.h"
 #include "common/Types.h"
-#include "samples/SensorErrorSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +15,7 @@ class ForceSensorTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        SensorErrors.Clear();
         SetRandomState(InitialRandomState);
-    }
-    void TearDown() override
-    {
-        SensorErrors.Clear();
     }
 
     // The generator's state after `draws` more 31-bit draws from the current one.
@@ -36,6 +30,7 @@ class ForceSensorTest : public ::testing::Test
     }
 
     TForceSensor Sensor;
+    TSensorSpreads Spreads; // all 0 until a test sets them
 };
 
 TEST_F(ForceSensorTest, UndisturbedReadingsOfEveryState)
@@ -64,7 +59,7 @@ TEST_F(ForceSensorTest, UndisturbedReadingsOfEveryState)
     };
     for (const auto& c : cases)
     {
-        const SensorReading reading = Sensor.Read(c.State);
+        const SensorReading reading = Sensor.Read(c.State, Spreads);
         EXPECT_EQ(reading.Fx, c.Fx) << static_cast<int>(c.State);
         EXPECT_EQ(reading.Fz, c.Fz) << static_cast<int>(c.State);
         EXPECT_EQ(reading.My, c.My) << static_cast<int>(c.State);
@@ -77,8 +72,8 @@ TEST_F(ForceSensorTest, DrawOrderIsFxFzMy)
 {
     // The first three draws are 346, 13854878 and 1621890440: with spreads 10, 5 and 4 they pick
     // k = 6, 3 and 0, the factors 1.01, 1.01 and 0.98.
-    SensorErrors.SetMistakes(10, 5, 4);
-    const SensorReading reading = Sensor.Read(LeftJamming);
+    Spreads = {10, 5, 4};
+    const SensorReading reading = Sensor.Read(LeftJamming, Spreads);
     EXPECT_FLOAT_EQ(reading.Fx, 0.555555582f * 1.01f);
     EXPECT_FLOAT_EQ(reading.Fz, 1.01f);
     EXPECT_FLOAT_EQ(reading.My, 0.98f);
@@ -99,12 +94,12 @@ TEST_F(ForceSensorTest, FactorsOfASpread)
     for (const auto& c : cases)
     {
         // Each component in turn carries the spread; jamming reads 1 on Fz and My.
-        SensorErrors.SetMistakes(c.Spread, c.Spread, c.Spread);
+        Spreads = {c.Spread, c.Spread, c.Spread};
         std::set<int> fx, fz, my;
         for (int i = 0; i < 2000; ++i)
         {
             const std::uint64_t expectedState = StateAfterDraws(3);
-            const SensorReading reading = Sensor.Read(LeftJamming);
+            const SensorReading reading = Sensor.Read(LeftJamming, Spreads);
             ASSERT_EQ(GetRandomState(), expectedState) << "one draw per component";
             const auto percent = [](float value, float nominal) {
                 const double p = (value / nominal - 1.0) * 100.0;
@@ -123,10 +118,10 @@ TEST_F(ForceSensorTest, FactorsOfASpread)
 
 TEST_F(ForceSensorTest, JammingFzWithSpreadTenTakesTheListedValues)
 {
-    SensorErrors.SetMistakes(0, 10, 0);
+    Spreads = {0, 10, 0};
     std::set<float> values;
     for (int i = 0; i < 1000; ++i)
-        values.insert(Sensor.Read(RightJamming).Fz);
+        values.insert(Sensor.Read(RightJamming, Spreads).Fz);
     const std::set<float> expected = {0.95f, 0.96f, 0.97f, 0.98f, 0.99f, 1.0f, 1.01f, 1.02f, 1.03f, 1.04f};
     EXPECT_EQ(values, expected);
 }
@@ -141,9 +136,9 @@ TEST_F(ForceSensorTest, StateWithoutForceStillDrawsPerNonzeroSpread)
     for (ContactState state : {NoContact, LeftSurface, RightSurface, LeftCompleted, RightCompleted})
         for (const auto& c : cases)
         {
-            SensorErrors.SetMistakes(c.Fx, c.Fz, c.My);
+            Spreads = {c.Fx, c.Fz, c.My};
             const std::uint64_t expectedState = StateAfterDraws(c.Draws);
-            const SensorReading reading = Sensor.Read(state);
+            const SensorReading reading = Sensor.Read(state, Spreads);
             EXPECT_EQ(reading.Fx, 0.0f);
             EXPECT_EQ(reading.Fz, 0.0f);
             EXPECT_EQ(reading.My, 0.0f);
@@ -153,13 +148,13 @@ TEST_F(ForceSensorTest, StateWithoutForceStillDrawsPerNonzeroSpread)
 
 TEST_F(ForceSensorTest, LeftAndRightReadAlike)
 {
-    SensorErrors.SetMistakes(10, 20, 30);
+    Spreads = {10, 20, 30};
     for (int s = 1; s < ContactStateCount; s += 2)
     {
         const std::uint64_t start = GetRandomState();
-        const SensorReading left = Sensor.Read(static_cast<ContactState>(s));
+        const SensorReading left = Sensor.Read(static_cast<ContactState>(s), Spreads);
         SetRandomState(start);
-        const SensorReading right = Sensor.Read(static_cast<ContactState>(s + 1));
+        const SensorReading right = Sensor.Read(static_cast<ContactState>(s + 1), Spreads);
         EXPECT_EQ(left.Fx, right.Fx) << s;
         EXPECT_EQ(left.Fz, right.Fz) << s;
         EXPECT_EQ(left.My, right.My) << s;
@@ -168,10 +163,10 @@ TEST_F(ForceSensorTest, LeftAndRightReadAlike)
 
 TEST_F(ForceSensorTest, SpreadChangesTakeEffectOnTheNextReading)
 {
-    SensorErrors.SetMistakes(50, 50, 50);
-    Sensor.Read(LeftOnePoint);
-    SensorErrors.SetMistakes(0, 0, 0);
-    const SensorReading reading = Sensor.Read(LeftOnePoint);
+    Spreads = {50, 50, 50};
+    Sensor.Read(LeftOnePoint, Spreads);
+    Spreads = {0, 0, 0};
+    const SensorReading reading = Sensor.Read(LeftOnePoint, Spreads);
     EXPECT_EQ(reading.Fx, 1.0f);
     EXPECT_EQ(reading.Fz, 0.533333361f);
     EXPECT_EQ(reading.My, 0.0500000007f);
@@ -188,11 +183,11 @@ TEST_F(ForceSensorTest, HugeSpreadsCanZeroOrFlipAComponent)
     } cases[] = {{200, 0.0, 1.99}, {300, -0.5, 2.49}, {1000, -4.0, 5.99}};
     for (const auto& c : cases)
     {
-        SensorErrors.SetMistakes(0, c.Spread, 0);
+        Spreads = {0, c.Spread, 0};
         bool zero = false, flipped = false;
         for (int i = 0; i < 20000; ++i)
         {
-            const float fz = Sensor.Read(LeftTwoPoint).Fz; // nominal -0.4
+            const float fz = Sensor.Read(LeftTwoPoint, Spreads).Fz; // nominal -0.4
             const double factor = fz / -0.400000006;
             ASSERT_GE(factor, c.LowestFactor - 1e-6) << c.Spread;
             ASSERT_LE(factor, c.HighestFactor + 1e-6) << c.Spread;
@@ -215,10 +210,10 @@ TEST_F(ForceSensorTest, SpreadsBeyondTheModelStayFinite)
 {
     for (std::uint32_t spread : {0x80000000U, 0xFFFFFFFFU})
     {
-        SensorErrors.SetMistakes(spread, spread, spread);
+        Spreads = {spread, spread, spread};
         for (int i = 0; i < 100; ++i)
         {
-            const SensorReading reading = Sensor.Read(LeftJamming);
+            const SensorReading reading = Sensor.Read(LeftJamming, Spreads);
             EXPECT_TRUE(std::isfinite(reading.Fx) && std::isfinite(reading.Fz) && std::isfinite(reading.My));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/Random.h"
 #include "common/Types.h"
+#include "net/StartupSettings.h"
 #include "scene/HolePart.h"
 #include "scene/Peg.h"
 
@@ -9,7 +10,7 @@
 #include <ostream>
 
 // Every scene test starts from the program's start-up: the peg at its defaults, the part sized to the
-// paint area (325 x 257) and the generator at its initial state.
+// drawing area and the generator at its initial state.
 class SceneTest : public ::testing::Test
 {
   protected:
@@ -17,8 +18,7 @@ class SceneTest : public ::testing::Test
     {
         Peg = TPeg{};
         HolePart = THolePart{};
-        HolePart.SetAreaWidth(325.0);
-        HolePart.SetAreaHeight(257.0);
+        ApplySceneArea(DefaultStartupSettings());
         SetRandomState(InitialRandomState);
     }
 

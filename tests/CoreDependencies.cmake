@@ -1,0 +1,27 @@
+# Checks that the core's folders depend one way only: common, then scene, then samples, then net. A
+# source of one folder may include headers of its own folder and of the folders before it, never of
+# one after it; the Qt dialogs in forms/ are not part of the core and are skipped.
+#   cmake -DGLEM_ROOT=<source root> -P CoreDependencies.cmake
+set(order common scene samples net)
+set(broken 0)
+foreach(folder ${order})
+  list(FIND order ${folder} rank)
+  file(GLOB_RECURSE sources ${GLEM_ROOT}/${folder}/*.h ${GLEM_ROOT}/${folder}/*.cpp)
+  foreach(source ${sources})
+    if(source MATCHES "/forms/")
+      continue()
+    endif()
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+    foreach(line ${includes})
+      string(REGEX MATCH "\"([A-Za-z_]+)/" ignored "${line}")
+      list(FIND order ${CMAKE_MATCH_1} included)
+      if(included GREATER rank)
+        message(SEND_ERROR "${source}: ${folder}/ must not include ${CMAKE_MATCH_1}/: ${line}")
+        set(broken 1)
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  message(FATAL_ERROR "The core's folders depend on each other the wrong way round.")
+endif()
