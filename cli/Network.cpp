@@ -4,10 +4,10 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/Evaluation.h"
 #include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 #include "common/platform/Terminal.h"
+#include "net/Evaluation.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
