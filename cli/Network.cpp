@@ -6,8 +6,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/Evaluation.h"
 #include "common/TextFile.h"
+#include "net/Evaluation.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
