@@ -47,7 +47,7 @@ TEST_F(EvaluationTest, EverySampleLandsWhereRecognizePutsIt)
     int classesSeen[ContactClassCount] = {};
     for (const TPatternElem& sample : samples)
     {
-        if (sample.Label < 0 || sample.Label >= ContactClassCount)
+        if (!IsContactClass(sample.Label))
         {
             ++expected.Skipped;
             continue;

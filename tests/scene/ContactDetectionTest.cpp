@@ -102,7 +102,7 @@ TEST_F(ContactDetectionTest, ChamferContact)
         EXPECT_EQ(DetectAt(c.CornerX + h, c.CornerY, 0.0), c.Expected)
             << "corner (" << c.CornerX << ", " << c.CornerY << ")";
         // The mirror image: the lower-right corner on the right chamfer.
-        EXPECT_EQ(DetectAt(325.0 - c.CornerX - h, c.CornerY, 0.0), Mirrored(c.Expected))
+        EXPECT_EQ(DetectAt(HolePart.AreaWidth - c.CornerX - h, c.CornerY, 0.0), Mirrored(c.Expected))
             << "mirrored corner (" << c.CornerX << ", " << c.CornerY << ")";
     }
 }
