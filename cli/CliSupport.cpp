@@ -85,6 +85,62 @@ int ReportFileResult(int fileResult, const std::string& path, FileKind kind, boo
     }
 }
 
+namespace
+{
+// The extension of each kind of file, and what it is called.
+struct TKindName
+{
+    FileKind Kind;
+    const char* Extension;
+    const char* Name;
+};
+constexpr TKindName KindNames[] = {
+    {FileKind::Network, ".img", "a network file"},
+    {FileKind::Pattern, ".pat", "a pattern file"},
+    {FileKind::Settings, ".cfg", "a settings file"},
+};
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+} // namespace
+
+int CheckOutputFile(const std::string& path, FileKind kind, std::string_view command)
+{
+    if (path == StandardOutputName)
+        return ExitOk;
+    const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
+    const TKindName* wanted = nullptr;
+    const TKindName* named = nullptr;
+    for (const TKindName& k : KindNames)
+    {
+        if (k.Kind == kind)
+            wanted = &k;
+        if (k.Extension == extension)
+            named = &k;
+    }
+    // A file of one kind under the name of another would be refused by the commands that read the
+    // other kind, and would replace such a file: a sample set by a network, for instance.
+    if (named != nullptr && named != wanted)
+        return Fail(ExitBadInput, path,
+                    std::string("the name ends in ") + named->Extension + ", which names " + named->Name +
+                        ", but " + std::string(command) + " writes " + wanted->Name +
+                        "; choose a name ending in " + wanted->Extension +
+                        " or without one of these extensions");
+    return CheckOutputPath(path);
+}
+
+int WriteFileToStandardOutput(const std::string& text)
+{
+    if (!WriteOutput(text))
+        return ExitIoFailure;
+    return FinishOutput();
+}
+
 int CheckOutputPath(const std::string& path)
 {
     if (path.empty())

@@ -77,13 +77,15 @@ int RunGenerate(const TGenerateOptions& options)
     if (!options.Config.empty())
         if (const int result = LoadSpreads(options.Config); result != ExitOk)
             return result;
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Pattern, "generate"); result != ExitOk)
         return result;
     if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
         result != ExitOk)
         return result;
 
     LearnPattern.Generate(static_cast<std::int32_t>(count));
+    if (options.Output == StandardOutputName)
+        return WriteFileToStandardOutput(LearnPattern.Format());
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
                             false);
 }
