@@ -90,11 +90,11 @@ void RefuseLayerCount(TNetReader& reader, std::uint32_t neuronCount, std::uint32
     SetFileError(error);
 }
 
-bool AllFinite(const LayerBP* const* layers, std::uint32_t layerCount)
+bool AllFinite(const std::unique_ptr<LayerBP>* layers, std::uint32_t layerCount)
 {
     for (std::uint32_t i = 0; i < layerCount; ++i)
     {
-        const LayerBP* layer = layers[i];
+        const LayerBP* layer = layers[i].get();
         if (layer == nullptr)
             continue;
         for (std::uint32_t j = 0; j < layer->NeuronCount; ++j)
@@ -122,7 +122,7 @@ std::string NetBP::Format() const
     AppendUnsigned(text, LayerCount);
     for (std::uint32_t i = 0; i < LayerCount; ++i)
     {
-        const LayerBP* layer = Layers[i];
+        const LayerBP* layer = Layers[i].get();
         const std::uint32_t neuronCount = layer != nullptr ? layer->NeuronCount : 0;
         const std::uint32_t inputCount = layer != nullptr ? layer->InputCount : 0;
         AppendLine(text, "+");
@@ -164,11 +164,8 @@ int NetBP::Parse(std::string_view text)
     }
     if (reader.Complete)
     {
-        Layers = new (std::nothrow) LayerBP*[layerCount]();
-        if (Layers == nullptr)
+        if (!MakeLayerTable(layerCount))
             reader.Fail(FileProblem::OutOfMemory, FileExpectation::LayerCount);
-        else
-            LayerCount = layerCount;
     }
     std::size_t bytes = 0;
     const std::size_t budget = MemoryBudget(text.size());
@@ -218,9 +215,9 @@ int NetBP::Parse(std::string_view text)
             break;
         }
         bytes += layerBytes + LayerOverhead;
-        LayerBP* layer =
-            new (std::nothrow) LayerBP(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount));
-        Layers[i] = layer;
+        Layers[i].reset(new (std::nothrow)
+                            LayerBP(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount)));
+        LayerBP* layer = Layers[i].get();
         if (layer == nullptr || layer->Failed)
         {
             reader.Fail(FileProblem::OutOfMemory, FileExpectation::NeuronCount);
@@ -257,11 +254,7 @@ int NetBP::Parse(std::string_view text)
         reader.Fail(FileExpectation::EndOfText);
     }
     // Nothing of a refused file stays: the network is empty again, and marked as failed.
-    for (std::uint32_t i = 0; i < LayerCount; ++i)
-        delete Layers[i];
-    delete[] Layers;
-    Layers = nullptr;
-    LayerCount = 0;
+    FreeLayers();
     Failed = true;
     return FileRefused;
 }
@@ -276,7 +269,7 @@ int NetBP::WriteToFile(const std::string& path) const
         return FilePathTooLong;
     }
     // "%f" writes infinity and NaN as words that no reader takes back.
-    if (!AllFinite(Layers, LayerCount))
+    if (!AllFinite(Layers.get(), LayerCount))
     {
         TFileError error;
         error.Problem = FileProblem::NonFiniteValue;
