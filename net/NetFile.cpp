@@ -228,9 +228,12 @@ int NetBP::Parse(std::string_view text)
         }
         for (std::uint32_t j = 0; reader.Complete && j < neuronCount; ++j)
         {
-            if (!reader.Value("|+", layer->Sums[j]) || !reader.Value("||", layer->Outputs[j]) ||
-                !reader.Value("||", layer->Deltas[j]))
+            float sum = 0.0f, output = 0.0f, delta = 0.0f;
+            if (!reader.Value("|+", sum) || !reader.Value("||", output) || !reader.Value("||", delta))
                 break;
+            layer->SetSum(j, sum);
+            layer->SetOutput(j, output);
+            layer->SetDelta(j, delta);
             for (std::uint32_t k = 0; reader.Complete && k < inputCount; ++k)
             {
                 float weight = 0.0f;
