@@ -4,6 +4,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/FileError.h"
+#include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -83,7 +86,10 @@ int RunGenerate(const TGenerateOptions& options)
         result != ExitOk)
         return result;
 
-    LearnPattern.Generate(static_cast<std::int32_t>(count));
+    // Ctrl-C ends generation at once; a save under way leaves no temporary file.
+    Platform::QuitOnStopRequests();
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+        return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
     if (options.Output == StandardOutputName)
         return WriteFileToStandardOutput(LearnPattern.Format());
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,

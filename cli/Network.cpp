@@ -38,7 +38,7 @@ int ParseHidden(const std::string& text, std::uint32_t& hidden)
 int BuildNet(std::uint32_t hidden)
 {
     if (RecognitionSystem.NewNet(hidden) != 0)
-        return Fail(ExitIoFailure, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
+        return Fail(ExitOutOfMemory, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
     return ExitOk;
 }
 
@@ -316,6 +316,7 @@ int RunNew(const TNewOptions& options)
         return result;
     if (const int result = CheckOutputFile(options.Output, FileKind::Network, "new"); result != ExitOk)
         return result;
+    Platform::QuitOnStopRequests();
     if (const int result = BuildNet(hidden); result != ExitOk)
         return result;
     return SaveNetwork(options.Output);
