@@ -226,6 +226,11 @@ TEST_F(SaveTest, NextSaveRemovesTemporariesOfEndedSaves)
 // file and leave nothing else. The mounts need a private mount namespace; without one the test is skipped.
 TEST_F(SaveTest, FailedSavesGiveTheSystemsReason)
 {
+    // The unprivileged user of the last step has to reach the file through the test's private folder.
+    fs::permissions(Folder,
+                    fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    fs::perm_options::add);
     const fs::path small = Folder / "small";
     fs::create_directories(small);
     const std::string path = (small / "keep.pat").string();
