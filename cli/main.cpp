@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "GlemVersion.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         "refused file, 3 train stopped by --max-passes, 130 train interrupted (network saved).",
         "glem-cli");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("glem-cli ") + GlemVersion, "Print the version and exit");
     std::function<int()> command;
 
     TSimulateOptions simulate;
@@ -139,6 +141,10 @@ int main(int argc, char** argv)
     catch (const CLI::CallForAllHelp& help)
     {
         return app.exit(help);
+    }
+    catch (const CLI::CallForVersion& version)
+    {
+        return app.exit(version);
     }
     catch (const CLI::ParseError& error)
     {
