@@ -511,6 +511,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                       Transpose##Suffix, Subtract##Suffix,       FirstAbove##Suffix};
 
 GLEM_KERNEL_SET(Plain, , false)
+#if defined(__x86_64__)
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
 GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true)
@@ -555,6 +556,24 @@ KernelPath WidestPath()
         return KernelPath::Avx2;
     return KernelPath::Plain;
 }
+#else
+// Elsewhere the generic vectors are the only path: the compiler lowers them to the target's own
+// vector registers (NEON on aarch64), with the same element-wise operations.
+bool Supports(KernelPath path)
+{
+    return path == KernelPath::Plain;
+}
+
+const TKernels* TableOf(KernelPath)
+{
+    return &KernelsPlain;
+}
+
+KernelPath WidestPath()
+{
+    return KernelPath::Plain;
+}
+#endif
 
 // Chosen on first use, so that networks built by static constructors find it too.
 KernelPath CurrentPath = KernelPath::Plain;

@@ -8,9 +8,9 @@
 // rowStride) multiples of 8 floats.
 enum class KernelPath : int
 {
-    Plain = 0, // SSE2, which every x86-64 has
-    Avx2 = 1,
-    Avx512 = 2,
+    Plain = 0,  // the generic vectors: SSE2 on x86-64, which every such processor has; NEON on aarch64
+    Avx2 = 1,   // x86-64 only
+    Avx512 = 2, // x86-64 only
 };
 
 struct TKernels

@@ -1,6 +1,7 @@
 #include "net/RecognitionNet.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "common/TextFile.h"
@@ -90,4 +91,24 @@ ContactClass TRecognitionNet::Recognize()
         return NoContactClass;
     Compute();
     return NearestClass(output->Outputs);
+}
+
+std::uint32_t TRecognitionNet::GetOutputCount() const
+{
+    const LayerBP* output = LayerCount >= 1 ? GetLayer(LayerCount - 1) : nullptr;
+    return output != nullptr ? output->NeuronCount : 0;
+}
+
+void TRecognitionNet::RecognizeBatch(const SensorReading* readings, std::size_t count, ContactClass* classes,
+                                     float* outputs)
+{
+    const std::uint32_t outputCount = GetOutputCount();
+    const LayerBP* output = outputCount > 0 ? GetLayer(LayerCount - 1) : nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        SetInput(readings[i]);
+        classes[i] = Recognize();
+        if (outputs != nullptr && output != nullptr)
+            std::memcpy(outputs + i * outputCount, output->Outputs, outputCount * sizeof(float));
+    }
 }

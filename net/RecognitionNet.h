@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "common/Types.h"
@@ -26,10 +27,16 @@ class TRecognitionNet : public NetBP
     // Forward pass over the current inputs; the class whose target is nearest to outputs 0 to 4, the
     // lowest class among equal distances; class 0 for a network with fewer than 5 outputs.
     ContactClass Recognize();
+    // Recognize for each of count readings: classes[i] is what SetInput(readings[i]) then Recognize()
+    // give, bit for bit, and outputs (when given) receives count rows of GetOutputCount() floats, row i
+    // the output layer after reading i. Afterwards the layers hold the values of the last reading.
+    void RecognizeBatch(const SensorReading* readings, std::size_t count, ContactClass* classes,
+                        float* outputs = nullptr);
     void SetInput(const SensorReading& reading); // inputs 0, 1, 2 = Fx, Fz, My
     using NetBP::SetInput;
     // True for 3 inputs, at least 6 outputs, every layer built and connected.
     bool IsUsable() const;
+    std::uint32_t GetOutputCount() const; // neurons of the last layer; 0 without layers
 
     std::string FileName; // empty; the file last loaded or saved successfully, at most 259 characters
 };

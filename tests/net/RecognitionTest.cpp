@@ -1,6 +1,13 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "NetFixture.h"
 #include "TempDir.h"
 #include "common/TextFile.h"
+#include "net/Kernels.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
@@ -297,5 +304,105 @@ TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
         EXPECT_EQ(net.GetLayer(0)->GetOutput(1), reading.Fz);
     }
     Peg.ReportedState = savedState;
+}
+
+// Readings over the sensor's range and beyond, led by the values that take the odd paths of the
+// activation and of the nearest class: signed zeros, denormals, huge magnitudes, infinities and NaN.
+std::vector<SensorReading> BatchReadings(std::size_t count)
+{
+    std::uint32_t state = 2024;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 5592405.0f - 1.5f; // -1.5 to 1.5
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<SensorReading> readings = {
+        {0.0f, 0.0f, 0.0f},  {-0.0f, -0.0f, -0.0f}, {1e-40f, -1e-40f, 1e-45f}, {1e6f, -1e6f, 3e5f},
+        {inf, 0.5f, -0.5f},  {-inf, inf, 0.1f},     {nan, 0.2f, 0.3f},         {0.3f, nan, -nan},
+        {1.0f, 1.0f, -1.0f}, {-1.0f, 0.25f, 0.75f},
+    };
+    while (readings.size() < count)
+        readings.push_back({next(), next(), next()});
+    readings.resize(count);
+    return readings;
+}
+
+struct TBatchCase
+{
+    std::uint32_t Hidden;
+    std::uint32_t Outputs;
+    std::int8_t Kind;
+    bool Connected;
+    std::size_t Count;
+};
+
+class RecognizeBatchTest : public NetFixture
+{
+  protected:
+    // Two networks with the same weights: one recognises the batch, the other one reading at a time.
+    static void ExpectBatchEqualsSingleReadings(const TBatchCase& c)
+    {
+        SetActivationKind(static_cast<std::uint8_t>(c.Kind));
+        TRecognitionNet batch(3, c.Hidden, c.Outputs), single(3, c.Hidden, c.Outputs);
+        if (c.Connected)
+        {
+            ASSERT_EQ(batch.Connect(), 0);
+            ASSERT_EQ(single.Connect(), 0);
+        }
+        SetRandomState(InitialRandomState);
+        batch.RandomizeWeights(1.0f);
+        SetRandomState(InitialRandomState);
+        single.RandomizeWeights(1.0f);
+        const std::vector<SensorReading> readings = BatchReadings(c.Count);
+        const std::uint32_t outputCount = batch.GetOutputCount();
+        ASSERT_EQ(outputCount, c.Outputs);
+        std::vector<ContactClass> classes(c.Count + 1, -7);
+        std::vector<float> outputs(c.Count * outputCount + 1, 42.0f);
+        batch.RecognizeBatch(readings.data(), c.Count, classes.data(), outputs.data());
+        EXPECT_EQ(classes.back(), -7) << "a class beyond the last reading was written";
+        EXPECT_EQ(outputs.back(), 42.0f) << "a row beyond the last reading was written";
+        for (std::size_t i = 0; i < c.Count; ++i)
+        {
+            single.SetInput(readings[i]);
+            ASSERT_EQ(classes[i], single.Recognize()) << "reading " << i;
+            const LayerBP& output = *single.GetLayer(2);
+            for (std::uint32_t p = 0; p < outputCount; ++p)
+                ASSERT_EQ(Bits(outputs[i * outputCount + p]), Bits(output.GetOutput(p)))
+                    << "reading " << i << " output " << p;
+        }
+        for (std::uint32_t l = 0; l < 3; ++l)
+            for (std::uint32_t j = 0; j < batch.GetLayer(l)->NeuronCount; ++j)
+                ASSERT_EQ(Bits(batch.GetLayer(l)->GetOutput(j)), Bits(single.GetLayer(l)->GetOutput(j)))
+                    << "layer " << l << " neuron " << j << " keeps the last reading's value";
+        // Without the output rows the classes are the same.
+        std::vector<ContactClass> classesOnly(c.Count);
+        batch.RecognizeBatch(readings.data(), c.Count, classesOnly.data());
+        EXPECT_TRUE(std::equal(classesOnly.begin(), classesOnly.end(), classes.begin()));
+    }
+};
+
+TEST_F(RecognizeBatchTest, EqualsOneRecognizePerReadingOnEveryPath)
+{
+    const TBatchCase cases[] = {
+        {1000, 6, 1, true, 700}, {20, 6, 1, true, 333}, {5, 7, 1, true, 97},
+        {9, 9, 1, true, 1},      {17, 6, 0, true, 150}, {17, 6, 3, true, 50},
+        {8, 6, 1, true, 0},      {6, 4, 1, true, 20},   {12, 6, 1, false, 20},
+    };
+    KernelPath paths[3];
+    const int pathCount = SupportedKernelPaths(paths);
+    const KernelPath original = GetKernelPath();
+    for (int p = 0; p < pathCount; ++p)
+    {
+        ASSERT_TRUE(SetKernelPath(paths[p]));
+        for (const TBatchCase& c : cases)
+        {
+            SCOPED_TRACE("path " + std::to_string(int(paths[p])) + " hidden " + std::to_string(c.Hidden) +
+                         " outputs " + std::to_string(c.Outputs) + " kind " + std::to_string(c.Kind) +
+                         " count " + std::to_string(c.Count));
+            ExpectBatchEqualsSingleReadings(c);
+        }
+    }
+    SetKernelPath(original);
 }
 } // namespace
