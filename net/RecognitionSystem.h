@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/Types.h"
@@ -12,7 +13,7 @@ class TRecognitionSystem
 {
   public:
     TRecognitionSystem();
-    ~TRecognitionSystem();
+    ~TRecognitionSystem(); // frees the network
     TRecognitionSystem(const TRecognitionSystem&) = delete;
     TRecognitionSystem& operator=(const TRecognitionSystem&) = delete;
 
@@ -39,7 +40,7 @@ class TRecognitionSystem
     TForceSensor Sensor;             // serves recognition and manual labelling
 
   private:
-    TRecognitionNet* Net = nullptr;  // owned; none until the first NewNet
+    std::unique_ptr<TRecognitionNet> Net; // the current network; none until the first NewNet or OpenNet
 };
 
 extern TRecognitionSystem RecognitionSystem;
