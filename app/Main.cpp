@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,6 +58,19 @@ QString FromPath(const std::string& path)
 std::string ToPath(const QString& path)
 {
     return path.toStdString();
+}
+
+// Proposes the name in a save dialog. An empty name given to selectFile is ignored and would leave the
+// name chosen last time, which belongs to another object, so the name entry is emptied instead.
+void PresetFileName(QFileDialog* dialog, const QString& name)
+{
+    if (!name.isEmpty())
+    {
+        dialog->selectFile(name);
+        return;
+    }
+    if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameEdit->clear();
 }
 
 // Designer writes separators without names; each is named after the item that follows it, so that
@@ -121,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
             &TMainForm::AntiClockWiseButtonMouseDown);
     connect(Form->AntiClockWiseButton, &TJogButton::MouseUp, this, &TMainForm::AntiClockWiseButtonMouseUp);
     connect(Form->LearnButton, &QPushButton::clicked, this, &TMainForm::LearnButtonClick);
+    connect(Form->PaintBox1, &TPaintBox::Paint, this, &TMainForm::FormPaint);
 
     connect(Form->FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
     connect(Form->FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
@@ -191,7 +206,7 @@ QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, 
 QString TMainForm::ChooseFile(QFileDialog* dialog, const std::string& presetName)
 {
     if (dialog->acceptMode() == QFileDialog::AcceptSave)
-        dialog->selectFile(FromPath(presetName));
+        PresetFileName(dialog, FromPath(presetName));
     if (dialog->exec() != QDialog::Accepted)
         return {};
     return dialog->selectedFiles().value(0);
@@ -294,7 +309,6 @@ void TMainForm::TimerTimer()
 
 void TMainForm::Timer1Timer()
 {
-    FormPaint();
     Form->PaintBox1->repaint();
 }
 
@@ -316,7 +330,6 @@ void TMainForm::FormPaint()
     canvas.Clear();
     Peg.Draw(canvas, true);
     HolePart.Draw(canvas, White);
-    Form->PaintBox1->update();
 }
 
 TColor TMainForm::SceneBackground() const

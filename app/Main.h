@@ -54,7 +54,7 @@ class TMainForm : public QMainWindow
     void RecognizeTimerTimer(); // shows the class of a fresh reading
 
     void FormCreate(); // builds the first network
-    void FormPaint();  // clears the scene image, draws the peg and then the part over it
+    void FormPaint();  // on every paint event: clears the scene image, draws the peg and the part over it
 
     // Menu "&Файл": networks.
     void FileNew();

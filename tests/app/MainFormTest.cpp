@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPushButton>
@@ -39,11 +41,14 @@ class MainFormTest : public QObject
     void DefaultPoseIsDrawnOnTheSceneImage();
     void TwoPointContactShowsRedSideAndCircle();
     void StepTickAtRestLeavesTheImageAsItWas();
+    void EveryPaintDrawsTheWholeScene();
     void CloseQuestions_data();
     void CloseQuestions();
     void NoQuestionForObjectsWithFiles();
     void FilesRoundTripThroughTheDialogs();
     void SaveWithANameWritesWithoutADialog();
+    void SaveDialogProposesOnlyTheObjectsOwnName_data();
+    void SaveDialogProposesOnlyTheObjectsOwnName();
     void FailedOpenWarnsAndKeepsMemory();
     void FailedSaveWarnsAndKeepsTheName();
     void TrainingDialogRunsUntilFinished();
@@ -269,6 +274,22 @@ void MainFormTest::StepTickAtRestLeavesTheImageAsItWas()
     QCOMPARE(Scene(), before);
 }
 
+void MainFormTest::EveryPaintDrawsTheWholeScene()
+{
+    // Erasing the peg wipes the part's lines where the two cross; here the whole image is wiped, as if
+    // a covering window had left nothing behind.
+    const QRgb background = Window->palette().color(QPalette::Button).rgb();
+    Scene().fill(background);
+    QVERIFY(!BoxHasColor(10, 128, 97, 128, WhitePixel));
+    // Uncovering the window is a paint event; what it shows is the whole scene again.
+    const QImage shown = Find<TPaintBox>("PaintBox1")->grab().toImage();
+    for (const QPoint at :
+         {QPoint(50, 128), QPoint(110, 141), QPoint(124, 200), QPoint(250, 128), QPoint(200, 200)})
+        QCOMPARE(shown.pixel(at) & 0xFFFFFFu, WhitePixel);
+    QVERIFY(BoxHasColor(70, 80, 74, 84, GreenPixel));
+    QVERIFY(BoxHasColor(10, 128, 97, 128, WhitePixel));
+}
+
 void MainFormTest::CloseQuestions_data()
 {
     QTest::addColumn<QList<int>>("answers");
@@ -393,6 +414,65 @@ void MainFormTest::SaveWithANameWritesWithoutADialog()
     Trigger("FileSaveItem");
     QCOMPARE(asking.Pending(), 0u);
     QVERIFY2(!proposed.endsWith(QStringLiteral(".img")), qPrintable(proposed));
+}
+
+void MainFormTest::SaveDialogProposesOnlyTheObjectsOwnName_data()
+{
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("network") << "FileSaveAsItem"
+                             << "FileSaveItem"
+                             << "first.img";
+    QTest::newRow("sample set") << "N12"
+                                << "N10"
+                                << "first.pat";
+}
+
+void MainFormTest::SaveDialogProposesOnlyTheObjectsOwnName()
+{
+    QFETCH(QString, saveAs);
+    QFETCH(QString, save);
+    QFETCH(QString, name);
+    QCOMPARE(RecognitionSystem.NewNet(5), 0);
+    LearnPattern.Generate(3);
+    const auto proposal = [](QString& proposed) {
+        return [&proposed](QWidget* modal) {
+            auto* nameEdit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameEdit != nullptr);
+            proposed = nameEdit->text();
+            modal->close();
+        };
+    };
+    QString again = QStringLiteral("unset");
+    QString fresh = QStringLiteral("unset");
+    // The dialog object lives as long as the window, so each use gets a driver of its own.
+    {
+        TModalDriver driver;
+        driver.Then(ChooseInFileDialog(Folder.filePath(name)));
+        Trigger(saveAs.toLatin1().constData());
+        QCOMPARE(driver.Pending(), 0u);
+    }
+    {
+        TModalDriver driver;
+        driver.Then(proposal(again));
+        Trigger(saveAs.toLatin1().constData());
+        QCOMPARE(driver.Pending(), 0u);
+    }
+    QVERIFY(QFile::exists(Folder.filePath(name)));
+    // An object that has a file is offered its own name.
+    QCOMPARE(QFileInfo(again).fileName(), name);
+
+    // A new object has no file: one Enter must not replace the file of the old one.
+    QCOMPARE(RecognitionSystem.NewNet(5), 0);
+    LearnPattern.Generate(4);
+    {
+        TModalDriver driver;
+        driver.Then(proposal(fresh));
+        Trigger(save.toLatin1().constData());
+        QCOMPARE(driver.Pending(), 0u);
+    }
+    QCOMPARE(fresh, QString());
 }
 
 void MainFormTest::FailedOpenWarnsAndKeepsMemory()
