@@ -52,6 +52,8 @@ class MainFormTest : public QObject
     void FailedOpenWarnsAndKeepsMemory();
     void FailedSaveWarnsAndKeepsTheName();
     void TrainingDialogRunsUntilFinished();
+    void TrainingStopsAndSaysWhyWhenItCannotGoOn_data();
+    void TrainingStopsAndSaysWhyWhenItCannotGoOn();
 
   private:
     template <class T> T* Find(const char* name) const
@@ -583,6 +585,72 @@ void MainFormTest::TrainingDialogRunsUntilFinished()
     QVERIFY(points >= 1);
     QCOMPARE(legend, QString::number(lastValue, 'g', 6));
     QCOMPARE(AutoLearnForm, nullptr);
+}
+
+void MainFormTest::TrainingStopsAndSaysWhyWhenItCannotGoOn_data()
+{
+    QTest::addColumn<QList<int>>("labels");
+    QTest::addColumn<float>("weight");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    const QString nothing = QStringLiteral("В выборке нет примеров для обучения");
+    QTest::newRow("empty set") << QList<int>{} << 0.0f << nothing << QString();
+    QTest::newRow("no class from 0 to 4") << QList<int>{5, -1, 127, -128} << 0.0f << nothing << QString();
+    // Weights this large overflow the first step's sums.
+    QTest::newRow("diverging") << QList<int>{1} << 3e38f << QStringLiteral("Обучение разошлось")
+                               << QStringLiteral("Обучение разошлось на проходе 1, шаге 1");
+}
+
+void MainFormTest::TrainingStopsAndSaysWhyWhenItCannotGoOn()
+{
+    QFETCH(QList<int>, labels);
+    QFETCH(float, weight);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    QCOMPARE(RecognitionSystem.NewNet(3), 0);
+    TRecognitionNet& net = *RecognitionSystem.GetNet();
+    if (weight != 0.0f)
+        for (std::uint32_t i = 1; i < net.LayerCount; ++i)
+            for (std::uint32_t j = 0; j < net.GetLayer(i)->NeuronCount; ++j)
+                for (std::uint32_t k = 0; k < net.GetLayer(i)->InputCount; ++k)
+                    net.GetLayer(i)->SetWeight(j, k, weight);
+    for (const int label : labels)
+        LearnPattern.Add(TPatternElem{static_cast<std::int8_t>(label), SensorReading{0.5f, -0.25f, 0.125f}});
+    QCOMPARE(RecognitionSystem.SaveNet(TempPath("before.img").toStdString()), 0);
+
+    QString shown;
+    QString warning;
+    int points = -1;
+    bool stopped = false;
+    TModalDriver driver;
+    driver.Then([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TAutoLearnForm*>(modal);
+        QVERIFY(dialog != nullptr);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("AutoLearnButton")), Qt::LeftButton);
+        // The timer's own ticks end it within a few periods; ten seconds is a generous bound.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->AutoLearnTimer->isActive(), 10000);
+        // Further ticks after the stop change nothing, as no timer drives them.
+        QTest::qWait(300);
+        stopped = !dialog->AutoLearnTimer->isActive();
+        shown = dialog->findChild<QLabel*>(QStringLiteral("AutoLearnLabel"))->text();
+        points = dialog->Series1->count();
+        dialog->close();
+    });
+    if (!message.isEmpty())
+        driver.Then(ClickMessageButton(QMessageBox::Ok, &warning));
+    Trigger("N3");
+    QCOMPARE(driver.Pending(), 0u);
+    QVERIFY(stopped);
+    QCOMPARE(shown, outcome);
+    QCOMPARE(points, 0);
+    QVERIFY2(warning.startsWith(message), qPrintable(warning));
+
+    // The network is the one from before the training, value for value.
+    QCOMPARE(RecognitionSystem.SaveNet(TempPath("after.img").toStdString()), 0);
+    QFile before(TempPath("before.img"));
+    QFile after(TempPath("after.img"));
+    QVERIFY(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before.readAll());
 }
 
 QTEST_MAIN(MainFormTest)
