@@ -1,13 +1,15 @@
 #include <chrono>
-#include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/Evaluation.h"
 #include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
+#include "common/platform/Terminal.h"
+#include "net/Evaluation.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -36,27 +38,21 @@ int ParseHidden(const std::string& text, std::uint32_t& hidden)
 int BuildNet(std::uint32_t hidden)
 {
     if (RecognitionSystem.NewNet(hidden) != 0)
-        return Fail(ExitIoFailure, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
+        return Fail(ExitOutOfMemory, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
     return ExitOk;
 }
 
-// Ctrl-C or a termination request while training: the pass under way ends, the network is saved.
-// A second Ctrl-C ends the program at once (the handler is reset after the first).
-volatile std::sig_atomic_t StopRequested = 0;
+// Ctrl-C or a termination request while training: the pass under way ends after its step and the
+// network is saved; a second request ends the program at once without saving.
+constexpr const char* StopAcknowledgement =
+    "glem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving\n";
+// The same below a live progress line, which keeps its place.
+constexpr const char* LiveStopAcknowledgement =
+    "\nglem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving\n";
 
-extern "C" void RequestStop(int)
+bool StopRequested()
 {
-    StopRequested = 1;
-}
-
-void CatchStopSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = RequestStop;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    return Platform::StopFlag().load();
 }
 
 // Where training stands, for the progress line and the summary.
@@ -120,7 +116,7 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
     if (plan.SetMinSteps && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, plan.MinSteps))
         return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
                     "must be a whole number from 0 to 2147483647");
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Network, "train"); result != ExitOk)
         return result;
     return CheckNotSameFile(options.Output, options.Set, "training set");
 }
@@ -214,8 +210,9 @@ class TProgressLine
     double LastCheckSeconds = 0.0;
 };
 
-// Runs passes until training is finished (ExitOk), the pass limit is reached (ExitPassLimit) or a
-// stop is requested (ExitInterrupted).
+// Runs passes until training is finished (ExitOk), the pass limit is reached (ExitPassLimit), a stop
+// is requested (ExitInterrupted), a step diverges (ExitDiverged) or memory runs out (ExitIoFailure, after
+// a message).
 int RunPasses(TRecognitionNet& net, const TTrainPlan& plan, TTrainProgress& progress, bool live)
 {
     const Clock::time_point start = Clock::now();
@@ -225,47 +222,89 @@ int RunPasses(TRecognitionNet& net, const TTrainPlan& plan, TTrainProgress& prog
     int outcome = ExitPassLimit;
     while (!plan.PassLimit || progress.Passes < plan.MaxPasses)
     {
-        if (StopRequested)
+        if (StopRequested())
         {
             outcome = ExitInterrupted;
             break;
         }
-        // StepsLeft counts down by one per step (modulo 2^32); a pass makes fewer than 2^32 steps.
-        const auto before = static_cast<std::uint32_t>(net.GetStepsLeft());
-        const int passResult = RecognitionSystem.LearnPass();
-        progress.Steps += static_cast<std::uint32_t>(before - static_cast<std::uint32_t>(net.GetStepsLeft()));
+        const int passResult = RecognitionSystem.LearnPass(&Platform::StopFlag());
+        progress.Steps += RecognitionSystem.GetPassSteps();
         ++progress.Passes;
-        if (passResult == 0)
-        {
+        if (passResult == LearnFinished)
             outcome = ExitOk;
+        else if (passResult == LearnStopped)
+            outcome = ExitInterrupted;
+        else if (passResult == LearnDiverged)
+            outcome = ExitDiverged;
+        else if (passResult == LearnOutOfMemory)
+            outcome = ExitOutOfMemory;
+        if (passResult != LearnNotFinished)
             break;
-        }
         // No recognition after the last pass: the file keeps what the last training step left.
-        const bool morePasses = (!plan.PassLimit || progress.Passes < plan.MaxPasses) && !StopRequested;
+        const bool morePasses = (!plan.PassLimit || progress.Passes < plan.MaxPasses) && !StopRequested();
         if (live && morePasses)
             line.AfterPass(net);
     }
     progress.Seconds = SecondsSince(start);
-    if (outcome == ExitPassLimit && StopRequested)
+    if (outcome == ExitPassLimit && StopRequested())
         outcome = ExitInterrupted;
     return outcome;
 }
 
 // The last line of progress: where training stands, its speed and how it ended.
-void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome, bool live)
+void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome)
 {
     progress.Recognised = RecognisedShare(net);
-    std::string line = live ? "\r" : "";
-    line += ProgressText(progress);
+    std::string line = ProgressText(progress);
     line += ", ";
     AppendDecimal(line, progress.Seconds > 0.0 ? static_cast<double>(progress.Steps) / progress.Seconds : 0.0,
                   0);
     line += " steps/s; ";
     line += outcome == ExitOk          ? "finished"
             : outcome == ExitPassLimit ? "stopped by the pass limit"
+            : outcome == ExitDiverged  ? "diverged"
                                        : "interrupted";
-    line += live ? "\x1b[K\n" : "\n";
+    line += "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+// Saves the network at output, or on standard output for "-": ExitOk, or the exit status after a
+// message.
+int SaveNetwork(const std::string& output)
+{
+    if (output == StandardOutputName)
+        return WriteFileToStandardOutput(RecognitionSystem.GetNet()->Format());
+    return ReportFileResult(RecognitionSystem.SaveNet(output), output, FileKind::Network, false);
+}
+
+// After the save of a trained network has failed: saves it under a name of its own beside the target,
+// else in the working folder, so that the training is not lost. The name is printed; an existing file
+// is never replaced. ExitIoFailure, as the output itself was not written.
+int SaveUnderFallbackName(const std::string& output)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(output == StandardOutputName ? "glem.img" : output);
+    const std::string stem = target.stem().string();
+    const fs::path folders[] = {target.parent_path(), fs::path()};
+    // A short name in the working folder last, for a target whose own name leaves no room.
+    std::vector<fs::path> bases;
+    for (const fs::path& folder : folders)
+        bases.push_back(folder / (stem + "-unsaved"));
+    bases.push_back("glem-unsaved");
+    for (const fs::path& base : bases)
+        for (int n = 1; n <= 20; ++n)
+        {
+            std::string name = base.string();
+            if (n > 1)
+                name.append("-").append(std::to_string(n));
+            name.append(".img");
+            std::error_code error;
+            if (fs::symlink_status(name, error).type() != fs::file_type::not_found)
+                continue;
+            if (RecognitionSystem.SaveNet(name) != FileOk)
+                break;
+            return Fail(ExitIoFailure, "train", "the trained network is saved as " + name + " instead");
+        }
+    return Fail(ExitIoFailure, "train", "the trained network cannot be saved under any other name either");
 }
 } // namespace
 
@@ -275,12 +314,12 @@ int RunNew(const TNewOptions& options)
     std::uint32_t hidden = 0;
     if (const int result = ParseHidden(options.Hidden, hidden); result != ExitOk)
         return result;
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Network, "new"); result != ExitOk)
         return result;
+    Platform::QuitOnStopRequests();
     if (const int result = BuildNet(hidden); result != ExitOk)
         return result;
-    return ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output, FileKind::Network,
-                            false);
+    return SaveNetwork(options.Output);
 }
 
 int RunTrain(const TTrainOptions& options)
@@ -295,21 +334,28 @@ int RunTrain(const TTrainOptions& options)
         return result;
 
     TRecognitionNet& net = *RecognitionSystem.GetNet();
-    CatchStopSignals();
-    const bool live = isatty(STDERR_FILENO) != 0;
+    const bool live = Platform::StandardErrorIsTerminal();
+    Platform::CatchStopRequests(live ? LiveStopAcknowledgement : StopAcknowledgement);
     TTrainProgress progress;
     const int outcome = RunPasses(net, plan, progress, live);
+    // The messages and the summary go below the live line.
+    if (live)
+        std::fputs("\n", stderr);
+    if (outcome == ExitOutOfMemory)
+        // Nothing was trained, so the network is not saved: the file would hold what it held before.
+        return Fail(ExitOutOfMemory, "train",
+                    "not enough memory to keep a copy of the network during a pass; nothing is saved");
+    if (outcome == ExitDiverged)
+        Fail(
+            ExitDiverged, "train",
+            "training diverged at pass " + std::to_string(progress.Passes) + ", step " +
+                std::to_string(RecognitionSystem.GetPassSteps()) +
+                ": a value became infinite or not a number; the network as it was before that pass is saved");
 
     // Saved before the set is recognised once more, so that the file holds the neuron values the
     // last training step left, as the desktop program's file would.
-    if (const int result = ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output,
-                                            FileKind::Network, false);
-        result != ExitOk)
-    {
-        if (live)
-            std::fputs("\n", stderr);
-        return result;
-    }
-    PrintSummary(net, progress, outcome, live);
+    if (SaveNetwork(options.Output) != ExitOk)
+        return SaveUnderFallbackName(options.Output);
+    PrintSummary(net, progress, outcome);
     return outcome;
 }

@@ -2,6 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/Assert.h"
+#include "net/AlignedFloats.h"
+
 // Base of the layers: the neuron count and whether the layer was built.
 class LayerFF
 {
@@ -25,11 +28,15 @@ class LayerBP : public LayerFF
     // Builds neuronCount neurons with inputCount inputs each, all values 0, neuron-major when asked;
     // Failed and no neurons when neuronCount is 0 or memory runs out.
     LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor = false);
-    ~LayerBP();
     LayerBP(const LayerBP&) = delete;
     LayerBP& operator=(const LayerBP&) = delete;
 
-    void Compute();                     // every neuron's Sum from Inputs, then its Output, index order
+    void Compute(); // every neuron's Sum from Inputs, then its Output, index order
+    // For rowCount rows of inputs (x[r * InputCount + k] input k of row r), next's outputs after Compute
+    // of this layer and of next on each row, in out[r * 8 + p] for p < 8; neither layer's values change.
+    // False, with nothing computed, unless this is a linked tanh layer that feeds next, a small
+    // input-major layer, and the scratch of the pass can be had.
+    bool ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* out) const;
     void ApplyWeightChanges();          // every weight minus its change
     void RandomizeWeights(float scale); // neuron 0's weights first, one 15-bit draw per weight
     bool IsStable() const; // every change within Tolerance; LastExcess from the first neuron that is not
@@ -46,36 +53,53 @@ class LayerBP : public LayerFF
 
     float GetSum(std::uint32_t j) const
     {
-        return Sums[j];
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::GetSum needs a neuron index below NeuronCount");
+        return Sums.Get()[j];
     }
     float GetOutput(std::uint32_t j) const
     {
-        return Outputs[j];
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::GetOutput needs a neuron index below NeuronCount");
+        return Outputs.Get()[j];
     }
     float GetDelta(std::uint32_t j) const
     {
-        return Deltas[j];
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::GetDelta needs a neuron index below NeuronCount");
+        return Deltas.Get()[j];
     }
+    // The weight of input k of neuron j; a neuron-major layer answers from its own rows.
     float GetWeight(std::uint32_t j, std::uint32_t k) const
     {
-        return Weights[std::size_t(k) * Stride + j];
+        GLEM_ASSERT(j < NeuronCount && k < InputCount,
+                    "LayerBP::GetWeight needs a neuron below NeuronCount and an input below InputCount");
+        return NeuronWeights ? NeuronWeights.Get()[std::size_t(j) * InputStride + k]
+                             : Weights.Get()[std::size_t(k) * Stride + j];
     }
     float GetWeightChange(std::uint32_t j, std::uint32_t k) const
     {
-        return WeightChanges != nullptr ? WeightChanges[std::size_t(k) * Stride + j]
-                                        : NeuronWeightChanges[std::size_t(j) * InputStride + k];
+        GLEM_ASSERT(
+            j < NeuronCount && k < InputCount,
+            "LayerBP::GetWeightChange needs a neuron below NeuronCount and an input below InputCount");
+        return NeuronWeightChanges ? NeuronWeightChanges.Get()[std::size_t(j) * InputStride + k]
+                                   : WeightChanges.Get()[std::size_t(k) * Stride + j];
+    }
+    const float* GetOutputs() const // the Stride outputs, for the next layer's Inputs
+    {
+        return Outputs.Get();
     }
     void SetSum(std::uint32_t j, float value)
     {
-        Sums[j] = value;
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::SetSum needs a neuron index below NeuronCount");
+        Sums.Get()[j] = value;
     }
     void SetOutput(std::uint32_t j, float value)
     {
-        Outputs[j] = value;
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::SetOutput needs a neuron index below NeuronCount");
+        Outputs.Get()[j] = value;
     }
     void SetDelta(std::uint32_t j, float value)
     {
-        Deltas[j] = value;
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::SetDelta needs a neuron index below NeuronCount");
+        Deltas.Get()[j] = value;
     }
     void SetWeight(std::uint32_t j, std::uint32_t k, float value);
     void SetWeightChange(std::uint32_t j, std::uint32_t k, float value);
@@ -84,24 +108,24 @@ class LayerBP : public LayerFF
     std::uint32_t Unallocated = 1; // 1 until the arrays exist, then 0
     const float* Inputs = nullptr; // none; the previous layer's outputs, linked by NetBP::Connect
 
-    // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 8 with
-    // zeros beyond), for the network's loops.
-    std::uint32_t Stride = 0;       // 0; row length of the input-major arrays
-    float* Sums = nullptr;          // Stride sums
-    float* Outputs = nullptr;       // Stride outputs
-    float* Deltas = nullptr;        // Stride error terms
-    float* Weights = nullptr;       // InputCount rows of Stride weights (in a neuron-major layer, a copy)
-    float* WeightChanges = nullptr; // InputCount rows of Stride changes, 0 until the first step; none
-                                    // in a neuron-major layer
-    float* NeuronWeights = nullptr; // none, or NeuronCount rows of InputStride weights
-    float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputStride changes
-    std::uint32_t InputStride = 0; // 0; row length of the neuron-major copy (InputCount rounded up to 8)
-
   private:
-    void FreeArrays();
-    void ScaleDeltas();              // ScaledDeltas from Deltas and Momentum
-    void RefreshInputMajorWeights(); // the forward copy of a neuron-major layer's weights
-    float* ScaledDeltas = nullptr;   // Stride values (1 - Momentum) * Delta, scratch of a training step
+    bool FeedsSmallTanhLayer(const LayerBP& next) const; // the shape that ComputeRowsWithNext needs
+    void ScaleDeltas();                                  // ScaledDeltas from Deltas and Momentum
+    void RefreshInputMajorWeights();                     // the forward copy of a neuron-major layer's weights
+
+    // The arrays, Stride elements per input row (NeuronCount rounded up to 8 with zeros beyond), for
+    // the network's loops.
+    std::uint32_t Stride = 0;          // 0; row length of the input-major arrays
+    std::uint32_t InputStride = 0;     // 0; row length of the neuron-major rows (InputCount rounded up to 8)
+    AlignedFloats Sums;                // Stride sums
+    AlignedFloats Outputs;             // Stride outputs
+    AlignedFloats Deltas;              // Stride error terms
+    AlignedFloats ScaledDeltas;        // Stride values (1 - Momentum) * Delta, scratch of a training step
+    AlignedFloats Weights;             // InputCount rows of Stride weights; in a neuron-major layer a copy
+                                       // derived from NeuronWeights after every change, never written else
+    AlignedFloats WeightChanges;       // InputCount rows of Stride changes; none in a neuron-major layer
+    AlignedFloats NeuronWeights;       // none, or NeuronCount rows of InputStride weights
+    AlignedFloats NeuronWeightChanges; // none, or NeuronCount rows of InputStride changes
 };
 
 // Whether layer index of a network, with neuronCount neurons, keeps the neuron-major layout: from the

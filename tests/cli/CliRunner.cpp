@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,11 @@
 #include <sstream>
 #include <thread>
 
-TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
-               const std::string& stdoutPath)
+namespace
+{
+TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
+              const std::vector<TTimedSignal>& signals, const std::string& stdoutPath,
+              std::uint64_t addressSpaceLimit = 0)
 {
     const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
     const std::string errPath = folder + "/.stderr";
@@ -33,6 +37,12 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
         const int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(folder.c_str()) != 0)
             _exit(120);
+        if (addressSpaceLimit != 0)
+        {
+            const rlimit limit = {addressSpaceLimit, addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(122);
+        }
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
@@ -42,13 +52,27 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
     TCliRun run;
     if (child < 0)
         return run;
-    if (interruptAfterSeconds > 0.0)
-    {
-        std::this_thread::sleep_for(std::chrono::duration<double>(interruptAfterSeconds));
-        kill(child, SIGINT);
-    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     int status = 0;
-    waitpid(child, &status, 0);
+    bool ended = false;
+    for (const TTimedSignal& signal : signals)
+    {
+        // Waits for the signal's time, or for the end of the child, whichever comes first.
+        while (!ended && Clock::now() - start < std::chrono::duration<double>(signal.AfterSeconds))
+        {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended && signal.Action)
+            signal.Action();
+        else if (!ended)
+            kill(child, signal.Signal);
+    }
+    if (!ended)
+        waitpid(child, &status, 0);
+    run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.Err = ReadFile(errPath);
     std::filesystem::remove(errPath);
@@ -57,6 +81,28 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
     run.Out = ReadFile(outPath);
     std::filesystem::remove(outPath);
     return run;
+}
+} // namespace
+
+TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::string>& args,
+                          const std::vector<TTimedSignal>& signals)
+{
+    return Spawn(folder, args, signals, "");
+}
+
+TCliRun RunCliWithMemoryLimit(const std::string& folder, const std::vector<std::string>& args,
+                              std::uint64_t addressSpaceBytes)
+{
+    return Spawn(folder, args, {}, "", addressSpaceBytes);
+}
+
+TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
+               const std::string& stdoutPath)
+{
+    std::vector<TTimedSignal> signals;
+    if (interruptAfterSeconds > 0.0)
+        signals.push_back({interruptAfterSeconds, SIGINT});
+    return Spawn(folder, args, signals, stdoutPath);
 }
 
 std::string ReadFile(const std::string& path)
