@@ -37,6 +37,7 @@ class TRecognitionSystem
     TRecognitionNet* GetNet() const; // the current network, or none
 
     TForceSensor Sensor;             // serves recognition and manual labelling
+    SensorReading LastReading;       // (0, 0, 0); the reading that the latest Recognize took
 
   private:
     TRecognitionNet* Net = nullptr;  // owned; none until the first NewNet

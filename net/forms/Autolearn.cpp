@@ -102,6 +102,7 @@ void TAutoLearnForm::AutoLearnTimerTimer()
         Form->AutoLearnLabel->setText(QStringLiteral("Обучение завершено"));
     }
     AppendPoint(static_cast<double>(LastExcess));
+    emit PassFinished();
 }
 
 void TAutoLearnForm::AppendPoint(double value)

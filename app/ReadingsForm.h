@@ -1,0 +1,43 @@
+#pragma once
+#include <QWidget>
+
+#include "common/Types.h"
+
+class QBarSet;
+class QLineSeries;
+class QValueAxis;
+namespace Ui
+{
+class TReadingsForm;
+}
+
+// The window "Показания датчика": on every recognition tick while a jog button is held, the reading
+// that was classified joins a strip chart of Fx, Fz and My over the last 5 seconds, the peg's contact
+// state, the state handed to the sensor and the network's answer are named, and the network's six
+// outputs are drawn as bars.
+class TReadingsForm : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    explicit TReadingsForm(QWidget* parent = nullptr);
+    ~TReadingsForm() override;
+
+    // The recognition tick at the given time in seconds: takes RecognitionSystem.LastReading, the
+    // peg's states and the outputs of the current network, which the tick has just computed.
+    void RecognitionTick(double seconds, ContactClass recognized);
+
+    QLineSeries* Series(int component) const; // the strip of Fx (0), Fz (1) or My (2)
+    QBarSet* OutputBar(int output) const;     // the bar of output 0 to 5
+
+  private:
+    void SetUpStripChart();
+    void SetUpOutputChart();
+    void FitValueAxis(); // the value axis covers every reading the sensor can give with the spreads
+
+    Ui::TReadingsForm* Form;  // the widgets of ReadingsForm.ui
+    QLineSeries* Strips[3];   // Fx, Fz, My against time in seconds
+    QBarSet* Bars[6];         // one bar per output
+    QValueAxis* TimeAxis;     // the last 5 seconds
+    QValueAxis* ValueAxis;    // scaled reading units
+};
