@@ -6,8 +6,8 @@
 
 namespace
 {
-// No contact grey, chamfer blue, one-point green, two-point orange, jamming vermilion.
-constexpr QRgb ClassColors[ContactClassCount] = {0x8C8C8C, 0x0072B2, 0x009E73, 0xE69F00, 0xD55E00};
+// No contact grey, chamfer blue, one-point green, two-point orange, jamming reddish purple.
+constexpr QRgb ClassColors[ContactClassCount] = {0x8C8C8C, 0x0072B2, 0x009E73, 0xE69F00, 0xCC79A7};
 constexpr QRgb OtherColor = 0x404040;
 constexpr QRgb SpareColor = 0xC8C8C8;
 // The share of white in a tint: light enough for dark points and text to stand out on it.

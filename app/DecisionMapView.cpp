@@ -273,6 +273,8 @@ void TDecisionMapView::DrawPoints(QPainter& painter) const
 void TDecisionMapView::DrawLabels(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFontMetrics metrics(painter.font());
+    const QRect plot = PlotRect();
     for (const TMapLabel& label : Labels)
     {
         const QPointF at = PixelOf(label.Value);
@@ -281,7 +283,11 @@ void TDecisionMapView::DrawLabels(QPainter& painter) const
         painter.setPen(QPen(Qt::white, 1.5));
         painter.setBrush(Qt::black);
         painter.drawPolygon(diamond, 4);
-        DrawHaloText(painter, at + QPointF(DiamondHalf + 3, -DiamondHalf), label.Name);
+        // The name goes to the right of its mark, or to the left where it would leave the plot.
+        const double width = metrics.horizontalAdvance(label.Name);
+        const double left = at.x() + DiamondHalf + 3 + width > plot.right() ? at.x() - DiamondHalf - 3 - width
+                                                                            : at.x() + DiamondHalf + 3;
+        DrawHaloText(painter, QPointF(left, at.y() - DiamondHalf), label.Name);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 }

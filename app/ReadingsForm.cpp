@@ -63,9 +63,10 @@ void TReadingsForm::SetUpStripChart()
     chart->setTitleFont(SmallFont());
     chart->setMargins(QMargins(4, 4, 4, 4));
     TimeAxis = new QValueAxis(chart);
-    TimeAxis->setTitleText(QStringLiteral("время, с"));
+    TimeAxis->setTitleText(QStringLiteral("время до последнего показания, с"));
     TimeAxis->setRange(-StripSeconds, 0.0);
-    TimeAxis->setLabelFormat(QStringLiteral("%.1f"));
+    TimeAxis->setTickCount(static_cast<int>(StripSeconds) + 1);
+    TimeAxis->setLabelFormat(QStringLiteral("%d"));
     ValueAxis = new QValueAxis(chart);
     ValueAxis->setTitleText(QStringLiteral("о. е."));
     ValueAxis->setLabelFormat(QStringLiteral("%.2f"));
@@ -94,7 +95,7 @@ void TReadingsForm::SetUpStripChart()
 void TReadingsForm::SetUpOutputChart()
 {
     auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Выходы сети"));
+    chart->setTitle(QStringLiteral("Выходы сети: цель своего класса +0.5, остальных −0.5"));
     chart->setTitleFont(SmallFont());
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* series = new QBarSeries(chart);
@@ -109,7 +110,7 @@ void TReadingsForm::SetUpOutputChart()
     }
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis(chart);
-    categories->append(QStringLiteral("выходы 0–5; цель класса +0.5, остальных −0.5"));
+    categories->append(QStringLiteral("выходы 0–5"));
     auto* values = new QValueAxis(chart);
     values->setRange(-1.0, 1.0);
     values->setTickCount(5);
@@ -151,24 +152,26 @@ void TReadingsForm::FitValueAxis()
     }
     const double margin = (high - low) * ValueMargin;
     ValueAxis->setRange(low - margin, high + margin);
+    ValueAxis->applyNiceNumbers();
 }
 
 void TReadingsForm::RecognitionTick(double seconds, ContactClass recognized)
 {
     const SensorReading reading = RecognitionSystem.LastReading;
-    const float values[ForceAxisCount] = {reading.Fx, reading.Fz, reading.My};
-    for (int component = 0; component < ForceAxisCount; ++component)
+    History.push_back({seconds, reading});
+    while (!History.empty() && History.front().Seconds < seconds - StripSeconds)
+        History.pop_front();
+    // The strip ends at the latest reading, so the times are redrawn relative to it on every tick.
+    QList<QPointF> points[ForceAxisCount];
+    for (const TTimedReading& past : History)
     {
-        QLineSeries* strip = Strips[component];
-        strip->append(seconds, static_cast<double>(values[component]));
-        // Points older than the strip's span leave it; the times only grow.
-        int old = 0;
-        while (old < strip->count() && strip->at(old).x() < seconds - StripSeconds)
-            ++old;
-        if (old > 0)
-            strip->removePoints(0, old);
+        const double x = past.Seconds - seconds;
+        points[0].append(QPointF(x, static_cast<double>(past.Reading.Fx)));
+        points[1].append(QPointF(x, static_cast<double>(past.Reading.Fz)));
+        points[2].append(QPointF(x, static_cast<double>(past.Reading.My)));
     }
-    TimeAxis->setRange(seconds - StripSeconds, seconds);
+    for (int component = 0; component < ForceAxisCount; ++component)
+        Strips[component]->replace(points[component]);
     FitValueAxis();
 
     Form->StateLabel->setText(StateText(Peg.State));

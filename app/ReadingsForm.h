@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <deque>
 
 #include "common/Types.h"
 
@@ -27,7 +28,8 @@ class TReadingsForm : public QWidget
     // peg's states and the outputs of the current network, which the tick has just computed.
     void RecognitionTick(double seconds, ContactClass recognized);
 
-    QLineSeries* Series(int component) const; // the strip of Fx (0), Fz (1) or My (2)
+    // The strip of Fx (0), Fz (1) or My (2): x is the time in seconds before the latest reading.
+    QLineSeries* Series(int component) const;
     QBarSet* OutputBar(int output) const;     // the bar of output 0 to 5
 
   private:
@@ -35,9 +37,16 @@ class TReadingsForm : public QWidget
     void SetUpOutputChart();
     void FitValueAxis(); // the value axis covers every reading the sensor can give with the spreads
 
+    struct TTimedReading
+    {
+        double Seconds;        // when it was classified
+        SensorReading Reading; // what was classified
+    };
+
     Ui::TReadingsForm* Form;  // the widgets of ReadingsForm.ui
+    std::deque<TTimedReading> History; // the readings of the last 5 seconds, oldest first
     QLineSeries* Strips[3];   // Fx, Fz, My against time in seconds
     QBarSet* Bars[6];         // one bar per output
-    QValueAxis* TimeAxis;     // the last 5 seconds
+    QValueAxis* TimeAxis;     // -5 to 0 seconds
     QValueAxis* ValueAxis;    // scaled reading units
 };

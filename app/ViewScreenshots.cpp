@@ -18,14 +18,15 @@
 
 namespace
 {
-// A network small enough to train in a moment, on sets with some noise.
-constexpr std::uint32_t HiddenCount = 20;
+// A network small enough to train in a moment.
+constexpr std::uint32_t HiddenCount = 4;
 constexpr std::int32_t TrainingCount = 300;
 constexpr std::int32_t CheckCount = 200;
-constexpr std::uint32_t Spread = 10;
+// Wide spreads in training make the classes overlap, so the curves have something to show.
+constexpr std::uint32_t TrainingSpread = 150;
+constexpr std::uint32_t JogSpread = 10;
 constexpr int Passes = 60;
-// The jog: the step tick is 1 ms and the recognition tick 10 ms.
-constexpr int StepsPerRecognition = 10;
+// The recognition tick, in seconds.
 constexpr double RecognitionSeconds = 0.01;
 
 bool Save(QWidget* window, const QString& path)
@@ -47,7 +48,7 @@ bool PrepareTrainedNetwork(TMainForm& mainForm)
     prepared = true;
     if (!folder.isValid())
         return false;
-    SensorErrors.SetMistakes(Spread, Spread, Spread);
+    SensorErrors.SetMistakes(TrainingSpread, TrainingSpread, TrainingSpread);
     LearnPattern.Generate(CheckCount);
     const QString checkPath = folder.filePath(QStringLiteral("check.pat"));
     if (LearnPattern.SaveToFile(checkPath.toStdString()) != 0)
@@ -94,21 +95,23 @@ bool SaveMapScreenshot(TMainForm& mainForm, const QString& path)
 
 bool SaveReadingsScreenshot(TMainForm& mainForm, const QString& path)
 {
-    SensorErrors.SetMistakes(Spread, Spread, Spread);
+    SensorErrors.SetMistakes(JogSpread, JogSpread, JogSpread);
     TReadingsForm* window = mainForm.Views()->Readings();
     window->show();
+    // Down onto the surface, over the chamfer into one-point contact, a turn that frees the peg, and
+    // down again into two-point contact; one step per recognition tick, slower than the real jog, so
+    // that the 5 seconds of the strip hold the whole way.
     double seconds = 0.0;
-    const auto jog = [&](ControlMode mode, MotionCommand command, int ticks) {
+    const auto jog = [&](MotionCommand command, int ticks) {
         for (int tick = 0; tick < ticks; ++tick)
         {
-            for (int step = 0; step < StepsPerRecognition; ++step)
-                Peg.Step(mode, command);
+            Peg.Step(ControlMode::XYMode, command);
             seconds += RecognitionSeconds;
             window->RecognitionTick(seconds, RecognitionSystem.Recognize());
         }
     };
-    jog(ControlMode::XYMode, MotionCommand::Down, 300);
-    jog(ControlMode::XYMode, MotionCommand::Right, 200);
-    jog(ControlMode::GripperMode, MotionCommand::Down, 300);
+    jog(MotionCommand::Down, 190);
+    jog(MotionCommand::AntiClockWise, 150);
+    jog(MotionCommand::Down, 80);
     return Save(window, path);
 }

@@ -160,8 +160,8 @@ void ViewsTest::EvaluationMatchesOneRecognizePerSample()
     }
     AddSample(LearnPattern, -1, 0.0f, 0.0f, 0.0f);
     Window->Views()->SamplesChanged();
-    std::uint64_t counts[ContactClassCount][ContactClassCount] = {};
-    std::uint64_t skipped = 0, correct = 0, classified = 0;
+    int counts[ContactClassCount][ContactClassCount] = {};
+    int skipped = 0, correct = 0, classified = 0;
     for (const TPatternElem& elem : LearnPattern.Samples())
     {
         if (elem.Label < 0 || elem.Label >= ContactClassCount)
@@ -183,7 +183,7 @@ void ViewsTest::EvaluationMatchesOneRecognizePerSample()
     {
         QCOMPARE(matrix->verticalHeaderItem(label)->text(), ClassName(label));
         QCOMPARE(matrix->horizontalHeaderItem(label)->text(), ClassName(label));
-        std::uint64_t support = 0, recognisedAs = 0;
+        int support = 0, recognisedAs = 0;
         for (int column = 0; column < ContactClassCount; ++column)
         {
             QCOMPARE(matrix->item(label, column)->text(), QString::number(counts[label][column]));
@@ -603,9 +603,10 @@ void ViewsTest::ReadingsStripKeepsTheLastFiveSeconds()
     for (int component = 0; component < 3; ++component)
     {
         const QLineSeries* strip = window->Series(component);
-        QVERIFY(strip->at(0).x() >= 7.0 - 5.0 - 1e-9);
-        QVERIFY(strip->at(0).x() < 7.0 - 5.0 + 0.011);
-        QCOMPARE(strip->points().constLast().x(), 7.0);
+        QVERIFY(strip->at(0).x() >= -5.0 - 1e-9);
+        QVERIFY(strip->at(0).x() < -5.0 + 0.011);
+        QCOMPARE(strip->points().constLast().x(), 0.0);
+        QVERIFY(strip->count() >= 500 && strip->count() <= 501);
     }
 }
 
