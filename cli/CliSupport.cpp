@@ -13,7 +13,9 @@
 #include "samples/SensorErrorSettings.h"
 #include "scene/HolePart.h"
 
-int Fail(int code, std::string_view subject, std::string_view reason)
+namespace
+{
+void PrintLine(std::string_view subject, std::string_view prefix, std::string_view reason)
 {
     std::string line = "glem-cli: ";
     if (!subject.empty())
@@ -21,13 +23,25 @@ int Fail(int code, std::string_view subject, std::string_view reason)
         line.append(subject);
         line.append(": ");
     }
+    line.append(prefix);
     // One line whatever the reason holds, so that scripts can read the message as a line.
     for (const char c : reason)
         line.push_back(c == '\n' || c == '\r' ? ' ' : c);
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+} // namespace
+
+int Fail(int code, std::string_view subject, std::string_view reason)
+{
+    PrintLine(subject, "", reason);
     return code;
+}
+
+void Warn(std::string_view subject, std::string_view reason)
+{
+    PrintLine(subject, "warning: ", reason);
 }
 
 namespace

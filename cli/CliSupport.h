@@ -18,6 +18,8 @@ enum ExitCode : int
 
 // Prints "glem-cli: subject: reason" as one line on standard error and returns code.
 int Fail(int code, std::string_view subject, std::string_view reason);
+// Prints "glem-cli: subject: warning: reason" the same way; the command goes on.
+void Warn(std::string_view subject, std::string_view reason);
 
 // The kinds of file whose failures Report names.
 enum class FileKind

@@ -3,7 +3,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/Evaluation.h"
+#include "net/Evaluation.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "net/RecognitionNet.h"
@@ -57,7 +57,7 @@ std::string FormatText(const TConfusion& confusion)
     text += "\nskipped ";
     AppendUnsigned(text, confusion.Skipped);
     text += " (class outside 0 to 4)\naccuracy ";
-    AppendRatio(text, Ratio(confusion.Correct(), confusion.Classified()), "-");
+    AppendRatio(text, Accuracy(confusion), "-");
     text += " (";
     AppendUnsigned(text, confusion.Correct());
     text += " of ";
@@ -103,7 +103,7 @@ std::string FormatJson(const TConfusion& confusion)
     text += ", \"correct\": ";
     AppendUnsigned(text, confusion.Correct());
     text += ", \"accuracy\": ";
-    AppendRatio(text, Ratio(confusion.Correct(), confusion.Classified()), "null");
+    AppendRatio(text, Accuracy(confusion), "null");
     text += ",\n \"classes\": [";
     for (int contact = 0; contact < ContactClassCount; ++contact)
     {

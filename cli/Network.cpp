@@ -6,8 +6,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/Evaluation.h"
 #include "common/TextFile.h"
+#include "net/Evaluation.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -95,6 +95,178 @@ TRatio RecognisedShare(TRecognitionNet& net)
     const TConfusion confusion = ClassifySamples(net, LearnPattern.Samples());
     return Ratio(confusion.Correct(), confusion.Classified());
 }
+// What the options of train ask for, once checked.
+struct TTrainPlan
+{
+    std::uint32_t Hidden = 0;    // the size of a new network, or 0 to train the network of a file
+    bool PassLimit = false;      // --max-passes given
+    std::uint64_t MaxPasses = 0; // the pass limit
+    bool SetMinSteps = false;    // --min-steps given
+    std::uint64_t MinSteps = 0;  // steps to make before the stop test
+};
+
+int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
+{
+    if (options.Hidden.empty() == options.Net.empty())
+        return Fail(ExitBadInput, "train", "give either --hidden N or --net FILE.img");
+    if (!options.Hidden.empty())
+        if (const int result = ParseHidden(options.Hidden, plan.Hidden); result != ExitOk)
+            return result;
+    plan.PassLimit = !options.MaxPasses.empty();
+    if (plan.PassLimit && !ParseUnsigned(options.MaxPasses, 0, UINT64_MAX, plan.MaxPasses))
+        return Fail(ExitBadInput, "--max-passes '" + options.MaxPasses + "'",
+                    "must be a whole number of 0 or more");
+    plan.SetMinSteps = !options.MinSteps.empty();
+    if (plan.SetMinSteps && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, plan.MinSteps))
+        return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
+                    "must be a whole number from 0 to 2147483647");
+    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+        return result;
+    return CheckNotSameFile(options.Output, options.Set, "training set");
+}
+
+// Reads the set and refuses one that training cannot learn from; warns of the samples it skips.
+int LoadTrainingSet(const std::string& path)
+{
+    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(path), path, FileKind::Pattern, true);
+        result != ExitOk)
+        return result;
+    // An empty set never finishes a pass, so training would never end.
+    if (LearnPattern.Count() == 0)
+        return Fail(ExitBadInput, path, "holds no samples; training needs at least one");
+    std::uint64_t skipped = 0;
+    for (const TPatternElem& sample : LearnPattern.Samples())
+        if (sample.Label < 0 || sample.Label >= ContactClassCount)
+            ++skipped;
+    if (skipped == LearnPattern.Count())
+        return Fail(ExitBadInput, path, "no sample has a class from 0 to 4");
+    if (skipped != 0)
+        Warn(path, std::to_string(skipped) + " samples with a class outside 0 to 4 are skipped");
+    return ExitOk;
+}
+
+// Builds the new network or reads the given one, with the step count that --min-steps asks for.
+int LoadTrainingNet(const TTrainOptions& options, const TTrainPlan& plan)
+{
+    if (plan.Hidden != 0)
+    {
+        if (const int result = BuildNet(plan.Hidden); result != ExitOk)
+            return result;
+    }
+    else if (const int result = ReportFileResult(RecognitionSystem.OpenNet(options.Net), options.Net,
+                                                 FileKind::Network, true);
+             result != ExitOk)
+        return result;
+    if (plan.SetMinSteps)
+        RecognitionSystem.GetNet()->SetStepsLeft(static_cast<std::int32_t>(plan.MinSteps));
+    return ExitOk;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The live progress line on a terminal, redrawn at most every quarter second.
+class TProgressLine
+{
+  public:
+    TProgressLine(TTrainProgress& progress, Clock::time_point start)
+        : Progress(progress), Start(start), LastShown(start), LastCheck(start)
+    {
+    }
+
+    void Show()
+    {
+        Progress.Seconds = SecondsSince(Start);
+        std::string line = "\r";
+        line += ProgressText(Progress);
+        line += "\x1b[K";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        LastShown = Clock::now();
+    }
+
+    // After a pass that others follow: recognising the whole set again costs a pass of forward
+    // computations, so the share is redone only when that costs under a tenth of the time.
+    void AfterPass(TRecognitionNet& net)
+    {
+        if (SecondsSince(LastShown) < 0.25)
+            return;
+        if (SecondsSince(LastCheck) >= 10.0 * LastCheckSeconds)
+        {
+            const Clock::time_point checkStart = Clock::now();
+            // The next pass's forward computations overwrite what this one leaves in the neurons.
+            Progress.Recognised = RecognisedShare(net);
+            LastCheckSeconds = SecondsSince(checkStart);
+            LastCheck = Clock::now();
+        }
+        Show();
+    }
+
+  private:
+    TTrainProgress& Progress;
+    Clock::time_point Start;
+    Clock::time_point LastShown;
+    Clock::time_point LastCheck;
+    double LastCheckSeconds = 0.0;
+};
+
+// Runs passes until training is finished (ExitOk), the pass limit is reached (ExitPassLimit) or a
+// stop is requested (ExitInterrupted).
+int RunPasses(TRecognitionNet& net, const TTrainPlan& plan, TTrainProgress& progress, bool live)
+{
+    const Clock::time_point start = Clock::now();
+    TProgressLine line(progress, start);
+    if (live)
+        line.Show();
+    int outcome = ExitPassLimit;
+    while (!plan.PassLimit || progress.Passes < plan.MaxPasses)
+    {
+        if (StopRequested)
+        {
+            outcome = ExitInterrupted;
+            break;
+        }
+        // StepsLeft counts down by one per step (modulo 2^32); a pass makes fewer than 2^32 steps.
+        const auto before = static_cast<std::uint32_t>(net.GetStepsLeft());
+        const int passResult = RecognitionSystem.LearnPass();
+        progress.Steps += static_cast<std::uint32_t>(before - static_cast<std::uint32_t>(net.GetStepsLeft()));
+        ++progress.Passes;
+        if (passResult == 0)
+        {
+            outcome = ExitOk;
+            break;
+        }
+        // No recognition after the last pass: the file keeps what the last training step left.
+        const bool morePasses = (!plan.PassLimit || progress.Passes < plan.MaxPasses) && !StopRequested;
+        if (live && morePasses)
+            line.AfterPass(net);
+    }
+    progress.Seconds = SecondsSince(start);
+    if (outcome == ExitPassLimit && StopRequested)
+        outcome = ExitInterrupted;
+    return outcome;
+}
+
+// The last line of progress: where training stands, its speed and how it ended.
+void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome, bool live)
+{
+    progress.Recognised = RecognisedShare(net);
+    std::string line = live ? "\r" : "";
+    line += ProgressText(progress);
+    line += ", ";
+    AppendDecimal(line, progress.Seconds > 0.0 ? static_cast<double>(progress.Steps) / progress.Seconds : 0.0,
+                  0);
+    line += " steps/s; ";
+    line += outcome == ExitOk          ? "finished"
+            : outcome == ExitPassLimit ? "stopped by the pass limit"
+                                       : "interrupted";
+    line += live ? "\x1b[K\n" : "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 } // namespace
 
 int RunNew(const TNewOptions& options)
@@ -114,117 +286,19 @@ int RunNew(const TNewOptions& options)
 int RunTrain(const TTrainOptions& options)
 {
     PrepareCore();
-    if (options.Hidden.empty() == options.Net.empty())
-        return Fail(ExitBadInput, "train", "give either --hidden N or --net FILE.img");
-    std::uint32_t hidden = 0;
-    if (!options.Hidden.empty())
-        if (const int result = ParseHidden(options.Hidden, hidden); result != ExitOk)
-            return result;
-    std::uint64_t maxPasses = 0;
-    const bool passLimit = !options.MaxPasses.empty();
-    if (passLimit && !ParseUnsigned(options.MaxPasses, 0, UINT64_MAX, maxPasses))
-        return Fail(ExitBadInput, "--max-passes '" + options.MaxPasses + "'",
-                    "must be a whole number of 0 or more");
-    std::uint64_t minSteps = 0;
-    if (!options.MinSteps.empty() && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, minSteps))
-        return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
-                    "must be a whole number from 0 to 2147483647");
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    TTrainPlan plan;
+    if (const int result = CheckTrainOptions(options, plan); result != ExitOk)
         return result;
-    if (const int result = CheckNotSameFile(options.Output, options.Set, "training set"); result != ExitOk)
+    if (const int result = LoadTrainingSet(options.Set); result != ExitOk)
+        return result;
+    if (const int result = LoadTrainingNet(options, plan); result != ExitOk)
         return result;
 
-    if (const int result =
-            ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
-        result != ExitOk)
-        return result;
-    // An empty set never finishes a pass, so training would never end.
-    if (LearnPattern.Count() == 0)
-        return Fail(ExitBadInput, options.Set, "holds no samples; training needs at least one");
-    std::uint64_t skipped = 0;
-    for (const TPatternElem& sample : LearnPattern.Samples())
-        if (sample.Label < 0 || sample.Label >= ContactClassCount)
-            ++skipped;
-    if (skipped == LearnPattern.Count())
-        return Fail(ExitBadInput, options.Set, "no sample has a class from 0 to 4");
-    if (skipped != 0)
-        Fail(ExitOk, options.Set,
-             std::to_string(skipped) + " samples with a class outside 0 to 4 are skipped");
-
-    if (!options.Hidden.empty())
-    {
-        if (const int result = BuildNet(hidden); result != ExitOk)
-            return result;
-    }
-    else if (const int result = ReportFileResult(RecognitionSystem.OpenNet(options.Net), options.Net,
-                                                 FileKind::Network, true);
-             result != ExitOk)
-        return result;
     TRecognitionNet& net = *RecognitionSystem.GetNet();
-    if (!options.MinSteps.empty())
-        net.SetStepsLeft(static_cast<std::int32_t>(minSteps));
-
     CatchStopSignals();
     const bool live = isatty(STDERR_FILENO) != 0;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    const auto secondsSince = [](Clock::time_point from) {
-        return std::chrono::duration<double>(Clock::now() - from).count();
-    };
     TTrainProgress progress;
-    // The live line is redrawn at most every quarter second; recognising the whole set again costs a
-    // pass of forward computations, so it is redone only when that costs under a tenth of the time.
-    Clock::time_point lastShown = start;
-    double lastCheckSeconds = 0.0;
-    Clock::time_point lastCheck = start;
-    const auto show = [&] {
-        progress.Seconds = secondsSince(start);
-        std::string line = "\r";
-        line += ProgressText(progress);
-        line += "\x1b[K";
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
-        lastShown = Clock::now();
-    };
-    if (live)
-        show();
-
-    int outcome = ExitPassLimit;
-    while (!passLimit || progress.Passes < maxPasses)
-    {
-        if (StopRequested)
-        {
-            outcome = ExitInterrupted;
-            break;
-        }
-        // StepsLeft counts down by one per step (modulo 2^32); a pass makes fewer than 2^32 steps.
-        const auto before = static_cast<std::uint32_t>(net.GetStepsLeft());
-        const int passResult = RecognitionSystem.LearnPass();
-        progress.Steps += static_cast<std::uint32_t>(before - static_cast<std::uint32_t>(net.GetStepsLeft()));
-        ++progress.Passes;
-        if (passResult == 0)
-        {
-            outcome = ExitOk;
-            break;
-        }
-        // No recognition after the last pass: the file keeps what the last training step left.
-        const bool morePasses = (!passLimit || progress.Passes < maxPasses) && !StopRequested;
-        if (live && morePasses && secondsSince(lastShown) >= 0.25)
-        {
-            if (secondsSince(lastCheck) >= 10.0 * lastCheckSeconds)
-            {
-                const Clock::time_point checkStart = Clock::now();
-                // The next pass's forward computations overwrite what this one leaves in the neurons.
-                progress.Recognised = RecognisedShare(net);
-                lastCheckSeconds = secondsSince(checkStart);
-                lastCheck = Clock::now();
-            }
-            show();
-        }
-    }
-    progress.Seconds = secondsSince(start);
-    if (outcome == ExitPassLimit && StopRequested)
-        outcome = ExitInterrupted;
+    const int outcome = RunPasses(net, plan, progress, live);
 
     // Saved before the set is recognised once more, so that the file holds the neuron values the
     // last training step left, as the desktop program's file would.
@@ -236,17 +310,6 @@ int RunTrain(const TTrainOptions& options)
             std::fputs("\n", stderr);
         return result;
     }
-    progress.Recognised = RecognisedShare(net);
-    std::string line = live ? "\r" : "";
-    line += ProgressText(progress);
-    line += ", ";
-    AppendDecimal(line, progress.Seconds > 0.0 ? static_cast<double>(progress.Steps) / progress.Seconds : 0.0,
-                  0);
-    line += " steps/s; ";
-    line += outcome == ExitOk          ? "finished"
-            : outcome == ExitPassLimit ? "stopped by the pass limit"
-                                       : "interrupted";
-    line += live ? "\x1b[K\n" : "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    PrintSummary(net, progress, outcome, live);
     return outcome;
 }

@@ -3,131 +3,154 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
-int main(int argc, char** argv)
+namespace
 {
-    CLI::App app(
-        "glem-cli: peg-in-hole contact simulation and the contact recognition network of glem.\n"
-        "Every command starts the random generator in its initial state, so the same command gives the\n"
-        "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
-        "refused file, 3 train stopped by --max-passes, 130 train interrupted (network saved).",
-        "glem-cli");
-    app.require_subcommand(1);
-    std::function<int()> command;
+// The command chosen on the command line, set by its subcommand's callback and run after parsing.
+using TCommand = std::function<int()>;
 
-    TSimulateOptions simulate;
-    CLI::App* simulateCommand = app.add_subcommand(
+// Adds a value option or positional argument read as text, with the label that help shows for its
+// value: every value is checked by its command, so CLI11's own "TEXT" would say nothing.
+CLI::Option* AddValue(CLI::App* command, const std::string& name, std::string& value,
+                      const std::string& description, const std::string& typeLabel)
+{
+    return command->add_option(name, value, description)->type_name(typeLabel);
+}
+
+// Makes the subcommand's callback choose run with its options, which live as long as the callback.
+template <typename TOptions>
+void Choose(CLI::App* command, TCommand& chosen, std::shared_ptr<TOptions> options,
+            int (*run)(const TOptions&))
+{
+    command->callback([&chosen, options, run] { chosen = [options, run] { return run(*options); }; });
+}
+
+void AddSimulate(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TSimulateOptions>();
+    CLI::App* command = app.add_subcommand(
         "simulate", "Jog the peg from its default pose and print one line per step: the step number, X, Y,\n"
                     "Angle, State and ReportedState");
-    simulateCommand->add_option("--mode", simulate.Mode, "Control mode at the start: xy or gripper")
+    AddValue(command, "--mode", options->Mode, "Control mode at the start: xy or gripper", "xy|gripper")
         ->default_str("xy");
-    simulateCommand->add_flag("--names", simulate.Names,
-                              "Append the names of the two states, each after a tab");
-    simulateCommand
+    command->add_flag("--names", options->Names, "Append the names of the two states, each after a tab");
+    command
         ->add_option(
-            "TOKEN", simulate.Tokens,
+            "TOKEN", options->Tokens,
             "A command letter and a count: U, D, R, L (up, down, right, left), C (clockwise, \"<\"),\n"
             "A (anticlockwise, \">\"), N (no command), e.g. C100 R60 D400; X and G switch to X-Y or\n"
             "gripper mode for the steps that follow")
+        ->type_name("TOKEN")
         ->required();
-    simulateCommand->callback([&] { command = [&] { return RunSimulate(simulate); }; });
+    Choose(command, chosen, options, RunSimulate);
+}
 
-    TGenerateOptions generate;
-    CLI::App* generateCommand = app.add_subcommand(
+void AddGenerate(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TGenerateOptions>();
+    CLI::App* command = app.add_subcommand(
         "generate", "Generate a set of N random samples of the classes 1 to 4 and save it");
-    generateCommand->add_option("N", generate.Count, "Number of samples, 0 to 4000000")->required();
-    generateCommand->add_option("-o,--output", generate.Output, "Pattern file to write (.pat)")->required();
-    CLI::Option* errors = generateCommand->add_option(
-        "--errors", generate.Errors, "Sensor error spreads FX,FZ,MY in percent (default 0,0,0)");
-    CLI::Option* config = generateCommand->add_option("--config", generate.Config,
-                                                      "Settings file (.cfg) to take the spreads from");
+    AddValue(command, "N", options->Count, "Number of samples, 0 to 4000000", "N")->required();
+    AddValue(command, "-o,--output", options->Output, "Pattern file to write (.pat)", "FILE")->required();
+    CLI::Option* errors = AddValue(command, "--errors", options->Errors,
+                                   "Sensor error spreads FX,FZ,MY in percent (default 0,0,0)", "FX,FZ,MY");
+    CLI::Option* config = AddValue(command, "--config", options->Config,
+                                   "Settings file (.cfg) to take the spreads from", "FILE");
     errors->excludes(config);
-    generateCommand->callback([&] { command = [&] { return RunGenerate(generate); }; });
+    Choose(command, chosen, options, RunGenerate);
+}
 
-    TNewOptions newNet;
-    CLI::App* newCommand =
+void AddNew(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TNewOptions>();
+    CLI::App* command =
         app.add_subcommand("new", "Build a new 3-HIDDEN-6 network with random weights and save it");
-    newCommand->add_option("HIDDEN", newNet.Hidden, "Hidden-layer size, 1 to 1000000")->required();
-    newCommand->add_option("-o,--output", newNet.Output, "Network file to write (.img)")->required();
-    newCommand->callback([&] { command = [&] { return RunNew(newNet); }; });
+    AddValue(command, "HIDDEN", options->Hidden, "Hidden-layer size, 1 to 1000000", "N")->required();
+    AddValue(command, "-o,--output", options->Output, "Network file to write (.img)", "FILE")->required();
+    Choose(command, chosen, options, RunNew);
+}
 
-    TTrainOptions train;
-    CLI::App* trainCommand = app.add_subcommand(
+void AddTrain(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TTrainOptions>();
+    CLI::App* command = app.add_subcommand(
         "train", "Train a network on a sample set pass by pass until training is finished, then save it;\n"
                  "progress on standard error (a live line on a terminal, else one summary line)");
-    trainCommand->add_option("SET", train.Set, "Pattern file to train on (.pat)")->required();
-    CLI::Option* hidden = trainCommand->add_option(
-        "--hidden", train.Hidden, "Build a new network of this hidden-layer size first, as 'new' does");
-    CLI::Option* net = trainCommand->add_option("--net", train.Net, "Train the network of this file (.img)");
+    AddValue(command, "SET", options->Set, "Pattern file to train on (.pat)", "FILE")->required();
+    CLI::Option* hidden = AddValue(command, "--hidden", options->Hidden,
+                                   "Build a new network of this hidden-layer size first, as 'new' does", "N");
+    CLI::Option* net =
+        AddValue(command, "--net", options->Net, "Train the network of this file (.img)", "FILE");
     hidden->excludes(net);
-    trainCommand->add_option("-o,--output", train.Output, "Network file to write (.img)")->required();
-    trainCommand->add_option("--max-passes", train.MaxPasses, "Stop after this many passes (exit status 3)");
-    trainCommand->add_option(
-        "--min-steps", train.MinSteps,
-        "Steps to make before the stop test may end training (a new network: 6 x HIDDEN;\n"
-        "a network from a file: 0, so it counts as trained)");
-    trainCommand->callback([&] { command = [&] { return RunTrain(train); }; });
+    AddValue(command, "-o,--output", options->Output, "Network file to write (.img)", "FILE")->required();
+    AddValue(command, "--max-passes", options->MaxPasses, "Stop after this many passes (exit status 3)", "N");
+    AddValue(command, "--min-steps", options->MinSteps,
+             "Steps to make before the stop test may end training (a new network: 6 x HIDDEN;\n"
+             "a network from a file: 0, so it counts as trained)",
+             "N");
+    Choose(command, chosen, options, RunTrain);
+}
 
-    TEvaluateOptions evaluate;
-    CLI::App* evaluateCommand = app.add_subcommand(
+void AddEvaluate(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TEvaluateOptions>();
+    CLI::App* command = app.add_subcommand(
         "evaluate", "Classify every sample of a set; print accuracy, precision, recall and F1 per class and\n"
                     "the confusion matrix");
-    evaluateCommand->add_option("NET", evaluate.Net, "Network file (.img)")->required();
-    evaluateCommand->add_option("SET", evaluate.Set, "Pattern file (.pat)")->required();
-    evaluateCommand->add_flag("--json", evaluate.Json, "Print JSON");
-    evaluateCommand->callback([&] { command = [&] { return RunEvaluate(evaluate); }; });
+    AddValue(command, "NET", options->Net, "Network file (.img)", "FILE")->required();
+    AddValue(command, "SET", options->Set, "Pattern file (.pat)", "FILE")->required();
+    command->add_flag("--json", options->Json, "Print JSON");
+    Choose(command, chosen, options, RunEvaluate);
+}
 
-    TClassifyOptions classify;
-    CLI::App* classifyCommand =
+void AddClassify(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TClassifyOptions>();
+    CLI::App* command =
         app.add_subcommand("classify", "Print the class that the network recognises for one reading");
-    classifyCommand->add_option("NET", classify.Net, "Network file (.img)")->required();
-    classifyCommand->add_option("FX", classify.Fx, "Lateral force, scaled")->required();
-    classifyCommand->add_option("FZ", classify.Fz, "Axial force, scaled")->required();
-    classifyCommand->add_option("MY", classify.My, "Moment, scaled")->required();
-    classifyCommand->callback([&] { command = [&] { return RunClassify(classify); }; });
+    AddValue(command, "NET", options->Net, "Network file (.img)", "FILE")->required();
+    AddValue(command, "FX", options->Fx, "Lateral force, scaled", "NUMBER")->required();
+    AddValue(command, "FZ", options->Fz, "Axial force, scaled", "NUMBER")->required();
+    AddValue(command, "MY", options->My, "Moment, scaled", "NUMBER")->required();
+    Choose(command, chosen, options, RunClassify);
+}
 
-    TInfoOptions info;
-    CLI::App* infoCommand = app.add_subcommand(
+void AddInfo(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TInfoOptions>();
+    CLI::App* command = app.add_subcommand(
         "info", "Describe a network (.img), pattern (.pat) or settings (.cfg) file; other names by content");
-    infoCommand->add_option("FILE", info.File, "The file")->required();
-    infoCommand->callback([&] { command = [&] { return RunInfo(info); }; });
+    AddValue(command, "FILE", options->File, "The file", "FILE")->required();
+    Choose(command, chosen, options, RunInfo);
+}
 
-    // Help shows what each value is rather than CLI11's "TEXT": every value is read as text and checked
-    // by its command.
-    for (CLI::App* sub : app.get_subcommands({}))
-        for (CLI::Option* option : sub->get_options())
-        {
-            const std::string name = option->get_name(false, true);
-            if (name == "--mode")
-                option->type_name("xy|gripper");
-            else if (name == "--errors")
-                option->type_name("FX,FZ,MY");
-            else if (name == "TOKEN")
-                option->type_name("TOKEN");
-            else if (name == "N" || name == "HIDDEN" || name == "--hidden" || name == "--max-passes" ||
-                     name == "--min-steps")
-                option->type_name("N");
-            else if (name == "FX" || name == "FZ" || name == "MY")
-                option->type_name("NUMBER");
-            else if (option->get_type_name() == "TEXT")
-                option->type_name("FILE");
-        }
+// Every command, in the order that help lists them.
+using TAddCommand = void (*)(CLI::App& app, TCommand& chosen);
+constexpr TAddCommand Commands[] = {
+    AddSimulate, AddGenerate, AddNew, AddTrain, AddEvaluate, AddClassify, AddInfo,
+};
 
-    // CLI11 reports a misspelt command as a missing one; name it instead.
-    if (argc > 1 && argv[1][0] != '-')
+// CLI11 reports a misspelt command as a missing one; this names it and lists the commands instead.
+int CheckCommandName(const CLI::App& app, const std::string& name)
+{
+    std::string known;
+    for (const CLI::App* command : app.get_subcommands({}))
     {
-        bool known = false;
-        for (const CLI::App* sub : app.get_subcommands({}))
-            known = known || sub->get_name() == argv[1];
-        if (!known)
-            return Fail(ExitBadInput, std::string("'") + argv[1] + "'",
-                        "unknown command; use simulate, generate, new, train, evaluate, classify or info");
+        if (command->get_name() == name)
+            return ExitOk;
+        known += known.empty() ? "" : ", ";
+        known += command->get_name();
     }
+    return Fail(ExitBadInput, "'" + name + "'", "unknown command; use one of " + known);
+}
 
+int Parse(CLI::App& app, int argc, char** argv)
+{
     try
     {
         app.parse(argc, argv);
@@ -144,5 +167,27 @@ int main(int argc, char** argv)
     {
         return Fail(ExitBadInput, "", std::string(error.what()) + " (see glem-cli --help)");
     }
-    return command();
+    return ExitOk;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app(
+        "glem-cli: peg-in-hole contact simulation and the contact recognition network of glem.\n"
+        "Every command starts the random generator in its initial state, so the same command gives the\n"
+        "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
+        "refused file, 3 train stopped by --max-passes, 130 train interrupted (network saved).",
+        "glem-cli");
+    app.require_subcommand(1);
+    TCommand chosen;
+    for (const TAddCommand add : Commands)
+        add(app, chosen);
+
+    if (argc > 1 && argv[1][0] != '-')
+        if (const int result = CheckCommandName(app, argv[1]); result != ExitOk)
+            return result;
+    if (const int result = Parse(app, argc, argv); result != ExitOk || !chosen)
+        return result;
+    return chosen();
 }

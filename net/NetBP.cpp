@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "common/Assert.h"
+
 NetBP::NetBP(std::initializer_list<std::uint32_t> sizes)
 {
     StepsLeft = 15;
@@ -14,13 +16,6 @@ NetBP::NetBP(std::uint32_t layerCount, const std::uint32_t* sizes)
     BuildLayers(layerCount, sizes);
 }
 
-NetBP::~NetBP()
-{
-    for (std::uint32_t i = 0; i < LayerCount; ++i)
-        delete Layers[i];
-    delete[] Layers;
-}
-
 void NetBP::BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes)
 {
     // A network beyond MaxNetBytes counts as out of memory before anything is allocated.
@@ -31,27 +26,34 @@ void NetBP::BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes)
             LayerBytes(sizes[i], i == 0 ? 0 : sizes[i - 1], NeuronMajorLayer(i, sizes[i]));
         bytes = layer > MaxNetBytes - bytes ? MaxNetBytes + 1 : bytes + layer;
     }
-    if (layerCount == 0 || bytes > MaxNetBytes)
+    if (layerCount == 0 || bytes > MaxNetBytes || !MakeLayerTable(layerCount))
     {
         Failed = true;
         return;
     }
-    Layers = new (std::nothrow) LayerBP*[layerCount]();
-    if (Layers == nullptr)
-    {
-        Failed = true;
-        return;
-    }
-    LayerCount = layerCount;
     for (std::uint32_t i = 0; i < layerCount; ++i)
     {
         // Wide layers from the second hidden one on feed error terms back, so they keep the neuron-major
         // copy.
-        Layers[i] =
-            new (std::nothrow) LayerBP(sizes[i], i == 0 ? 0 : sizes[i - 1], NeuronMajorLayer(i, sizes[i]));
+        Layers[i].reset(new (std::nothrow)
+                            LayerBP(sizes[i], i == 0 ? 0 : sizes[i - 1], NeuronMajorLayer(i, sizes[i])));
         if (Layers[i] == nullptr || Layers[i]->Failed)
             Failed = true;
     }
+}
+
+bool NetBP::MakeLayerTable(std::uint32_t layerCount)
+{
+    // The table starts with no layers, so a layer that cannot be built leaves a gap that every loop skips.
+    Layers.reset(new (std::nothrow) std::unique_ptr<LayerBP>[layerCount]);
+    LayerCount = Layers != nullptr ? layerCount : 0;
+    return Layers != nullptr;
+}
+
+void NetBP::FreeLayers()
+{
+    Layers.reset();
+    LayerCount = 0;
 }
 
 int NetBP::Connect()
@@ -59,8 +61,8 @@ int NetBP::Connect()
     Connected = false;
     for (std::uint32_t i = 1; i < LayerCount; ++i)
     {
-        LayerBP* layer = Layers[i];
-        const LayerBP* previous = Layers[i - 1];
+        LayerBP* layer = Layers[i].get();
+        const LayerBP* previous = Layers[i - 1].get();
         if (layer == nullptr || layer->NeuronCount == 0)
             return 1;
         if (previous == nullptr || previous->NeuronCount == 0 || layer->InputCount != previous->NeuronCount)
@@ -73,6 +75,7 @@ int NetBP::Connect()
 
 void NetBP::SetInput(const float* values)
 {
+    GLEM_ASSERT(values != nullptr, "NetBP::SetInput needs one value per input neuron, not a null pointer");
     if (LayerCount == 0 || Layers[0] == nullptr)
         return;
     for (std::uint32_t j = 0; j < Layers[0]->NeuronCount; ++j)
@@ -88,6 +91,8 @@ void NetBP::Compute()
 
 void NetBP::ComputeDeltas(const float* targets)
 {
+    GLEM_ASSERT(targets != nullptr,
+                "NetBP::ComputeDeltas needs one target per output neuron, not a null pointer");
     if (!Connected || LayerCount < 2)
         return;
     Layers[LayerCount - 1]->ComputeOutputDeltas(targets);
@@ -112,6 +117,8 @@ void NetBP::ApplyWeightChanges()
 
 void NetBP::LearnStep(const float* inputs, const float* targets)
 {
+    GLEM_ASSERT(targets != nullptr,
+                "NetBP::LearnStep needs one target per output neuron, not a null pointer");
     SetInput(inputs);
     Compute();
     if (!Connected)
@@ -148,5 +155,5 @@ bool NetBP::IsStable() const
 
 LayerBP* NetBP::GetLayer(std::uint32_t i) const
 {
-    return i < LayerCount ? Layers[i] : nullptr;
+    return i < LayerCount ? Layers[i].get() : nullptr;
 }

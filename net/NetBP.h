@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,8 @@
 class SomeNeuralNet
 {
   public:
-    std::uint32_t LayerCount = 0; // 0; number of layers
-    bool Failed = false;          // false; the layers could not be built or a network file not be read
+    std::uint32_t LayerCount = 0; // number of layers; none until they are built or read
+    bool Failed = false;          // the layers could not be built or a network file not be read
 };
 
 // A fully connected, strictly layered back-propagation network trained one sample at a time. Layer 0
@@ -23,19 +24,21 @@ class NetBP : public SomeNeuralNet
     // Layers of the given sizes, all values 0, StepsLeft 15; Failed when memory runs out.
     NetBP(std::initializer_list<std::uint32_t> sizes);
     NetBP(std::uint32_t layerCount, const std::uint32_t* sizes);
-    ~NetBP();
     NetBP(const NetBP&) = delete;
     NetBP& operator=(const NetBP&) = delete;
 
     // 0 every layer linked to the previous one's outputs; 1 an empty layer i >= 1; 2 an empty layer before
     // it.
     int Connect();
-    void SetInput(const float* values);       // Output i of layer 0 = values[i]
-    void Compute();                           // forward pass over layers 1 .. LayerCount - 1
-    void ComputeDeltas(const float* targets); // error terms, output layer first, one target per output
+    // Output i of layer 0 = values[i]; values holds one number per input neuron.
+    void SetInput(const float* values);
+    void Compute(); // forward pass over layers 1 .. LayerCount - 1
+    // Error terms, output layer first; targets holds one number per output neuron.
+    void ComputeDeltas(const float* targets);
     void ComputeWeightChanges(); // LearningRate * ((1 - Momentum) * Delta * x + Momentum * previous)
     void ApplyWeightChanges();   // every weight minus its change
-    void LearnStep(const float* inputs, const float* targets); // SetInput, Compute, deltas, changes, apply
+    // SetInput, Compute, deltas, changes, apply; one input per input neuron, one target per output.
+    void LearnStep(const float* inputs, const float* targets);
     void RandomizeWeights(float scale);       // layer by layer, neuron by neuron, one draw per weight
     bool IsStable() const;                    // every change of layers >= 1 within Tolerance; else LastExcess
     LayerBP* GetLayer(std::uint32_t i) const; // layer i, or none when i >= LayerCount
@@ -72,10 +75,14 @@ class NetBP : public SomeNeuralNet
 
   private:
     void BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes);
+    // An empty table of layerCount layers, with LayerCount set; false, with nothing kept, when memory runs
+    // out.
+    bool MakeLayerTable(std::uint32_t layerCount);
+    void FreeLayers(); // no layers, LayerCount 0
 
-    LayerBP** Layers = nullptr; // none; LayerCount layers, owned, input layer first
-    std::int32_t StepsLeft = 0; // 0, or 15 from the sized constructor; steps before training may stop
-    bool Connected = false;     // false; Connect returned 0
+    std::unique_ptr<std::unique_ptr<LayerBP>[]> Layers; // LayerCount layers, input layer first; none at first
+    std::int32_t StepsLeft = 0; // training steps before the network may stop as stable; 15 when sized
+    bool Connected = false;     // Connect linked every layer to the one before it
 };
 
 // Largest network, in bytes of its arrays, that the library builds; a larger one counts as out of memory.

@@ -62,7 +62,7 @@ std::string NetBP::Format() const
     AppendUnsigned(text, LayerCount);
     for (std::uint32_t i = 0; i < LayerCount; ++i)
     {
-        const LayerBP* layer = Layers[i];
+        const LayerBP* layer = Layers[i].get();
         const std::uint32_t neuronCount = layer != nullptr ? layer->NeuronCount : 0;
         const std::uint32_t inputCount = layer != nullptr ? layer->InputCount : 0;
         AppendLine(text, "+");
@@ -99,10 +99,7 @@ int NetBP::Parse(std::string_view text)
     // Every layer takes at least five bytes, so no count beyond the text's size allocates a table.
     const bool countRead = scanner.ReadUnsigned(layerCount) && layerCount > 0 &&
                            static_cast<Wide>(layerCount) * 5 <= scanner.Remaining();
-    Layers = countRead ? new (std::nothrow) LayerBP*[layerCount]() : nullptr;
-    bool complete = Layers != nullptr;
-    if (complete)
-        LayerCount = layerCount;
+    bool complete = countRead && MakeLayerTable(layerCount);
     std::size_t bytes = 0;
     const std::size_t budget = MemoryBudget(text.size());
     for (std::uint32_t i = 0; complete && i < layerCount; ++i)
@@ -122,9 +119,9 @@ int NetBP::Parse(std::string_view text)
         if (!complete)
             break;
         bytes += layerBytes + LayerOverhead;
-        LayerBP* layer =
-            new (std::nothrow) LayerBP(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount));
-        Layers[i] = layer;
+        Layers[i].reset(new (std::nothrow)
+                            LayerBP(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount)));
+        LayerBP* layer = Layers[i].get();
         complete = layer != nullptr && !layer->Failed;
         for (std::uint32_t j = 0; complete && j < neuronCount; ++j)
         {
@@ -144,11 +141,7 @@ int NetBP::Parse(std::string_view text)
     if (complete && scanner.AtEnd())
         return FileOk;
     // Nothing of a refused file stays: the network is empty again, and marked as failed.
-    for (std::uint32_t i = 0; i < LayerCount; ++i)
-        delete Layers[i];
-    delete[] Layers;
-    Layers = nullptr;
-    LayerCount = 0;
+    FreeLayers();
     Failed = true;
     return FileRefused;
 }

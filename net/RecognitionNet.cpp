@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/Assert.h"
 #include "common/TextFile.h"
 
 const float ClassTargets[ContactClassCount][ContactClassCount] = {
@@ -35,6 +36,9 @@ int TRecognitionNet::Save(const std::string& path)
 
 void TRecognitionNet::SetInput(const SensorReading& reading)
 {
+    GLEM_ASSERT(
+        GetLayer(0) == nullptr || GetLayer(0)->NeuronCount == 3,
+        "TRecognitionNet::SetInput fills three inputs; the network's input layer must have 3 neurons");
     const float inputs[3] = {reading.Fx, reading.Fz, reading.My};
     NetBP::SetInput(inputs);
 }
@@ -63,6 +67,7 @@ void TRecognitionNet::LearnSample(const SensorReading& reading, ContactClass con
 
 ContactClass NearestClass(const float* outputs)
 {
+    GLEM_ASSERT(outputs != nullptr, "NearestClass needs the five class outputs, not a null pointer");
     ContactClass best = NoContactClass;
     float bestDistance = 1e9f;
     for (int k = 0; k < ContactClassCount; ++k)
@@ -102,6 +107,8 @@ std::uint32_t TRecognitionNet::GetOutputCount() const
 void TRecognitionNet::RecognizeBatch(const SensorReading* readings, std::size_t count, ContactClass* classes,
                                      float* outputs)
 {
+    GLEM_ASSERT(count == 0 || (readings != nullptr && classes != nullptr),
+                "TRecognitionNet::RecognizeBatch needs count readings and room for count classes");
     const std::uint32_t outputCount = GetOutputCount();
     const LayerBP* output = outputCount > 0 ? GetLayer(LayerCount - 1) : nullptr;
     for (std::size_t i = 0; i < count; ++i)

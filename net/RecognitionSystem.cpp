@@ -1,6 +1,7 @@
 #include "net/RecognitionSystem.h"
 
 #include <memory>
+#include <utility>
 
 #include "common/TextFile.h"
 #include "net/RecognitionNet.h"
@@ -16,10 +17,7 @@ constexpr std::uint32_t OutputCount = 6; // the five classes and one for no clas
 
 TRecognitionSystem::TRecognitionSystem() = default;
 
-TRecognitionSystem::~TRecognitionSystem()
-{
-    delete Net;
-}
+TRecognitionSystem::~TRecognitionSystem() = default;
 
 int TRecognitionSystem::NewNet(std::uint32_t hidden)
 {
@@ -32,8 +30,7 @@ int TRecognitionSystem::NewNet(std::uint32_t hidden)
         return 1;
     net->RandomizeWeights(1.0f);
     net->SetStepsLeft(static_cast<std::int32_t>(hidden * 60u / 10u));
-    delete Net;
-    Net = net.release();
+    Net = std::move(net);
     return 0;
 }
 
@@ -47,8 +44,7 @@ int TRecognitionSystem::OpenNet(const std::string& path)
         return result;
     if (net->Connect() != 0 || !net->IsUsable())
         return FileRefused;
-    delete Net;
-    Net = net.release();
+    Net = std::move(net);
     return FileOk;
 }
 
@@ -91,5 +87,5 @@ bool TRecognitionSystem::IsStable() const
 
 TRecognitionNet* TRecognitionSystem::GetNet() const
 {
-    return Net;
+    return Net.get();
 }

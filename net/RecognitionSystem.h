@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/Types.h"
@@ -12,7 +13,7 @@ class TRecognitionSystem
 {
   public:
     TRecognitionSystem();
-    ~TRecognitionSystem();
+    ~TRecognitionSystem(); // frees the network
     TRecognitionSystem(const TRecognitionSystem&) = delete;
     TRecognitionSystem& operator=(const TRecognitionSystem&) = delete;
 
@@ -40,7 +41,7 @@ class TRecognitionSystem
     SensorReading LastReading;       // (0, 0, 0); the reading that the latest Recognize took
 
   private:
-    TRecognitionNet* Net = nullptr;  // owned; none until the first NewNet
+    std::unique_ptr<TRecognitionNet> Net; // the current network; none until the first NewNet or OpenNet
 };
 
 extern TRecognitionSystem RecognitionSystem;

@@ -324,4 +324,33 @@ TEST_F(NetBPTest, StabilityFollowsTheStoredChanges)
     net.GetLayer(2)->SetWeightChange(3, 2, 0.0001f);
     EXPECT_TRUE(net.IsStable());
 }
+
+#ifndef NDEBUG
+// A debug build stops at the first caller's mistake and names it; a release build leaves the checks out.
+TEST(NetBPDeathTest, NullArraysStopADebugBuild)
+{
+    struct TMistake
+    {
+        const char* Name;
+        void (*Call)(NetBP& net);
+        const char* Message;
+    };
+    static const float Values[3] = {0.5f, 0.25f, 0.125f};
+    const TMistake mistakes[] = {
+        {"SetInput", [](NetBP& net) { net.SetInput(nullptr); }, "NetBP::SetInput needs one value per input"},
+        {"ComputeDeltas", [](NetBP& net) { net.ComputeDeltas(nullptr); },
+         "NetBP::ComputeDeltas needs one target per output"},
+        {"LearnStep targets", [](NetBP& net) { net.LearnStep(Values, nullptr); },
+         "NetBP::LearnStep needs one target per output"},
+        {"LearnStep inputs", [](NetBP& net) { net.LearnStep(nullptr, Values); },
+         "NetBP::SetInput needs one value per input"},
+    };
+    for (const TMistake& mistake : mistakes)
+    {
+        NetBP net{3, 4, 2};
+        ASSERT_EQ(net.Connect(), 0);
+        EXPECT_DEATH(mistake.Call(net), mistake.Message) << mistake.Name;
+    }
+}
+#endif
 } // namespace

@@ -405,4 +405,21 @@ TEST_F(RecognizeBatchTest, EqualsOneRecognizePerReadingOnEveryPath)
     }
     SetKernelPath(original);
 }
+
+#ifndef NDEBUG
+TEST(RecognitionNetDeathTest, CallersMistakesStopADebugBuild)
+{
+    TRecognitionNet fourInputs(4, 2, 6);
+    ASSERT_EQ(fourInputs.Connect(), 0);
+    EXPECT_DEATH(fourInputs.SetInput(SensorReading{}), "input layer must have 3 neurons");
+    EXPECT_DEATH(NearestClass(nullptr), "NearestClass needs the five class outputs");
+    TRecognitionNet net(3, 2, 6);
+    ASSERT_EQ(net.Connect(), 0);
+    ContactClass contact = 0;
+    const SensorReading reading;
+    EXPECT_DEATH(net.RecognizeBatch(nullptr, 1, &contact), "RecognizeBatch needs count readings");
+    EXPECT_DEATH(net.RecognizeBatch(&reading, 1, nullptr), "RecognizeBatch needs count readings");
+    net.RecognizeBatch(nullptr, 0, nullptr); // an empty batch reads and writes nothing
+}
+#endif
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,26 +11,29 @@ struct TPatternElem;
 // How a network classifies a set of samples: rows are the samples' labels, columns the recognised classes.
 struct TConfusion
 {
-    std::uint64_t Counts[ContactClassCount][ContactClassCount] = {};
-    std::uint64_t Skipped = 0; // samples whose label is outside 0 to 4, not classified
+    std::uint64_t Counts[ContactClassCount][ContactClassCount] = {}; // all 0; [label][recognised class]
+    std::uint64_t Skipped = 0; // 0; samples whose label is outside 0 to 4, not classified
 
     std::uint64_t Classified() const;                 // samples in the matrix
     std::uint64_t Correct() const;                    // the diagonal
-    std::uint64_t LabelTotal(int label) const;        // row sum
+    std::uint64_t LabelTotal(int label) const;        // row sum, the support of a class
     std::uint64_t RecognisedTotal(int contact) const; // column sum
 };
 
-// Puts every sample's reading into the network's inputs and recognises it. The forward passes
-// overwrite the neurons' sums and outputs, which the network file stores.
+// Recognises every sample whose label is a class, in batches through RecognizeBatch, so each sample
+// gets the class that SetInput and Recognize give it. The forward passes overwrite the neurons' sums
+// and outputs, which the network file stores.
 TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>& samples);
+TConfusion ClassifySamples(TRecognitionNet& net, const TPatternElem* samples, std::size_t count);
 
 // A ratio whose denominator may be 0; Defined false then.
 struct TRatio
 {
-    bool Defined = false;
-    double Value = 0.0;
+    bool Defined = false; // false; the denominator was not 0
+    double Value = 0.0;   // 0; numerator / denominator when defined
 };
 TRatio Ratio(std::uint64_t numerator, std::uint64_t denominator);
+TRatio Accuracy(const TConfusion& confusion); // correct of classified; undefined for an empty matrix
 TRatio Precision(const TConfusion& confusion, int contact);
 TRatio Recall(const TConfusion& confusion, int contact);
 TRatio F1(const TConfusion& confusion, int contact); // undefined when precision or recall is

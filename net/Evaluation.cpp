@@ -1,7 +1,16 @@
-#include "cli/Evaluation.h"
+#include "net/Evaluation.h"
+
+#include <algorithm>
 
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
+
+namespace
+{
+// Readings recognised per call of RecognizeBatch: large enough for the batch pass to pay, small enough
+// that the reading and class buffers stay a few tens of kilobytes whatever the set's size.
+constexpr std::size_t ClassifyBatch = 1024;
+} // namespace
 
 std::uint64_t TConfusion::Classified() const
 {
@@ -37,20 +46,42 @@ std::uint64_t TConfusion::RecognisedTotal(int contact) const
 
 TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>& samples)
 {
+    return ClassifySamples(net, samples.data(), samples.size());
+}
+
+TConfusion ClassifySamples(TRecognitionNet& net, const TPatternElem* samples, std::size_t count)
+{
     TConfusion confusion;
-    for (const TPatternElem& sample : samples)
+    std::vector<SensorReading> readings;
+    std::vector<ContactClass> labels;
+    std::vector<ContactClass> classes(ClassifyBatch);
+    readings.reserve(ClassifyBatch);
+    labels.reserve(ClassifyBatch);
+
+    const auto flush = [&] {
+        if (readings.empty())
+            return;
+        net.RecognizeBatch(readings.data(), readings.size(), classes.data());
+        for (std::size_t i = 0; i < readings.size(); ++i)
+            ++confusion.Counts[labels[i]][classes[i]];
+        readings.clear();
+        labels.clear();
+    };
+
+    for (std::size_t i = 0; i < count; ++i)
     {
+        const TPatternElem& sample = samples[i];
         if (sample.Label < 0 || sample.Label >= ContactClassCount)
         {
             ++confusion.Skipped;
             continue;
         }
-        net.SetInput(sample.Reading);
-        const ContactClass contact = net.Recognize();
-        // A usable network always yields a class from 0 to 4.
-        if (contact >= 0 && contact < ContactClassCount)
-            ++confusion.Counts[sample.Label][contact];
+        readings.push_back(sample.Reading);
+        labels.push_back(sample.Label);
+        if (readings.size() == ClassifyBatch)
+            flush();
     }
+    flush();
     return confusion;
 }
 
@@ -59,6 +90,11 @@ TRatio Ratio(std::uint64_t numerator, std::uint64_t denominator)
     if (denominator == 0)
         return {};
     return {true, static_cast<double>(numerator) / static_cast<double>(denominator)};
+}
+
+TRatio Accuracy(const TConfusion& confusion)
+{
+    return Ratio(confusion.Correct(), confusion.Classified());
 }
 
 TRatio Precision(const TConfusion& confusion, int contact)
