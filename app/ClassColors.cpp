@@ -24,7 +24,9 @@ QColor ClassColor(int contactClass)
 QColor ClassTint(int contactClass)
 {
     const QColor color = ClassColor(contactClass);
-    const auto mix = [](int channel) { return (channel * (100 - TintWhitePercent) + 255 * TintWhitePercent) / 100; };
+    const auto mix = [](int channel) {
+        return (channel * (100 - TintWhitePercent) + 255 * TintWhitePercent) / 100;
+    };
     return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
 }
 

@@ -55,7 +55,8 @@ void TClassLegend::paintEvent(QPaintEvent*)
         painter.setBrush(ClassColor(k));
         painter.drawEllipse(swatch.center(), Swatch / 4, Swatch / 4);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QPoint(swatch.right() + 1 + NameGap, (height() + metrics.ascent() - metrics.descent()) / 2),
-                         ClassName(k));
+        painter.drawText(
+            QPoint(swatch.right() + 1 + NameGap, (height() + metrics.ascent() - metrics.descent()) / 2),
+            ClassName(k));
     }
 }

@@ -229,7 +229,8 @@ void TDecisionMapForm::SliceTimerTimer()
         const std::vector<TPatternElem>& samples = LearnPattern.Samples();
         if (NextRow < Plane.Size)
         {
-            ComputeDecisionRows(*net, Plane, NextRow, 1, Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size);
+            ComputeDecisionRows(*net, Plane, NextRow, 1,
+                                Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size);
             ++NextRow;
         }
         else if (NextPoint < samples.size())

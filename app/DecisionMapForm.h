@@ -2,8 +2,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "common/Types.h"
 #include "app/DecisionMapView.h"
+#include "common/Types.h"
 #include "net/DecisionMap.h"
 
 class QFileDialog;
@@ -37,11 +37,11 @@ class TDecisionMapForm : public QWidget
     // Writes the picture as PNG through a temporary file; true when the file is complete.
     bool SavePicture(const QString& path, QString* reason = nullptr) const;
 
-    void XAxisBoxChange();     // the other box gives up the axis chosen here
+    void XAxisBoxChange(); // the other box gives up the axis chosen here
     void YAxisBoxChange();
-    void FixedSliderChange();  // the value of the third component
-    void SaveButtonClick();    // asks for a file and saves the picture
-    void SliceTimerTimer();    // computes rows until the budget is spent
+    void FixedSliderChange(); // the value of the third component
+    void SaveButtonClick();   // asks for a file and saves the picture
+    void SliceTimerTimer();   // computes rows until the budget is spent
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -54,17 +54,17 @@ class TDecisionMapForm : public QWidget
     void ShowFixedValue();
     ForceAxis ThirdAxis() const;
 
-    Ui::TDecisionMapForm* Form; // the widgets of DecisionMapForm.ui
-    QTimer* SliceTimer;          // zero interval; runs while a map is computed
-    QFileDialog* SaveDialog;     // "PNG (*.png)"
-    TMapPlane Plane;             // the plane being computed or shown
-    TAxisRange FixedRange;       // the third component's range for the spreads
-    float FixedValue = 0.0f;     // 0; the third component, a whole number of slider steps
-    std::uint32_t NextRow = 0;   // the first row not computed yet
-    std::size_t NextPoint = 0;   // the first sample not classified yet
-    bool Computing = false;      // false; rows are left to compute
-    bool Pending = false;        // false; something changed during the computation
-    int SliceBudgetMs;           // 15 unless set
+    Ui::TDecisionMapForm* Form;     // the widgets of DecisionMapForm.ui
+    QTimer* SliceTimer;             // zero interval; runs while a map is computed
+    QFileDialog* SaveDialog;        // "PNG (*.png)"
+    TMapPlane Plane;                // the plane being computed or shown
+    TAxisRange FixedRange;          // the third component's range for the spreads
+    float FixedValue = 0.0f;        // 0; the third component, a whole number of slider steps
+    std::uint32_t NextRow = 0;      // the first row not computed yet
+    std::size_t NextPoint = 0;      // the first sample not classified yet
+    bool Computing = false;         // false; rows are left to compute
+    bool Pending = false;           // false; something changed during the computation
+    int SliceBudgetMs;              // 15 unless set
     std::vector<ContactClass> Grid; // Size x Size classes being computed, row 0 the lowest y
     std::vector<TMapPoint> Points;  // the samples classified so far
 };

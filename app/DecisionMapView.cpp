@@ -138,7 +138,8 @@ const std::vector<TMapLabel>& TDecisionMapView::MapLabels() const
 
 QRect TDecisionMapView::PlotRect() const
 {
-    const int side = std::max(1, std::min(width() - LeftMargin - RightMargin, height() - TopMargin - BottomMargin));
+    const int side =
+        std::max(1, std::min(width() - LeftMargin - RightMargin, height() - TopMargin - BottomMargin));
     return QRect(LeftMargin, TopMargin, side, side);
 }
 
@@ -223,11 +224,13 @@ void TDecisionMapView::DrawAxes(QPainter& painter, const QRect& plot) const
         const double x = PixelOf(QPointF(v, MapPlane.YRange.Min)).x();
         painter.drawLine(QPointF(x, plot.bottom() + 1), QPointF(x, plot.bottom() + 1 + TickLength));
         const QString text = QString::number(v, 'f', xDecimals);
-        painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2.0, plot.bottom() + 4 + TickLength + metrics.ascent()),
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2.0,
+                                 plot.bottom() + 4 + TickLength + metrics.ascent()),
                          text);
     }
     const QString xTitle = AxisTitle(MapPlane.XAxis);
-    painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(xTitle) / 2.0, plot.bottom() + BottomMargin - 4),
+    painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(xTitle) / 2.0,
+                             plot.bottom() + BottomMargin - 4),
                      xTitle);
 
     const auto [yValues, yDecimals] = ticks(MapPlane.YRange);
@@ -236,7 +239,8 @@ void TDecisionMapView::DrawAxes(QPainter& painter, const QRect& plot) const
         const double y = PixelOf(QPointF(MapPlane.XRange.Min, v)).y();
         painter.drawLine(QPointF(plot.left() - TickLength, y), QPointF(plot.left() - 1, y));
         const QString text = QString::number(v, 'f', yDecimals);
-        painter.drawText(QPointF(plot.left() - TickLength - 3 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2.0 - 1),
+        painter.drawText(QPointF(plot.left() - TickLength - 3 - metrics.horizontalAdvance(text),
+                                 y + metrics.ascent() / 2.0 - 1),
                          text);
     }
     painter.save();

@@ -24,8 +24,9 @@ struct TMapLabel
     QString Name;  // drawn beside a diamond
 };
 
-// At most this many samples are drawn; a larger set is thinned evenly.
-constexpr std::size_t MaxDrawnPoints = 20000;
+// At most this many samples are drawn, so that drawing them stays well within a repaint tick; a
+// larger set is thinned evenly.
+constexpr std::size_t MaxDrawnPoints = 4000;
 
 // The decision map as a picture: the class of every grid point as a tinted square, the axes with
 // their values, and over it the samples, the named readings and the marker of the current reading.
@@ -42,15 +43,15 @@ class TDecisionMapView : public QWidget
 
     // A complete map: Size x Size classes row by row, row 0 at the bottom (the lowest y), and what is
     // drawn over it. A classes vector of another length leaves the grid white.
-    void SetMap(const TMapPlane& plane, const std::vector<ContactClass>& classes, std::vector<TMapPoint> points,
-                std::vector<TMapLabel> labels);
+    void SetMap(const TMapPlane& plane, const std::vector<ContactClass>& classes,
+                std::vector<TMapPoint> points, std::vector<TMapLabel> labels);
     void SetMarker(std::optional<QPointF> value); // the jog marker; none hides it
-    void SetMessage(const QString& message);       // drawn over the plot when not empty
+    void SetMessage(const QString& message);      // drawn over the plot when not empty
 
-    QRect PlotRect() const;                  // the square the grid fills, in widget pixels
-    QPointF PixelOf(QPointF value) const;    // widget position of a value pair
+    QRect PlotRect() const;               // the square the grid fills, in widget pixels
+    QPointF PixelOf(QPointF value) const; // widget position of a value pair
     const TMapPlane& Plane() const;
-    const QImage& Classes() const;           // Size x Size tints, top row = highest y
+    const QImage& Classes() const; // Size x Size tints, top row = highest y
     const std::optional<QPointF>& Marker() const;
     const std::vector<TMapPoint>& MapPoints() const;
     const std::vector<TMapLabel>& MapLabels() const;

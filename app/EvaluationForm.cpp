@@ -62,7 +62,9 @@ QIcon ClassIcon(int contactClass)
 
 QColor HeatCell(double share)
 {
-    const auto mix = [share](int channel) { return static_cast<int>(255.0 + (channel - 255.0) * share + 0.5); };
+    const auto mix = [share](int channel) {
+        return static_cast<int>(255.0 + (channel - 255.0) * share + 0.5);
+    };
     return QColor(mix(HeatColor.red()), mix(HeatColor.green()), mix(HeatColor.blue()));
 }
 
@@ -129,7 +131,8 @@ void TEvaluationForm::SetUpTables()
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         table->verticalHeader()->setDefaultSectionSize(22);
-        const int height = table->horizontalHeader()->sizeHint().height() + ContactClassCount * 22 + 2 * table->frameWidth();
+        const int height =
+            table->horizontalHeader()->sizeHint().height() + ContactClassCount * 22 + 2 * table->frameWidth();
         table->setFixedHeight(height);
     }
 }
@@ -297,7 +300,8 @@ void TEvaluationForm::ShowConfusion(bool haveNet)
                                          .arg(Percent(accuracy))
                                          .arg(Confusion.Correct())
                                          .arg(Confusion.Classified()));
-    Form->SkippedLabel->setText(QStringLiteral("Пропущено примеров с меткой вне 0–4: %1").arg(Confusion.Skipped));
+    Form->SkippedLabel->setText(
+        QStringLiteral("Пропущено примеров с меткой вне 0–4: %1").arg(Confusion.Skipped));
 
     for (int k = 0; k < ContactClassCount; ++k)
     {
@@ -311,7 +315,8 @@ void TEvaluationForm::ShowConfusion(bool haveNet)
             // The shade is the share of the row, so that rare classes show their errors as clearly as
             // common ones.
             const std::uint64_t count = Confusion.Counts[k][column];
-            const double share = rowTotal == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(rowTotal);
+            const double share =
+                rowTotal == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(rowTotal);
             QTableWidgetItem* cell = Form->ConfusionTable->item(k, column);
             cell->setText(QString::number(count));
             cell->setBackground(HeatCell(share));

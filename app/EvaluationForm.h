@@ -30,13 +30,13 @@ class TEvaluationForm : public QWidget
     // Reads a check set and shows it: FileOk, or a FileResult code with the check set unchanged.
     int LoadCheckSet(const QString& path);
 
-    const TConfusion& Shown() const;    // the matrix on display
+    const TConfusion& Shown() const;     // the matrix on display
     QLineSeries* TrainingSeries() const; // share of the training set recognised per pass, in percent
     QLineSeries* CheckSeries() const;    // share of the check set recognised per pass, in percent
 
-    void TrainingSetButtonClick();   // shows the training set
-    void CheckSetButtonClick();      // shows the check set
-    void OpenCheckSetButtonClick();  // asks for a pattern file and reads it as the check set
+    void TrainingSetButtonClick();  // shows the training set
+    void CheckSetButtonClick();     // shows the check set
+    void OpenCheckSetButtonClick(); // asks for a pattern file and reads it as the check set
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -48,13 +48,13 @@ class TEvaluationForm : public QWidget
     void ShowSetName();
     void AppendPoint(QLineSeries* series, const TConfusion& confusion);
 
-    Ui::TEvaluationForm* Form;   // the widgets of EvaluationForm.ui
-    QFileDialog* OpenDialog;     // "Pattern (*.pat)"
-    QLineSeries* Training;       // the curve of the training set
-    QLineSeries* Check;          // the curve of the check set
-    QValueAxis* PassAxis;        // the pass number
-    TLearnPattern CheckSet;      // empty until a file is read; never trained on
-    bool HasCheckSet = false;    // false; a check set was read
-    TConfusion Confusion;        // the matrix on display
-    int Passes = 0;              // 0; training passes seen since the network was replaced
+    Ui::TEvaluationForm* Form; // the widgets of EvaluationForm.ui
+    QFileDialog* OpenDialog;   // "Pattern (*.pat)"
+    QLineSeries* Training;     // the curve of the training set
+    QLineSeries* Check;        // the curve of the check set
+    QValueAxis* PassAxis;      // the pass number
+    TLearnPattern CheckSet;    // empty until a file is read; never trained on
+    bool HasCheckSet = false;  // false; a check set was read
+    TConfusion Confusion;      // the matrix on display
+    int Passes = 0;            // 0; training passes seen since the network was replaced
 };

@@ -105,5 +105,5 @@ class TMainForm : public QMainWindow
     QFileDialog* SavePatternDialog;
     QFileDialog* OpenConfigDialog; // sensor settings, "Configuration|*.cfg"
     QFileDialog* SaveConfigDialog;
-    TViewWindows* ViewWindows;      // the windows of the menu "&Вид"
+    TViewWindows* ViewWindows; // the windows of the menu "&Вид"
 };

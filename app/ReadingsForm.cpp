@@ -38,8 +38,8 @@ QFont SmallFont()
 
 QString StateText(ContactState state)
 {
-    return QStringLiteral("%1 (%2)")
-        .arg(QString::fromUtf8(ContactStateName(state)), ClassName(ClassOfState(state)));
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(ContactStateName(state)),
+                                         ClassName(ClassOfState(state)));
 }
 } // namespace
 
@@ -185,5 +185,7 @@ void TReadingsForm::RecognitionTick(double seconds, ContactClass recognized)
     const TRecognitionNet* net = RecognitionSystem.GetNet();
     const LayerBP* output = net != nullptr && net->IsUsable() ? net->GetLayer(net->LayerCount - 1) : nullptr;
     for (int j = 0; j < OutputCount; ++j)
-        Bars[j]->replace(0, output != nullptr ? static_cast<double>(output->GetOutput(static_cast<std::uint32_t>(j))) : 0.0);
+        Bars[j]->replace(0, output != nullptr
+                                ? static_cast<double>(output->GetOutput(static_cast<std::uint32_t>(j)))
+                                : 0.0);
 }

@@ -30,7 +30,7 @@ class TReadingsForm : public QWidget
 
     // The strip of Fx (0), Fz (1) or My (2): x is the time in seconds before the latest reading.
     QLineSeries* Series(int component) const;
-    QBarSet* OutputBar(int output) const;     // the bar of output 0 to 5
+    QBarSet* OutputBar(int output) const; // the bar of output 0 to 5
 
   private:
     void SetUpStripChart();
@@ -43,10 +43,10 @@ class TReadingsForm : public QWidget
         SensorReading Reading; // what was classified
     };
 
-    Ui::TReadingsForm* Form;  // the widgets of ReadingsForm.ui
+    Ui::TReadingsForm* Form;           // the widgets of ReadingsForm.ui
     std::deque<TTimedReading> History; // the readings of the last 5 seconds, oldest first
-    QLineSeries* Strips[3];   // Fx, Fz, My against time in seconds
-    QBarSet* Bars[6];         // one bar per output
-    QValueAxis* TimeAxis;     // -5 to 0 seconds
-    QValueAxis* ValueAxis;    // scaled reading units
+    QLineSeries* Strips[3];            // Fx, Fz, My against time in seconds
+    QBarSet* Bars[6];                  // one bar per output
+    QValueAxis* TimeAxis;              // -5 to 0 seconds
+    QValueAxis* ValueAxis;             // scaled reading units
 };

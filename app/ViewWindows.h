@@ -43,10 +43,10 @@ class TViewWindows : public QObject
   private:
     static void Raise(QWidget* window);
 
-    QWidget* Owner;                          // the main window
+    QWidget* Owner;                           // the main window
     QPointer<TEvaluationForm> EvaluationView; // none until first shown
     QPointer<TDecisionMapForm> MapView;
     QPointer<TReadingsForm> ReadingsView;
-    const TRecognitionNet* LastNet;          // the network the windows last saw
-    QElapsedTimer Clock;                     // the time axis of the strip chart
+    const TRecognitionNet* LastNet; // the network the windows last saw
+    QElapsedTimer Clock;            // the time axis of the strip chart
 };

@@ -66,15 +66,18 @@ int main(int argc, char** argv)
         QStringLiteral("FILE"));
     const QCommandLineOption evaluationScreenshot(
         QStringLiteral("screenshot-evaluation"),
-        QStringLiteral("Renders the window \"Проверка сети\" after a short training to a PNG file and exits."),
+        QStringLiteral(
+            "Renders the window \"Проверка сети\" after a short training to a PNG file and exits."),
         QStringLiteral("FILE"));
     const QCommandLineOption mapScreenshot(
         QStringLiteral("screenshot-map"),
-        QStringLiteral("Renders the window \"Карта решений\" after a short training to a PNG file and exits."),
+        QStringLiteral(
+            "Renders the window \"Карта решений\" after a short training to a PNG file and exits."),
         QStringLiteral("FILE"));
     const QCommandLineOption readingsScreenshot(
         QStringLiteral("screenshot-readings"),
-        QStringLiteral("Renders the window \"Показания датчика\" after a scripted jog to a PNG file and exits."),
+        QStringLiteral(
+            "Renders the window \"Показания датчика\" after a scripted jog to a PNG file and exits."),
         QStringLiteral("FILE"));
     parser.addOption(screenshot);
     parser.addOption(trainingScreenshot);
@@ -85,8 +88,8 @@ int main(int argc, char** argv)
 
     TMainForm mainForm;
     mainForm.show();
-    const bool viewScreenshots = parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) ||
-                                 parser.isSet(readingsScreenshot);
+    const bool viewScreenshots =
+        parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot);
     if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)
     {
         QApplication::processEvents();

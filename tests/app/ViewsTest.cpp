@@ -123,8 +123,9 @@ void ViewsTest::ViewMenuSitsBetweenSettingsAndHelp()
     QStringList titles;
     for (QAction* menu : Window->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, QStringList({QStringLiteral("&Файл"), QStringLiteral("&Обучение"), QStringLiteral("&Настройки"),
-                                  QStringLiteral("&Вид"), QStringLiteral("&Помощь")}));
+    QCOMPARE(titles,
+             QStringList({QStringLiteral("&Файл"), QStringLiteral("&Обучение"), QStringLiteral("&Настройки"),
+                          QStringLiteral("&Вид"), QStringLiteral("&Помощь")}));
     QCOMPARE(Window->centralWidget()->size(), QSize(471, 257));
 
     const std::pair<const char*, const char*> items[] = {
@@ -225,8 +226,10 @@ void ViewsTest::EvaluationOfASetWithoutClassesSaysSo()
     AddSample(LearnPattern, -3, 0.1f, 0.2f, 0.3f);
     TEvaluationForm* window = Window->Views()->Evaluation();
     window->show();
-    QCOMPARE(Find<QLabel>(window, "AccuracyLabel")->text(), QStringLiteral("В выборке нет примеров с метками 0–4"));
-    QCOMPARE(Find<QLabel>(window, "SkippedLabel")->text(), QStringLiteral("Пропущено примеров с меткой вне 0–4: 2"));
+    QCOMPARE(Find<QLabel>(window, "AccuracyLabel")->text(),
+             QStringLiteral("В выборке нет примеров с метками 0–4"));
+    QCOMPARE(Find<QLabel>(window, "SkippedLabel")->text(),
+             QStringLiteral("Пропущено примеров с меткой вне 0–4: 2"));
     auto* classes = Find<QTableWidget>(window, "ClassTable");
     for (int label = 0; label < ContactClassCount; ++label)
     {
@@ -375,11 +378,14 @@ void ViewsTest::MapPixelsShowTheNetworksClasses()
         {
             const ContactClass expected = OneByOne(MapReading(plane, column, row));
             ++seen[expected];
-            const QRgb pixel = classes.pixel(static_cast<int>(column), static_cast<int>(plane.Size - 1 - row));
+            const QRgb pixel =
+                classes.pixel(static_cast<int>(column), static_cast<int>(plane.Size - 1 - row));
             if (pixel != ClassTint(expected).rgb())
-                QFAIL(qPrintable(QStringLiteral("cell %1,%2 should show class %3").arg(column).arg(row).arg(expected)));
+                QFAIL(qPrintable(
+                    QStringLiteral("cell %1,%2 should show class %3").arg(column).arg(row).arg(expected)));
         }
-    QVERIFY2(std::count_if(seen.begin(), seen.end(), [](int n) { return n > 0; }) >= 2, "one class everywhere");
+    QVERIFY2(std::count_if(seen.begin(), seen.end(), [](int n) { return n > 0; }) >= 2,
+             "one class everywhere");
 
     // The window's pixels at cell centres away from the named readings.
     const QImage shown = view->grab().toImage();
@@ -388,12 +394,14 @@ void ViewsTest::MapPixelsShowTheNetworksClasses()
         for (std::uint32_t column = 4; column < plane.Size; column += 16)
         {
             const SensorReading reading = MapReading(plane, column, row);
-            const QPointF at = view->PixelOf(QPointF(AxisValue(reading, plane.XAxis), AxisValue(reading, plane.YAxis)));
+            const QPointF at =
+                view->PixelOf(QPointF(AxisValue(reading, plane.XAxis), AxisValue(reading, plane.YAxis)));
             bool nearLabel = false;
             for (const TMapLabel& label : view->MapLabels())
             {
                 const QPointF place = view->PixelOf(label.Value);
-                nearLabel = nearLabel || (std::abs(at.x() - place.x() - 40) < 50 && std::abs(at.y() - place.y()) < 16);
+                nearLabel = nearLabel ||
+                            (std::abs(at.x() - place.x() - 40) < 50 && std::abs(at.y() - place.y()) < 16);
             }
             if (nearLabel || !plot.adjusted(2, 2, -2, -2).contains(at.toPoint()))
                 continue;
@@ -405,7 +413,8 @@ void ViewsTest::MapPixelsShowTheNetworksClasses()
 void ViewsTest::MapPointsAreColouredByLabelAndMarkedWhenWrong()
 {
     // Four samples far apart, each labelled with the class the network gives or with another one.
-    const SensorReading readings[] = {{0.1f, 0.9f, 0.0f}, {0.9f, 0.9f, 0.0f}, {0.1f, -0.3f, 0.0f}, {0.9f, -0.3f, 0.0f}};
+    const SensorReading readings[] = {
+        {0.1f, 0.9f, 0.0f}, {0.9f, 0.9f, 0.0f}, {0.1f, -0.3f, 0.0f}, {0.9f, -0.3f, 0.0f}};
     std::vector<bool> wrong;
     for (int i = 0; i < 4; ++i)
     {
@@ -531,7 +540,8 @@ void ViewsTest::MapMarkerFollowsTheRecognitionTick()
     // The marker is drawn over the map where the reading lies.
     const QImage shown = view->grab().toImage();
     const QPointF at = view->PixelOf(*view->Marker());
-    QCOMPARE(shown.pixelColor(static_cast<int>(at.x() + 8), static_cast<int>(at.y())).rgb(), QColor(Qt::black).rgb());
+    QCOMPARE(shown.pixelColor(static_cast<int>(at.x() + 8), static_cast<int>(at.y())).rgb(),
+             QColor(Qt::black).rgb());
     Window->StopJog();
     QVERIFY(!view->Marker());
 }
@@ -589,7 +599,8 @@ void ViewsTest::ReadingsShowTheTickReadingStatesAndOutputs()
     const LayerBP* output = RecognitionSystem.GetNet()->GetLayer(2);
     for (int j = 0; j < 6; ++j)
     {
-        QCOMPARE(window->OutputBar(j)->at(0), static_cast<double>(output->GetOutput(static_cast<std::uint32_t>(j))));
+        QCOMPARE(window->OutputBar(j)->at(0),
+                 static_cast<double>(output->GetOutput(static_cast<std::uint32_t>(j))));
         QCOMPARE(window->OutputBar(j)->color(), j < 5 ? ClassColor(j) : SpareOutputColor());
     }
 }

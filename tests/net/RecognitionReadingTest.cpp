@@ -36,7 +36,8 @@ TEST_F(RecognitionReadingTest, LastReadingIsTheOneRecognised)
     EXPECT_EQ(System.LastReading.Fz, 0.0f);
     EXPECT_EQ(System.LastReading.My, 0.0f);
     ASSERT_EQ(System.NewNet(12), 0);
-    for (const ContactState state : {ContactState::LeftChamfer, ContactState::RightJamming, ContactState::NoContact})
+    for (const ContactState state :
+         {ContactState::LeftChamfer, ContactState::RightJamming, ContactState::NoContact})
     {
         Peg.ReportedState = state;
         const std::uint64_t before = GetRandomState();
