@@ -29,11 +29,11 @@ constexpr int Passes = 60;
 // The recognition tick, in seconds.
 constexpr double RecognitionSeconds = 0.01;
 
-bool Save(QWidget* window, const QString& path)
+QPixmap Picture(QWidget* window)
 {
     window->show();
     QApplication::processEvents();
-    return window->grab().save(path);
+    return window->grab();
 }
 
 // Trains a fresh network once per run while the evaluation window watches, with a check set
@@ -72,15 +72,15 @@ bool PrepareTrainedNetwork(TMainForm& mainForm)
 }
 } // namespace
 
-bool SaveEvaluationScreenshot(TMainForm& mainForm, const QString& path)
+QPixmap EvaluationScreenshot(TMainForm& mainForm)
 {
-    return PrepareTrainedNetwork(mainForm) && Save(mainForm.Views()->Evaluation(), path);
+    return PrepareTrainedNetwork(mainForm) ? Picture(mainForm.Views()->Evaluation()) : QPixmap();
 }
 
-bool SaveMapScreenshot(TMainForm& mainForm, const QString& path)
+QPixmap MapScreenshot(TMainForm& mainForm)
 {
     if (!PrepareTrainedNetwork(mainForm))
-        return false;
+        return {};
     TDecisionMapForm* window = mainForm.Views()->Map();
     window->show();
     window->FinishNow();
@@ -90,10 +90,10 @@ bool SaveMapScreenshot(TMainForm& mainForm, const QString& path)
     RecognitionSystem.Recognize();
     Peg.ReportedState = state;
     window->ShowReading(RecognitionSystem.LastReading);
-    return Save(window, path);
+    return Picture(window);
 }
 
-bool SaveReadingsScreenshot(TMainForm& mainForm, const QString& path)
+QPixmap ReadingsScreenshot(TMainForm& mainForm)
 {
     SensorErrors.SetMistakes(JogSpread, JogSpread, JogSpread);
     TReadingsForm* window = mainForm.Views()->Readings();
@@ -113,5 +113,5 @@ bool SaveReadingsScreenshot(TMainForm& mainForm, const QString& path)
     jog(MotionCommand::Down, 190);
     jog(MotionCommand::AntiClockWise, 150);
     jog(MotionCommand::Down, 80);
-    return Save(window, path);
+    return Picture(window);
 }

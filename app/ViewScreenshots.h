@@ -1,15 +1,15 @@
 #pragma once
-#include <QString>
+#include <QPixmap>
 
 class TMainForm;
 
-// The windows of the menu "&Вид" rendered to PNG files after a short scripted session, for the
-// documentation. Each returns true when its file was written.
+// The windows of the menu "&Вид" rendered after a short scripted session, for the documentation. Each
+// returns the window's picture, or a null picture when the session could not be set up.
 
 // A small network trained for a few passes on a generated set, checked on a separately generated
 // check set read from a file.
-bool SaveEvaluationScreenshot(TMainForm& mainForm, const QString& path);
+QPixmap EvaluationScreenshot(TMainForm& mainForm);
 // The decision map of that network over Fx and Fz with the samples and a current reading.
-bool SaveMapScreenshot(TMainForm& mainForm, const QString& path);
+QPixmap MapScreenshot(TMainForm& mainForm);
 // Some seconds of jogging the peg down into the hole, with noisy readings.
-bool SaveReadingsScreenshot(TMainForm& mainForm, const QString& path);
+QPixmap ReadingsScreenshot(TMainForm& mainForm);

@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineSeries>
 #include <QTimer>
 
 #include "app/FileMessages.h"
 #include "app/Main.h"
+#include "app/Startup.h"
 #include "app/ViewScreenshots.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
@@ -29,6 +33,26 @@ bool WantsScreenshot(int argc, char** argv)
     return false;
 }
 
+// Writes the picture as PNG; on failure says on standard error which file and why.
+bool SavePicture(const QPixmap& picture, const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+    {
+        qCritical("glem: cannot save the screenshot %s: the folder %s does not exist", qPrintable(path),
+                  qPrintable(target.absolutePath()));
+        return false;
+    }
+    QImageWriter writer(path, "png");
+    if (!writer.write(picture.toImage()))
+    {
+        qCritical("glem: cannot save the screenshot %s: %s", qPrintable(path),
+                  qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
 // Trains a small network on a generated set for a few passes and renders the training dialog.
 bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
 {
@@ -42,7 +66,7 @@ bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
     dialog.AutoLearnTimer->stop();
     dialog.show();
     QApplication::processEvents();
-    return dialog.grab().save(path);
+    return SavePicture(dialog.grab(), path);
 }
 } // namespace
 
@@ -53,7 +77,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ProgramCaption));
+    // No display name: on Linux it would be added to every title, and each title is exactly its caption.
+    LoadToolkitTranslations(application);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -95,15 +120,15 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         bool saved = true;
         if (parser.isSet(screenshot))
-            saved = mainForm.grab().save(parser.value(screenshot)) && saved;
+            saved = SavePicture(mainForm.grab(), parser.value(screenshot)) && saved;
         if (parser.isSet(trainingScreenshot))
             saved = SaveTrainingScreenshot(mainForm, parser.value(trainingScreenshot)) && saved;
         if (parser.isSet(evaluationScreenshot))
-            saved = SaveEvaluationScreenshot(mainForm, parser.value(evaluationScreenshot)) && saved;
+            saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
         if (parser.isSet(mapScreenshot))
-            saved = SaveMapScreenshot(mainForm, parser.value(mapScreenshot)) && saved;
+            saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
         if (parser.isSet(readingsScreenshot))
-            saved = SaveReadingsScreenshot(mainForm, parser.value(readingsScreenshot)) && saved;
+            saved = SavePicture(ReadingsScreenshot(mainForm), parser.value(readingsScreenshot)) && saved;
         return saved ? 0 : 1;
     }
     application.exec();

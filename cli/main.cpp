@@ -177,7 +177,9 @@ int main(int argc, char** argv)
         "glem-cli: peg-in-hole contact simulation and the contact recognition network of glem.\n"
         "Every command starts the random generator in its initial state, so the same command gives the\n"
         "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
-        "refused file, 3 train stopped by --max-passes, 130 train interrupted (network saved).",
+        "refused file, 3 train stopped by --max-passes, 4 train diverged (the network as it was before\n"
+        "the diverging pass saved), 5 not enough memory, 130 interrupted (train: the network saved after\n"
+        "the first Ctrl-C; a second Ctrl-C quits without saving).",
         "glem-cli");
     app.require_subcommand(1);
     TCommand chosen;

@@ -99,7 +99,8 @@ TEST_F(PipelineTest, EvaluationCountsEveryCellOfTheConfusionMatrix)
     const TCliRun training =
         Run({"train", "mixed.pat", "--hidden", "2", "--max-passes", "1", "-o", "mixed.img"});
     EXPECT_EQ(training.Status, 3);
-    EXPECT_NE(training.Err.find("glem-cli: mixed.pat: warning: 2 samples with a class outside 0 to 4 are skipped\n"),
+    EXPECT_NE(training.Err.find(
+                  "glem-cli: mixed.pat: warning: 2 samples with a class outside 0 to 4 are skipped\n"),
               std::string::npos)
         << training.Err;
 
