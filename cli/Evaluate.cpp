@@ -3,9 +3,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "net/Evaluation.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
+#include "net/Evaluation.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"

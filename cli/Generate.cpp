@@ -4,6 +4,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/FileError.h"
+#include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -34,6 +37,28 @@ bool ParseSpreads(std::string_view text, std::uint32_t spreads[3])
     }
     return true;
 }
+// Reads the spreads of a settings file, and refuses the ones above what --errors accepts: the file's
+// reading takes "-5" as 4294967291, which would give readings in the millions.
+int LoadSpreads(const std::string& path)
+{
+    if (const int result = SensorErrors.LoadFromFile(path); result != 0)
+        return ReportFileResult(result, path, FileKind::Settings, true);
+    const struct
+    {
+        const char* Name;
+        std::uint32_t Spread;
+    } spreads[] = {
+        {"Fx", SensorErrors.FxMistake},
+        {"Fz", SensorErrors.FzMistake},
+        {"My", SensorErrors.MyMistake},
+    };
+    for (const auto& spread : spreads)
+        if (spread.Spread > MaxSpread)
+            return Fail(ExitBadInput, path,
+                        std::string("the spread of ") + spread.Name + " is " + std::to_string(spread.Spread) +
+                            "%, above 2147483647%, the largest that --errors accepts");
+    return ExitOk;
+}
 } // namespace
 
 int RunGenerate(const TGenerateOptions& options)
@@ -53,18 +78,20 @@ int RunGenerate(const TGenerateOptions& options)
         SensorErrors.SetMistakes(spreads[0], spreads[1], spreads[2]);
     }
     if (!options.Config.empty())
-    {
-        const int result = SensorErrors.LoadFromFile(options.Config);
-        if (result != 0)
-            return ReportFileResult(result, options.Config, FileKind::Settings, true);
-    }
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+        if (const int result = LoadSpreads(options.Config); result != ExitOk)
+            return result;
+    if (const int result = CheckOutputFile(options.Output, FileKind::Pattern, "generate"); result != ExitOk)
         return result;
     if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
         result != ExitOk)
         return result;
 
-    LearnPattern.Generate(static_cast<std::int32_t>(count));
+    // Ctrl-C ends generation at once; a save under way leaves no temporary file.
+    Platform::QuitOnStopRequests();
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+        return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
+    if (options.Output == StandardOutputName)
+        return WriteFileToStandardOutput(LearnPattern.Format());
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
                             false);
 }
