@@ -4,6 +4,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/FileError.h"
+#include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -77,13 +80,18 @@ int RunGenerate(const TGenerateOptions& options)
     if (!options.Config.empty())
         if (const int result = LoadSpreads(options.Config); result != ExitOk)
             return result;
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Pattern, "generate"); result != ExitOk)
         return result;
     if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
         result != ExitOk)
         return result;
 
-    LearnPattern.Generate(static_cast<std::int32_t>(count));
+    // Ctrl-C ends generation at once; a save under way leaves no temporary file.
+    Platform::QuitOnStopRequests();
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+        return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
+    if (options.Output == StandardOutputName)
+        return WriteFileToStandardOutput(LearnPattern.Format());
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
                             false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,17 +15,23 @@ struct TCliRun
     double Seconds = 0.0; // from the start to the end of the run
 };
 
-// A signal sent to a running glem-cli this many seconds after its start.
+// A signal sent to a running glem-cli this many seconds after its start, or an action done then
+// instead when one is given.
 struct TTimedSignal
 {
     double AfterSeconds;
     int Signal;
+    std::function<void()> Action = nullptr;
 };
 
 // Runs the built glem-cli with args in folder, sends it the signals at their times (those due after
 // it ended are not sent) and waits for it; Seconds tells how long it ran.
 TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::string>& args,
                           const std::vector<TTimedSignal>& signals);
+
+// Runs the built glem-cli with args in folder, its address space limited to addressSpaceBytes.
+TCliRun RunCliWithMemoryLimit(const std::string& folder, const std::vector<std::string>& args,
+                              std::uint64_t addressSpaceBytes);
 
 // Runs the built glem-cli with args in folder and waits for it. With interruptAfterSeconds above 0
 // it is sent SIGINT after that time; with a stdoutPath its standard output goes there (Out stays empty).
