@@ -4,6 +4,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/Random.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -12,28 +13,6 @@ namespace
 // A set of this many samples still fits the largest file the pattern reader takes (256 MiB), even
 // with the longest lines that the widest spreads give (about 55 bytes).
 constexpr std::uint64_t MaxGeneratedSamples = 4'000'000;
-
-// The largest spread: the largest positive entry of the desktop program's settings dialog.
-constexpr std::uint64_t MaxSpread = 2'147'483'647;
-
-// "FX,FZ,MY": three whole percentages.
-bool ParseSpreads(std::string_view text, std::uint32_t spreads[3])
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        const std::size_t comma = text.find(',');
-        const bool last = i == 2;
-        if (last != (comma == std::string_view::npos))
-            return false;
-        std::uint64_t value = 0;
-        if (!ParseUnsigned(text.substr(0, comma), 0, MaxSpread, value))
-            return false;
-        spreads[i] = static_cast<std::uint32_t>(value);
-        if (!last)
-            text.remove_prefix(comma + 1);
-    }
-    return true;
-}
 } // namespace
 
 int RunGenerate(const TGenerateOptions& options)
@@ -58,12 +37,17 @@ int RunGenerate(const TGenerateOptions& options)
         if (result != 0)
             return ReportFileResult(result, options.Config, FileKind::Settings, true);
     }
+    std::uint64_t seed = InitialRandomState;
+    if (!options.Seed.empty() && !ParseUnsigned(options.Seed, 0, UINT64_MAX, seed))
+        return Fail(ExitBadInput, "--seed '" + options.Seed + "'",
+                    "must be a whole number from 0 to 18446744073709551615");
     if (const int result = CheckOutputPath(options.Output); result != ExitOk)
         return result;
     if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
         result != ExitOk)
         return result;
 
+    SetRandomState(seed);
     LearnPattern.Generate(static_cast<std::int32_t>(count));
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
                             false);

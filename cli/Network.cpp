@@ -285,6 +285,12 @@ int RunNew(const TNewOptions& options)
 
 int RunTrain(const TTrainOptions& options)
 {
+    TTrainSummary summary;
+    return RunTrainWithSummary(options, summary);
+}
+
+int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
+{
     PrepareCore();
     TTrainPlan plan;
     if (const int result = CheckTrainOptions(options, plan); result != ExitOk)
@@ -299,6 +305,9 @@ int RunTrain(const TTrainOptions& options)
     const bool live = isatty(STDERR_FILENO) != 0;
     TTrainProgress progress;
     const int outcome = RunPasses(net, plan, progress, live);
+    summary.Passes = progress.Passes;
+    summary.Steps = progress.Steps;
+    summary.Seconds = progress.Seconds;
 
     // Saved before the set is recognised once more, so that the file holds the neuron values the
     // last training step left, as the desktop program's file would.
