@@ -1,5 +1,6 @@
 #include "app/AboutForm.h"
 
+#include "app/FormFrame.h"
 #include "ui_AboutForm.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)
@@ -7,9 +8,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)
     // The icon lives in this static library; its resources are registered on first use.
     Q_INIT_RESOURCE(glem);
     Form->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    SetDialogFrame(*this);
     connect(Form->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 

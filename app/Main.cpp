@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "app/AboutForm.h"
 #include "app/FileMessages.h"
+#include "app/FormFrame.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/PaintBox.h"
@@ -56,16 +58,23 @@ std::string ToPath(const QString& path)
 {
     return path.toStdString();
 }
+
+// Designer writes separators without names; each is named after the item that follows it, so that
+// items added elsewhere in the menu do not move the name.
+void NameSeparatorBefore(QMenu* menu, const QAction* item, const char* name)
+{
+    const QList<QAction*> actions = menu->actions();
+    const qsizetype index = actions.indexOf(item);
+    if (index > 0 && actions[index - 1]->isSeparator())
+        actions[index - 1]->setObjectName(QString::fromLatin1(name));
+}
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainForm)
 {
     // The icon lives in this static library; its resources are registered on first use.
     Q_INIT_RESOURCE(glem);
-    // The forms name the narrow Windows face their captions were sized for; a condensed sans of the
-    // same pixel size fits them best where that face is missing.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    UseFormFonts();
     Form->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/glem.png")));
     // A fixed window with a system menu and a minimise button, never maximised.
@@ -74,9 +83,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
                    Qt::MSWindowsFixedSizeDialogHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Form->Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Form->FileMenu->actions().at(4)->setObjectName(QStringLiteral("N1"));
-    Form->N2->actions().at(1)->setObjectName(QStringLiteral("N13"));
-    Form->N4->actions().at(1)->setObjectName(QStringLiteral("N8"));
+    MoveToFormPosition(*this);
+    NameSeparatorBefore(Form->FileMenu, Form->FileExitItem, "N1");
+    NameSeparatorBefore(Form->N2, Form->N11, "N13");
+    NameSeparatorBefore(Form->N4, Form->N6, "N8");
 
     ControlModeItems = new QButtonGroup(this);
     ControlModeItems->addButton(Form->XYModeButton, static_cast<int>(ControlMode::XYMode));

@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineSeries>
 #include <QTimer>
 
 #include "app/FileMessages.h"
 #include "app/Main.h"
+#include "app/Startup.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 #include "samples/LearnPattern.h"
@@ -28,6 +32,26 @@ bool WantsScreenshot(int argc, char** argv)
     return false;
 }
 
+// Writes the picture as PNG; on failure says on standard error which file and why.
+bool SavePicture(const QPixmap& picture, const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+    {
+        qCritical("glem: cannot save the screenshot %s: the folder %s does not exist", qPrintable(path),
+                  qPrintable(target.absolutePath()));
+        return false;
+    }
+    QImageWriter writer(path, "png");
+    if (!writer.write(picture.toImage()))
+    {
+        qCritical("glem: cannot save the screenshot %s: %s", qPrintable(path),
+                  qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
 // Trains a small network on a generated set for a few passes and renders the training dialog.
 bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
 {
@@ -41,7 +65,7 @@ bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
     dialog.AutoLearnTimer->stop();
     dialog.show();
     QApplication::processEvents();
-    return dialog.grab().save(path);
+    return SavePicture(dialog.grab(), path);
 }
 } // namespace
 
@@ -52,7 +76,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ProgramCaption));
+    // No display name: on Linux it would be added to every title, and each title is exactly its caption.
+    LoadToolkitTranslations(application);
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -74,7 +99,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         bool saved = true;
         if (parser.isSet(screenshot))
-            saved = mainForm.grab().save(parser.value(screenshot)) && saved;
+            saved = SavePicture(mainForm.grab(), parser.value(screenshot)) && saved;
         if (parser.isSet(trainingScreenshot))
             saved = SaveTrainingScreenshot(mainForm, parser.value(trainingScreenshot)) && saved;
         return saved ? 0 : 1;

@@ -13,7 +13,10 @@ enum ExitCode : int
     ExitIoFailure = 1,        // a file cannot be opened, created or written
     ExitBadInput = 2,         // a bad argument, an unknown option or a file whose content is refused
     ExitPassLimit = 3,        // train only: the pass limit stopped training first; the network is saved
-    ExitSomePointsFailed = 4, // sweep only: at least one point failed; its row says why
+    ExitDiverged = 4,         // train only: a value became infinite or not a number; the network as it was
+                              // before that pass is saved
+    ExitOutOfMemory = 5,      // not enough memory for the work asked for; nothing is written
+    ExitSomePointsFailed = 6, // sweep only: at least one point failed; its row says why
     ExitInterrupted = 130,    // train only: interrupted; the network is saved
 };
 

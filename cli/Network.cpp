@@ -1,12 +1,12 @@
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
+#include "common/platform/Terminal.h"
 #include "net/Evaluation.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
@@ -40,23 +40,17 @@ int BuildNet(std::uint32_t hidden)
     return ExitOk;
 }
 
-// Ctrl-C or a termination request while training: the pass under way ends, the network is saved.
-// A second Ctrl-C ends the program at once (the handler is reset after the first).
-volatile std::sig_atomic_t StopRequested = 0;
+// Ctrl-C or a termination request while training: the pass under way ends after its step and the
+// network is saved; a second request ends the program at once without saving.
+constexpr const char* StopAcknowledgement =
+    "glem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving\n";
+// The same below a live progress line, which keeps its place.
+constexpr const char* LiveStopAcknowledgement =
+    "\nglem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving\n";
 
-extern "C" void RequestStop(int)
+bool StopRequested()
 {
-    StopRequested = 1;
-}
-
-void CatchStopSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = RequestStop;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    return Platform::StopFlag().load();
 }
 
 // Where training stands, for the progress line and the summary.
@@ -214,8 +208,9 @@ class TProgressLine
     double LastCheckSeconds = 0.0;
 };
 
-// Runs passes until training is finished (ExitOk), the pass limit is reached (ExitPassLimit) or a
-// stop is requested (ExitInterrupted).
+// Runs passes until training is finished (ExitOk), the pass limit is reached (ExitPassLimit), a stop
+// is requested (ExitInterrupted), a step diverges (ExitDiverged) or memory runs out (ExitIoFailure, after
+// a message).
 int RunPasses(TRecognitionNet& net, const TTrainPlan& plan, TTrainProgress& progress, bool live)
 {
     const Clock::time_point start = Clock::now();
@@ -225,28 +220,31 @@ int RunPasses(TRecognitionNet& net, const TTrainPlan& plan, TTrainProgress& prog
     int outcome = ExitPassLimit;
     while (!plan.PassLimit || progress.Passes < plan.MaxPasses)
     {
-        if (StopRequested)
+        if (StopRequested())
         {
             outcome = ExitInterrupted;
             break;
         }
-        // StepsLeft counts down by one per step (modulo 2^32); a pass makes fewer than 2^32 steps.
-        const auto before = static_cast<std::uint32_t>(net.GetStepsLeft());
-        const int passResult = RecognitionSystem.LearnPass();
-        progress.Steps += static_cast<std::uint32_t>(before - static_cast<std::uint32_t>(net.GetStepsLeft()));
+        const int passResult = RecognitionSystem.LearnPass(&Platform::StopFlag());
+        progress.Steps += RecognitionSystem.GetPassSteps();
         ++progress.Passes;
-        if (passResult == 0)
-        {
+        if (passResult == LearnFinished)
             outcome = ExitOk;
+        else if (passResult == LearnStopped)
+            outcome = ExitInterrupted;
+        else if (passResult == LearnDiverged)
+            outcome = ExitDiverged;
+        else if (passResult == LearnOutOfMemory)
+            outcome = ExitOutOfMemory;
+        if (passResult != LearnNotFinished)
             break;
-        }
         // No recognition after the last pass: the file keeps what the last training step left.
-        const bool morePasses = (!plan.PassLimit || progress.Passes < plan.MaxPasses) && !StopRequested;
+        const bool morePasses = (!plan.PassLimit || progress.Passes < plan.MaxPasses) && !StopRequested();
         if (live && morePasses)
             line.AfterPass(net);
     }
     progress.Seconds = SecondsSince(start);
-    if (outcome == ExitPassLimit && StopRequested)
+    if (outcome == ExitPassLimit && StopRequested())
         outcome = ExitInterrupted;
     return outcome;
 }
@@ -263,6 +261,7 @@ void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome, b
     line += " steps/s; ";
     line += outcome == ExitOk          ? "finished"
             : outcome == ExitPassLimit ? "stopped by the pass limit"
+            : outcome == ExitDiverged  ? "diverged"
                                        : "interrupted";
     line += live ? "\x1b[K\n" : "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -301,13 +300,30 @@ int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
         return result;
 
     TRecognitionNet& net = *RecognitionSystem.GetNet();
-    CatchStopSignals();
-    const bool live = isatty(STDERR_FILENO) != 0;
+    const bool live = Platform::StandardErrorIsTerminal();
+    Platform::CatchStopRequests(live ? LiveStopAcknowledgement : StopAcknowledgement);
     TTrainProgress progress;
     const int outcome = RunPasses(net, plan, progress, live);
     summary.Passes = progress.Passes;
     summary.Steps = progress.Steps;
     summary.Seconds = progress.Seconds;
+    // A message below the live line starts a line of its own.
+    const auto endLiveLine = [live] {
+        if (live)
+            std::fputs("\n", stderr);
+    };
+    if (outcome == ExitOutOfMemory || outcome == ExitDiverged)
+        endLiveLine();
+    if (outcome == ExitOutOfMemory)
+        // Nothing was trained, so the network is not saved: the file would hold what it held before.
+        return Fail(ExitOutOfMemory, "train",
+                    "not enough memory to keep a copy of the network during a pass; nothing is saved");
+    if (outcome == ExitDiverged)
+        Fail(
+            ExitDiverged, "train",
+            "training diverged at pass " + std::to_string(progress.Passes) + ", step " +
+                std::to_string(RecognitionSystem.GetPassSteps()) +
+                ": a value became infinite or not a number; the network as it was before that pass is saved");
 
     // Saved before the set is recognised once more, so that the file holds the neuron values the
     // last training step left, as the desktop program's file would.
@@ -315,10 +331,10 @@ int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
                                             FileKind::Network, false);
         result != ExitOk)
     {
-        if (live)
-            std::fputs("\n", stderr);
+        if (outcome != ExitDiverged)
+            endLiveLine();
         return result;
     }
-    PrintSummary(net, progress, outcome, live);
+    PrintSummary(net, progress, outcome, live && outcome != ExitDiverged);
     return outcome;
 }

@@ -15,11 +15,12 @@
 #include "cli/Csv.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
+#include "common/platform/Interrupt.h"
 #include "common/platform/Process.h"
+#include "common/platform/Terminal.h"
 #include "net/Evaluation.h"
 
 #if defined(_WIN32)
-#include <io.h>
 #include <process.h>
 #else
 #include <unistd.h>
@@ -199,19 +200,34 @@ std::string LastMessage(const std::string& path)
     // Only the end matters; a worker that wrote a flood of text is read from its last 4 KiB.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
+    if (!in || size <= 0)
+        return {};
     const std::streamoff start = size > 4096 ? size - 4096 : 0;
     in.seekg(start);
     std::string text(static_cast<std::size_t>(size - start), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    const std::size_t lineStart = text.find_last_of("\r\n");
-    std::string line = lineStart == std::string::npos ? text : text.substr(lineStart + 1);
-    constexpr std::string_view prefix = "glem-cli: ";
-    if (line.compare(0, prefix.size(), prefix) == 0)
-        line.erase(0, prefix.size());
-    return line;
+    // The error that ended the worker is its last line of the program's own, not a warning; a summary
+    // line may follow it.
+    std::string fallback;
+    std::size_t end = text.size();
+    while (end > 0)
+    {
+        const std::size_t lineEnd = text.find_last_of('\n', end - 1);
+        const std::size_t first = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+        std::string line = text.substr(first, end - first);
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        constexpr std::string_view prefix = "glem-cli: ";
+        if (line.starts_with(prefix) && line.find(": warning: ") == std::string::npos)
+            return line.substr(prefix.size());
+        if (fallback.empty())
+            fallback = line;
+        if (lineEnd == std::string::npos)
+            break;
+        end = lineEnd;
+    }
+    return fallback;
 }
 
 bool ReadConfusion(std::istream& in, TConfusion& confusion)
@@ -429,15 +445,6 @@ std::string FormatJson(const TSweepPlan& plan, const std::vector<TPointResult>& 
 
 // ----- Running the points -----
 
-bool StandardErrorIsTerminal()
-{
-#if defined(_WIN32)
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return ::isatty(STDERR_FILENO) != 0;
-#endif
-}
-
 void ShowProgress(std::size_t done, std::size_t total, std::size_t running, std::size_t failed,
                   double seconds)
 {
@@ -474,7 +481,7 @@ std::vector<std::string> WorkerArguments(const TSweepPlan& plan, const TSweepPoi
 void RunPoints(const TSweepPlan& plan, const std::string& program, const std::string& base,
                std::vector<TPointResult>& results)
 {
-    const bool live = StandardErrorIsTerminal();
+    const bool live = Platform::StandardErrorIsTerminal();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -485,6 +492,14 @@ void RunPoints(const TSweepPlan& plan, const std::string& program, const std::st
     std::size_t next = 0, done = 0, failed = 0;
     while (next < plan.Points.size() || !running.empty())
     {
+        // After Ctrl-C no point starts; the workers, which the request reaches as well, stop after their
+        // pass.
+        if (Platform::StopFlag())
+            for (; next < plan.Points.size(); ++next, ++done, ++failed)
+            {
+                results[next].Done = results[next].Failed = true;
+                results[next].Reason = "not run: the sweep was interrupted";
+            }
         while (next < plan.Points.size() && running.size() < plan.Jobs)
         {
             const std::size_t index = next++;
@@ -558,6 +573,8 @@ int RunSweep(const TSweepOptions& options)
         return ExitIoFailure;
 
     std::vector<TPointResult> results(plan.Points.size());
+    Platform::CatchStopRequests(
+        "\nglem-cli: sweep: stopping: no further point starts, the table shows the points done\n");
     RunPoints(plan, program, base, results);
     if (options.Keep.empty())
     {
@@ -574,7 +591,7 @@ int RunSweep(const TSweepOptions& options)
     if (!anyCheck)
         Warn("sweep",
              "no check set holds a sample with a class from 0 to 4; check accuracy and F1 are empty");
-    int status = anyFailed ? ExitSomePointsFailed : ExitOk;
+    int status = Platform::StopFlag() ? ExitInterrupted : anyFailed ? ExitSomePointsFailed : ExitOk;
     if (!options.Csv.empty())
         if (const int result = WriteResultFile(options.Csv, FormatCsv(plan, results)); result != ExitOk)
             status = result;

@@ -183,7 +183,7 @@ void AddSweep(CLI::App& app, TCommand& chosen)
         "  train train.pat --hidden HIDDEN [--max-passes P] -o net.img\n"
         "  evaluate net.img train.pat; evaluate net.img check.pat\n"
         "whatever --jobs is; only the seconds vary. A failed point is reported in its row and the\n"
-        "others go on (exit status 4)");
+        "others go on (exit status 6)");
     AddValue(command, "--hidden", options->Hidden, "Hidden-layer sizes, 1 to 1000000, e.g. 2,5,10,50,1000",
              "N,N,...")
         ->required();
@@ -271,8 +271,10 @@ int main(int argc, char** argv)
         "glem-cli: peg-in-hole contact simulation and the contact recognition network of glem.\n"
         "Every command starts the random generator in its initial state, so the same command gives the\n"
         "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
-        "refused file, 3 train stopped by --max-passes, 4 a sweep point failed, 130 train\n"
-        "interrupted (network saved).",
+        "refused file, 3 train stopped by --max-passes, 4 train diverged (the network as it was before\n"
+        "the diverging pass saved), 5 not enough memory, 6 a sweep point failed (its row says why), 130 "
+        "interrupted (train: the network saved after\n"
+        "the first Ctrl-C; a second Ctrl-C quits without saving).",
         "glem-cli");
     app.require_subcommand(1);
     TCommand chosen;

@@ -4,8 +4,10 @@
 
 #include "net/Activation.h"
 
-// The vector helpers are always inlined into their callers, so the notes about the calling convention
-// of wide vector arguments concern no real call.
+// Returning a wide vector from a function compiled without AVX draws a warning that the calling
+// convention differs between targets. The helpers that return one are always inlined, so no such call
+// is ever made; the warning is silenced here. Vectors go into the helpers by reference: a wide vector
+// passed by value draws a note about its alignment that no pragma can silence.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // The loops are written once with GCC's generic vectors and instantiated per target; the compiler
@@ -24,25 +26,23 @@ using VIW = int __attribute__((vector_size(64)));  // 16 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
+template <typename V> GLEM_INLINE V LoadAs(const float* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <typename V> GLEM_INLINE void StoreAs(float* p, const V& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 GLEM_INLINE VF Load(const float* p)
 {
-    VF v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    return LoadAs<VF>(p);
 }
-GLEM_INLINE void Store(float* p, VF v)
+GLEM_INLINE void Store(float* p, const VF& v)
 {
-    std::memcpy(p, &v, sizeof v);
-}
-GLEM_INLINE VW LoadW(const float* p)
-{
-    VW v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-GLEM_INLINE void StoreW(float* p, VW v)
-{
-    std::memcpy(p, &v, sizeof v);
+    StoreAs(p, v);
 }
 // Copies, not sums with zero, so that -0 stays -0.
 GLEM_INLINE VF Splat(float x)
@@ -62,7 +62,7 @@ GLEM_INLINE VF Splat(float x)
 // rounds to 1 anyway. Only element-wise IEEE float operations appear, the division included, so every
 // path gives the same bits.
 // V is a vector of floats, VInt the vector of as many 32-bit integers.
-template <typename V, typename VInt> GLEM_INLINE V TanhOf(V x)
+template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
 {
     constexpr float Shifter = 12583039.0f; // 1.5 * 2^23 + 127: adding it rounds to an integer n + 127
     constexpr float InvLn2 = 1.44269504f;
@@ -142,9 +142,26 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
     // 16 floats per round: one register where it holds 16, otherwise independent chains that overlap.
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16)
-        StoreW(out + i, TanhOf<VW, VIW>(LoadW(in + i)));
+        StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
     for (; i < count; i += 8)
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
+}
+
+// One chunk of V's width of BackSums, from column jb on.
+template <typename V>
+GLEM_INLINE void BackSumsChunk(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
+                               std::uint32_t rowStride, std::uint32_t jb, const float* y, bool tanhDerivative,
+                               float* deltas)
+{
+    V s{};
+    for (std::uint32_t k = 0; k < nextCount; ++k)
+        s = s + nextDeltas[k] * LoadAs<V>(nextWeights + std::size_t(k) * rowStride + jb);
+    if (tanhDerivative)
+    {
+        const V yj = LoadAs<V>(y + jb);
+        s = (1.0f - yj * yj) * s;
+    }
+    StoreAs(deltas + jb, s);
 }
 
 GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
@@ -152,29 +169,9 @@ GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, 
 {
     std::uint32_t jb = 0;
     for (; jb + 16 <= rowStride; jb += 16)
-    {
-        VW s{};
-        for (std::uint32_t k = 0; k < nextCount; ++k)
-            s = s + nextDeltas[k] * LoadW(nextWeights + std::size_t(k) * rowStride + jb);
-        if (tanhDerivative)
-        {
-            const VW yj = LoadW(y + jb);
-            s = (1.0f - yj * yj) * s;
-        }
-        StoreW(deltas + jb, s);
-    }
+        BackSumsChunk<VW>(nextDeltas, nextCount, nextWeights, rowStride, jb, y, tanhDerivative, deltas);
     for (; jb < rowStride; jb += 8)
-    {
-        VF s{};
-        for (std::uint32_t k = 0; k < nextCount; ++k)
-            s = s + nextDeltas[k] * Load(nextWeights + std::size_t(k) * rowStride + jb);
-        if (tanhDerivative)
-        {
-            const VF yj = Load(y + jb);
-            s = (1.0f - yj * yj) * s;
-        }
-        Store(deltas + jb, s);
-    }
+        BackSumsChunk<VF>(nextDeltas, nextCount, nextWeights, rowStride, jb, y, tanhDerivative, deltas);
 }
 
 // The 8 x 8 block of rows r[i] (element k of row i) as columns: t[k] holds element k of every row.
@@ -233,22 +230,73 @@ GLEM_INLINE void TransposeBlock16(const VW r[8], VW t[8])
         t[k] = c[Reversed[k]];
 }
 
-GLEM_INLINE VF SmallBackSum(const VF t[8], const float* nextDeltas, std::uint32_t nextCount)
+GLEM_INLINE void TransposeRows(const VF r[8], VF t[8])
 {
-    VF s{};
+    TransposeBlock(r, t);
+}
+GLEM_INLINE void TransposeRows(const VW r[8], VW t[8])
+{
+    TransposeBlock16(r, t);
+}
+
+template <typename V>
+GLEM_INLINE V SmallBackSum(const V t[8], const float* nextDeltas, std::uint32_t nextCount)
+{
+    V s{};
     for (std::uint32_t k = 0; k < 8; ++k)
         if (k < nextCount)
             s = s + nextDeltas[k] * t[k];
     return s;
 }
 
-GLEM_INLINE VW SmallBackSum(const VW t[8], const float* nextDeltas, std::uint32_t nextCount)
+// The products a y[i] of the rows that one vector of V holds, one row per 8 floats.
+template <typename V> GLEM_INLINE V RowProducts(const VF& aa, const float* y)
 {
-    VW s{};
-    for (std::uint32_t k = 0; k < 8; ++k)
-        if (k < nextCount)
-            s = s + nextDeltas[k] * t[k];
-    return s;
+    if constexpr (sizeof(V) == sizeof(VF))
+        return aa * y[0];
+    else
+    {
+        const VF p0 = aa * y[0], p1 = aa * y[1];
+        return __builtin_shufflevector(p0, p1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+}
+
+// One block of SmallBack: the 8 or 16 rows (8 floats each) from w on, of which rows < rows exist; V
+// holds one row of 8 floats or two. The weights of the block are read before any of them moves.
+template <typename V>
+GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_t nextCount, const VF& aa,
+                                float* __restrict w, float* __restrict c, const float* __restrict y,
+                                std::uint32_t rows, bool tanhDerivative, float rate, float momentum,
+                                float* __restrict deltas)
+{
+    constexpr std::uint32_t perVector = sizeof(V) / sizeof(VF);
+    V r[8], t[8];
+    for (std::uint32_t i = 0; i < 8; ++i)
+        r[i] = LoadAs<V>(w + i * 8 * perVector);
+    TransposeRows(r, t);
+    V s = SmallBackSum(t, nextDeltas, nextCount);
+    if (tanhDerivative)
+    {
+        const V yj = LoadAs<V>(y);
+        s = (1.0f - yj * yj) * s;
+    }
+    StoreAs(deltas, s);
+    if (c == nullptr)
+        return;
+    std::uint32_t i = 0;
+    for (; i + perVector <= rows; i += perVector)
+    {
+        const V change = rate * (RowProducts<V>(aa, y + i) + momentum * LoadAs<V>(c + i * 8));
+        StoreAs(c + i * 8, change);
+        StoreAs(w + i * 8, r[i / perVector] - change);
+    }
+    // An odd last row of a block of 16.
+    for (; i < rows; ++i)
+    {
+        const VF change = rate * ((aa * y[i]) + momentum * Load(c + i * 8));
+        Store(c + i * 8, change);
+        Store(w + i * 8, Load(w + i * 8) - change);
+    }
 }
 
 template <bool Wide>
@@ -259,77 +307,37 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
 {
     const VF aa = changes ? Load(a) : VF{};
     const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
+    auto rowsFrom = [count](std::uint32_t jb, std::uint32_t size) {
+        return count - jb < size ? count - jb : size;
+    };
     std::uint32_t jb = 0;
     // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
-    // paths would split every shuffle of such blocks into many.
+    // paths would split every shuffle of such blocks into many. Then blocks of 8.
     for (; Wide && jb + 16 <= blocks; jb += 16)
-    {
-        float* wBlock = w + std::size_t(jb) * 8;
-        VW r[8], t[8];
-        for (int i = 0; i < 8; ++i)
-            r[i] = LoadW(wBlock + i * 16);
-        TransposeBlock16(r, t);
-        VW s = SmallBackSum(t, nextDeltas, nextCount);
-        if (tanhDerivative)
-        {
-            const VW yj = LoadW(y + jb);
-            s = (1.0f - yj * yj) * s;
-        }
-        StoreW(deltas + jb, s);
-        if (!changes)
-            continue;
-        // The weights of the block are read; now they move.
-        const std::uint32_t rows = count - jb < 16 ? count - jb : 16;
-        float* cBlock = c + std::size_t(jb) * 8;
-        std::uint32_t i = 0;
-        for (; i + 2 <= rows; i += 2)
-        {
-            const VF p0 = aa * y[jb + i], p1 = aa * y[jb + i + 1];
-            const VW products =
-                __builtin_shufflevector(p0, p1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const VW change = rate * (products + momentum * LoadW(cBlock + i * 8));
-            StoreW(cBlock + i * 8, change);
-            StoreW(wBlock + i * 8, r[i / 2] - change);
-        }
-        if (i < rows)
-        {
-            const VF change = rate * ((aa * y[jb + i]) + momentum * Load(cBlock + i * 8));
-            Store(cBlock + i * 8, change);
-            Store(wBlock + i * 8, Load(wBlock + i * 8) - change);
-        }
-    }
-    // A last block of 8 rows.
+        SmallBackBlock<VW>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
+                           changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
+                           tanhDerivative, rate, momentum, deltas + jb);
     for (; jb < count; jb += 8)
-    {
-        float* wBlock = w + std::size_t(jb) * 8;
-        VF r[8], t[8];
-        for (int i = 0; i < 8; ++i)
-            r[i] = Load(wBlock + i * 8);
-        TransposeBlock(r, t);
-        VF s = SmallBackSum(t, nextDeltas, nextCount);
-        if (tanhDerivative)
-        {
-            const VF yj = Load(y + jb);
-            s = (1.0f - yj * yj) * s;
-        }
-        Store(deltas + jb, s);
-        if (!changes)
-            continue;
-        const std::uint32_t rows = count - jb < 8 ? count - jb : 8;
-        float* cBlock = c + std::size_t(jb) * 8;
-        for (std::uint32_t i = 0; i < rows; ++i)
-        {
-            const VF change = rate * ((aa * y[jb + i]) + momentum * Load(cBlock + i * 8));
-            Store(cBlock + i * 8, change);
-            Store(wBlock + i * 8, r[i] - change);
-        }
-    }
+        SmallBackBlock<VF>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
+                           changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 8),
+                           tanhDerivative, rate, momentum, deltas + jb);
+}
+
+// One chunk of a change row: c = rate * (ax + momentum * c), then w -= c when asked.
+template <typename V>
+GLEM_INLINE void ChangeChunk(const V& ax, float* __restrict c, float* __restrict w,
+                             const ChangeFactors& factors)
+{
+    const V change = factors.Rate * (ax + factors.Momentum * LoadAs<V>(c));
+    StoreAs(c, change);
+    if (factors.Apply)
+        StoreAs(w, LoadAs<V>(w) - change);
 }
 
 GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
-                                    std::uint32_t inputCount, std::uint32_t stride, float rate,
-                                    float momentum, float* __restrict c, float* __restrict w, bool apply)
+                                    ChangeFactors factors, const InputMajorRows& rows)
 {
+    const std::uint32_t stride = rows.Stride;
     std::uint32_t k = 0;
     if (stride == 8)
     {
@@ -337,100 +345,56 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
         VW aa;
         std::memcpy(&aa, a, 8 * sizeof(float));
         std::memcpy(reinterpret_cast<float*>(&aa) + 8, a, 8 * sizeof(float));
-        for (; k + 2 <= inputCount; k += 2)
+        for (; k + 2 <= rows.InputCount; k += 2)
         {
             const VF x0 = Splat(x[k]), x1 = Splat(x[k + 1]);
             const VW xx =
                 __builtin_shufflevector(x0, x1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            float* cRow = c + std::size_t(k) * 8;
-            float* wRow = w + std::size_t(k) * 8;
-            const VW change = rate * ((aa * xx) + momentum * LoadW(cRow));
-            StoreW(cRow, change);
-            if (apply)
-                StoreW(wRow, LoadW(wRow) - change);
+            ChangeChunk<VW>(aa * xx, rows.Changes + std::size_t(k) * 8, rows.Weights + std::size_t(k) * 8,
+                            factors);
         }
     }
-    for (; k < inputCount; ++k)
+    for (; k < rows.InputCount; ++k)
     {
         const float xk = x[k];
-        float* cRow = c + std::size_t(k) * stride;
-        float* wRow = w + std::size_t(k) * stride;
+        float* cRow = rows.Changes + std::size_t(k) * stride;
+        float* wRow = rows.Weights + std::size_t(k) * stride;
         std::uint32_t jb = 0;
         for (; jb + 16 <= stride; jb += 16)
-        {
-            VW aj;
-            std::memcpy(&aj, a + jb, sizeof aj);
-            const VW change = rate * ((aj * xk) + momentum * LoadW(cRow + jb));
-            StoreW(cRow + jb, change);
-            if (apply)
-                StoreW(wRow + jb, LoadW(wRow + jb) - change);
-        }
+            ChangeChunk<VW>(LoadAs<VW>(a + jb) * xk, cRow + jb, wRow + jb, factors);
         for (; jb < stride; jb += 8)
-        {
-            const VF change = rate * ((Load(a + jb) * xk) + momentum * Load(cRow + jb));
-            Store(cRow + jb, change);
-            if (apply)
-                Store(wRow + jb, Load(wRow + jb) - change);
-        }
+            ChangeChunk<VF>(Load(a + jb) * xk, cRow + jb, wRow + jb, factors);
     }
 }
 
 GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __restrict x,
-                                     std::uint32_t neuronCount, std::uint32_t rowStride, float rate,
-                                     float momentum, float* __restrict c, float* __restrict w, bool apply)
+                                     ChangeFactors factors, const NeuronMajorRows& rows)
 {
-    for (std::uint32_t j = 0; j < neuronCount; ++j)
+    const std::uint32_t rowStride = rows.RowStride;
+    for (std::uint32_t j = 0; j < rows.NeuronCount; ++j)
     {
         const float aj = a[j];
-        float* cRow = c + std::size_t(j) * rowStride;
-        float* wRow = w + std::size_t(j) * rowStride;
+        float* cRow = rows.Changes + std::size_t(j) * rowStride;
+        float* wRow = rows.Weights + std::size_t(j) * rowStride;
         std::uint32_t kb = 0;
         for (; kb + 16 <= rowStride; kb += 16)
-        {
-            const VW change = rate * ((aj * LoadW(x + kb)) + momentum * LoadW(cRow + kb));
-            StoreW(cRow + kb, change);
-            if (apply)
-                StoreW(wRow + kb, LoadW(wRow + kb) - change);
-        }
+            ChangeChunk<VW>(aj * LoadAs<VW>(x + kb), cRow + kb, wRow + kb, factors);
         for (; kb < rowStride; kb += 8)
-        {
-            const VF change = rate * ((aj * Load(x + kb)) + momentum * Load(cRow + kb));
-            Store(cRow + kb, change);
-            if (apply)
-                Store(wRow + kb, Load(wRow + kb) - change);
-        }
+            ChangeChunk<VF>(aj * Load(x + kb), cRow + kb, wRow + kb, factors);
     }
 }
 
 GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w)
 {
-    // 8 x 8 blocks in three rounds of pairwise shuffles.
     for (std::uint32_t jb = 0; jb < stride; jb += 8)
         for (std::uint32_t kb = 0; kb < rowStride; kb += 8)
         {
-            VF r[8];
+            VF r[8], t[8];
             for (std::uint32_t i = 0; i < 8; ++i)
                 r[i] = Load(nw + std::size_t(jb + i) * rowStride + kb);
-            VF t[8], u[8];
-            for (int i = 0; i < 8; i += 2)
-            {
-                t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
-                t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
-            }
-            for (int i = 0; i < 8; i += 4)
-            {
-                u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-                u[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-                u[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
-                u[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
-            }
-            for (int i = 0; i < 4; ++i)
-            {
-                Store(w + std::size_t(kb + i) * stride + jb,
-                      __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11));
-                Store(w + std::size_t(kb + i + 4) * stride + jb,
-                      __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15));
-            }
+            TransposeBlock(r, t);
+            for (std::uint32_t k = 0; k < 8; ++k)
+                Store(w + std::size_t(kb + k) * stride + jb, t[k]);
         }
 }
 
@@ -484,15 +448,15 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         SmallBackBody<Wide>(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                                \
     }                                                                                                        \
-    Target void ChangesByInput##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,     \
-                                       float r, float m, float* c, float* w, bool apply)                     \
+    Target void ChangesByInput##Suffix(const float* a, const float* x, ChangeFactors f,                      \
+                                       const InputMajorRows& rows)                                           \
     {                                                                                                        \
-        ChangesByInputBody(a, x, n, s, r, m, c, w, apply);                                                   \
+        ChangesByInputBody(a, x, f, rows);                                                                   \
     }                                                                                                        \
-    Target void ChangesByNeuron##Suffix(const float* a, const float* x, std::uint32_t n, std::uint32_t s,    \
-                                        float r, float m, float* c, float* w, bool apply)                    \
+    Target void ChangesByNeuron##Suffix(const float* a, const float* x, ChangeFactors f,                     \
+                                        const NeuronMajorRows& rows)                                         \
     {                                                                                                        \
-        ChangesByNeuronBody(a, x, n, s, r, m, c, w, apply);                                                  \
+        ChangesByNeuronBody(a, x, f, rows);                                                                  \
     }                                                                                                        \
     Target void Transpose##Suffix(const float* nw, std::uint32_t rowStride, std::uint32_t s, float* w)       \
     {                                                                                                        \
@@ -506,9 +470,17 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         return FirstAboveBody(c, s, tolerance);                                                              \
     }                                                                                                        \
-    const TKernels Kernels##Suffix = {Forward##Suffix,   Tanh##Suffix,           BackSums##Suffix,           \
-                                      SmallBack##Suffix, ChangesByInput##Suffix, ChangesByNeuron##Suffix,    \
-                                      Transpose##Suffix, Subtract##Suffix,       FirstAbove##Suffix};
+    const KernelTable Kernels##Suffix = {                                                                    \
+        .Forward = Forward##Suffix,                                                                          \
+        .Tanh = Tanh##Suffix,                                                                                \
+        .BackSums = BackSums##Suffix,                                                                        \
+        .SmallBack = SmallBack##Suffix,                                                                      \
+        .ChangesByInput = ChangesByInput##Suffix,                                                            \
+        .ChangesByNeuron = ChangesByNeuron##Suffix,                                                          \
+        .Transpose = Transpose##Suffix,                                                                      \
+        .Subtract = Subtract##Suffix,                                                                        \
+        .FirstAbove = FirstAbove##Suffix,                                                                    \
+    };
 
 GLEM_KERNEL_SET(Plain, , false)
 #if defined(__x86_64__)
@@ -534,7 +506,7 @@ bool Supports(KernelPath path)
     return false;
 }
 
-const TKernels* TableOf(KernelPath path)
+const KernelTable* TableOf(KernelPath path)
 {
     switch (path)
     {
@@ -564,7 +536,7 @@ bool Supports(KernelPath path)
     return path == KernelPath::Plain;
 }
 
-const TKernels* TableOf(KernelPath)
+const KernelTable* TableOf(KernelPath)
 {
     return &KernelsPlain;
 }
@@ -577,10 +549,10 @@ KernelPath WidestPath()
 
 // Chosen on first use, so that networks built by static constructors find it too.
 KernelPath CurrentPath = KernelPath::Plain;
-const TKernels* Current = nullptr;
+const KernelTable* Current = nullptr;
 } // namespace
 
-const TKernels& Kernels()
+const KernelTable& Kernels()
 {
     if (Current == nullptr)
         SetKernelPath(WidestPath());

@@ -13,7 +13,35 @@ enum class KernelPath : int
     Avx512 = 2, // x86-64 only
 };
 
-struct TKernels
+// The weights and changes of a layer kept input-major: InputCount rows of Stride values, row k holding
+// every neuron's value of input k.
+struct InputMajorRows
+{
+    float* Weights;
+    float* Changes;
+    std::uint32_t InputCount;
+    std::uint32_t Stride; // a multiple of 8
+};
+
+// The weights and changes of a layer kept neuron-major: NeuronCount rows of RowStride values, row j
+// holding neuron j's value of every input.
+struct NeuronMajorRows
+{
+    float* Weights;
+    float* Changes;
+    std::uint32_t NeuronCount;
+    std::uint32_t RowStride; // a multiple of 8
+};
+
+// The factors of a weight change, c = Rate * ((a x) + Momentum * c), and whether w -= c follows.
+struct ChangeFactors
+{
+    float Rate;
+    float Momentum;
+    bool Apply;
+};
+
+struct KernelTable
 {
     // sums[j] = 0.5 * (sum over k of (2 x[k]) * (2 w[k * stride + j])), k in order, for j < stride.
     void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
@@ -33,14 +61,12 @@ struct TKernels
     void (*SmallBack)(const float* nextDeltas, std::uint32_t nextCount, const float* a, float* w, float* c,
                       const float* y, std::uint32_t count, bool tanhDerivative, float rate, float momentum,
                       bool changes, float* deltas);
-    // Input-major rows: c = rate * ((a[j] * x[k]) + momentum * c) for k < inputCount, j < stride; with
-    // apply also w -= c.
-    void (*ChangesByInput)(const float* a, const float* x, std::uint32_t inputCount, std::uint32_t stride,
-                           float rate, float momentum, float* c, float* w, bool apply);
-    // Neuron-major rows: the same with a[j] for row j < neuronCount and x[k] for k < rowStride.
-    void (*ChangesByNeuron)(const float* a, const float* x, std::uint32_t neuronCount,
-                            std::uint32_t rowStride, float rate, float momentum, float* c, float* w,
-                            bool apply);
+    // Input-major rows: c = rate * ((a[j] * x[k]) + momentum * c) for k < InputCount, j < Stride; with
+    // Apply also w -= c.
+    void (*ChangesByInput)(const float* a, const float* x, ChangeFactors factors, const InputMajorRows& rows);
+    // Neuron-major rows: the same with a[j] for row j < NeuronCount and x[k] for k < RowStride.
+    void (*ChangesByNeuron)(const float* a, const float* x, ChangeFactors factors,
+                            const NeuronMajorRows& rows);
     // Input-major copy of neuron-major rows: w[k * stride + j] = nw[j * rowStride + k] for j < stride
     // and k < rowStride; nw holds stride rows, w rowStride rows.
     void (*Transpose)(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w);
@@ -51,7 +77,7 @@ struct TKernels
 };
 
 // The kernels of the path in use.
-const TKernels& Kernels();
+const KernelTable& Kernels();
 // Every path this processor can run, the plain one first; count in pathCount.
 int SupportedKernelPaths(KernelPath paths[3]);
 // Switches the path in use (for checks that compare paths); false when the processor lacks it.

@@ -12,26 +12,9 @@
 
 namespace
 {
-constexpr std::size_t Alignment = 64; // one cache line, the width of an AVX-512 register
-
 std::uint64_t RoundUp8(std::uint64_t n)
 {
     return (n + 7) / 8 * 8;
-}
-
-float* AllocateZeros(std::size_t count)
-{
-    void* memory = ::operator new[](count * sizeof(float), std::align_val_t(Alignment), std::nothrow);
-    if (memory != nullptr)
-        std::memset(memory, 0, count * sizeof(float));
-    return static_cast<float*>(memory);
-}
-
-void Free(float*& array)
-{
-    if (array != nullptr)
-        ::operator delete[](array, std::align_val_t(Alignment));
-    array = nullptr;
 }
 } // namespace
 
@@ -52,28 +35,30 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
         return;
     const std::size_t stride = RoundUp8(neuronCount);
     const std::size_t inputStride = RoundUp8(inputCount);
-    Sums = AllocateZeros(stride);
-    Outputs = AllocateZeros(stride);
-    Deltas = AllocateZeros(stride);
-    ScaledDeltas = AllocateZeros(stride);
-    Weights =
-        AllocateZeros(inputStride * stride + 8); // never empty, so that a layer without inputs has arrays
+    Sums = AlignedFloats::Zeros(stride);
+    Outputs = AlignedFloats::Zeros(stride);
+    Deltas = AlignedFloats::Zeros(stride);
+    ScaledDeltas = AlignedFloats::Zeros(stride);
+    // Never empty, so that a layer without inputs has arrays.
+    Weights = AlignedFloats::Zeros(inputStride * stride + 8);
     bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights;
     if (complete && !neuronMajor)
     {
-        WeightChanges = AllocateZeros(inputCount * stride + 8);
-        complete = WeightChanges != nullptr;
+        WeightChanges = AlignedFloats::Zeros(inputCount * stride + 8);
+        complete = bool(WeightChanges);
     }
     if (complete && neuronMajor)
     {
         // Whole blocks of 8 rows, the rows beyond the neurons zero, for the transposition.
-        NeuronWeights = AllocateZeros(stride * inputStride + 8);
-        NeuronWeightChanges = AllocateZeros(stride * inputStride + 8);
+        NeuronWeights = AlignedFloats::Zeros(stride * inputStride + 8);
+        NeuronWeightChanges = AlignedFloats::Zeros(stride * inputStride + 8);
         complete = NeuronWeights && NeuronWeightChanges;
     }
     if (!complete)
     {
-        FreeArrays();
+        for (AlignedFloats* array : {&Sums, &Outputs, &Deltas, &ScaledDeltas, &Weights, &WeightChanges,
+                                     &NeuronWeights, &NeuronWeightChanges})
+            *array = AlignedFloats();
         return;
     }
     Stride = static_cast<std::uint32_t>(stride);
@@ -84,69 +69,53 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
     Failed = false;
 }
 
-LayerBP::~LayerBP()
-{
-    FreeArrays();
-}
-
-void LayerBP::FreeArrays()
-{
-    Free(Sums);
-    Free(Outputs);
-    Free(Deltas);
-    Free(ScaledDeltas);
-    Free(Weights);
-    Free(WeightChanges);
-    Free(NeuronWeights);
-    Free(NeuronWeightChanges);
-}
-
 void LayerBP::SetWeight(std::uint32_t j, std::uint32_t k, float value)
 {
-    Weights[std::size_t(k) * Stride + j] = value;
-    if (NeuronWeights != nullptr)
-        NeuronWeights[std::size_t(j) * InputStride + k] = value;
+    Weights.Get()[std::size_t(k) * Stride + j] = value;
+    if (NeuronWeights)
+        NeuronWeights.Get()[std::size_t(j) * InputStride + k] = value;
 }
 
 void LayerBP::SetWeightChange(std::uint32_t j, std::uint32_t k, float value)
 {
-    if (WeightChanges != nullptr)
-        WeightChanges[std::size_t(k) * Stride + j] = value;
+    if (WeightChanges)
+        WeightChanges.Get()[std::size_t(k) * Stride + j] = value;
     else
-        NeuronWeightChanges[std::size_t(j) * InputStride + k] = value;
+        NeuronWeightChanges.Get()[std::size_t(j) * InputStride + k] = value;
 }
 
 void LayerBP::RefreshInputMajorWeights()
 {
-    Kernels().Transpose(NeuronWeights, InputStride, Stride, Weights);
+    Kernels().Transpose(NeuronWeights.Get(), InputStride, Stride, Weights.Get());
 }
 
 void LayerBP::Compute()
 {
     if (NeuronCount == 0)
         return;
-    const TKernels& kernels = Kernels();
+    const KernelTable& kernels = Kernels();
     if (Inputs != nullptr)
-        kernels.Forward(Inputs, InputCount, Weights, Stride, Sums);
+        kernels.Forward(Inputs, InputCount, Weights.Get(), Stride, Sums.Get());
     else
-        std::memset(Sums, 0, Stride * sizeof(float)); // unlinked inputs contribute nothing
+        std::memset(Sums.Get(), 0, Stride * sizeof(float)); // unlinked inputs contribute nothing
     if (ActivationKind == 1)
-        kernels.Tanh(Sums, Outputs, Stride);
+        kernels.Tanh(Sums.Get(), Outputs.Get(), Stride);
     else
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
-            Outputs[j] = ActivationOf(ActivationKind, Sums[j]);
+            Outputs.Get()[j] = ActivationOf(ActivationKind, Sums.Get()[j]);
 }
 
 void LayerBP::ApplyWeightChanges()
 {
     if (NeuronCount == 0)
         return;
-    if (NeuronWeights == nullptr)
+    if (!NeuronWeights)
     {
-        Kernels().Subtract(Weights, WeightChanges, std::size_t(InputCount) * Stride);
+        Kernels().Subtract(Weights.Get(), WeightChanges.Get(), std::size_t(InputCount) * Stride);
         return;
     }
-    Kernels().Subtract(NeuronWeights, NeuronWeightChanges, std::size_t(NeuronCount) * InputStride);
+    Kernels().Subtract(NeuronWeights.Get(), NeuronWeightChanges.Get(),
+                       std::size_t(NeuronCount) * InputStride);
     RefreshInputMajorWeights();
 }
 
@@ -159,11 +128,11 @@ void LayerBP::RandomizeWeights(float scale)
 
 bool LayerBP::IsStable() const
 {
-    if (NeuronWeightChanges != nullptr)
+    if (NeuronWeightChanges)
     {
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
         {
-            const float* row = NeuronWeightChanges + std::size_t(j) * InputStride;
+            const float* row = NeuronWeightChanges.Get() + std::size_t(j) * InputStride;
             const std::uint32_t k = Kernels().FirstAbove(row, InputStride, Tolerance);
             if (k < InputCount)
             {
@@ -175,7 +144,7 @@ bool LayerBP::IsStable() const
     }
     // Most often every change is within the tolerance, which one pass over the whole array shows.
     const std::uint32_t total = InputCount * Stride;
-    if (Kernels().FirstAbove(WeightChanges, total, Tolerance) == total)
+    if (Kernels().FirstAbove(WeightChanges.Get(), total, Tolerance) == total)
         return true;
     // The earliest neuron with an unstable change: each input row is searched across the neurons at
     // once, then that neuron's changes are taken in input order for the first excess.
@@ -183,7 +152,7 @@ bool LayerBP::IsStable() const
     for (std::uint32_t k = 0; k < InputCount && first > 0; ++k)
     {
         const std::uint32_t j =
-            Kernels().FirstAbove(WeightChanges + std::size_t(k) * Stride, first, Tolerance);
+            Kernels().FirstAbove(WeightChanges.Get() + std::size_t(k) * Stride, first, Tolerance);
         first = j < first ? j : first;
     }
     if (first >= NeuronCount)
@@ -203,43 +172,44 @@ bool LayerBP::IsStable() const
 void LayerBP::ComputeOutputDeltas(const float* targets)
 {
     for (std::uint32_t j = 0; j < NeuronCount; ++j)
-        Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * (Outputs[j] - targets[j]);
+        Deltas.Get()[j] = DerivativeOf(ActivationKind, Outputs.Get()[j]) * (Outputs.Get()[j] - targets[j]);
 }
 
 void LayerBP::ComputeHiddenDeltas(const LayerBP& next)
 {
     const bool tanhKind = ActivationKind == 1;
-    if (next.NeuronWeights != nullptr)
-        Kernels().BackSums(next.Deltas, next.NeuronCount, next.NeuronWeights, next.InputStride, Outputs,
-                           tanhKind, Deltas);
+    if (next.NeuronWeights)
+        Kernels().BackSums(next.Deltas.Get(), next.NeuronCount, next.NeuronWeights.Get(), next.InputStride,
+                           Outputs.Get(), tanhKind, Deltas.Get());
     else if (next.Stride == 8 && next.InputCount == NeuronCount)
-        Kernels().SmallBack(next.Deltas, next.NeuronCount, nullptr, next.Weights, nullptr, Outputs,
-                            NeuronCount, tanhKind, 0.0f, 0.0f, false, Deltas);
+        Kernels().SmallBack(next.Deltas.Get(), next.NeuronCount, nullptr, next.Weights.Get(), nullptr,
+                            Outputs.Get(), NeuronCount, tanhKind, 0.0f, 0.0f, false, Deltas.Get());
     else
         for (std::uint32_t j = 0; j < NeuronCount && j < next.InputCount; ++j)
         {
             float s = 0.0f;
             for (std::uint32_t k = 0; k < next.NeuronCount; ++k)
-                s = s + next.Deltas[k] * next.GetWeight(k, j);
-            Deltas[j] = tanhKind ? (1.0f - Outputs[j] * Outputs[j]) * s : s;
+                s = s + next.Deltas.Get()[k] * next.GetWeight(k, j);
+            Deltas.Get()[j] = tanhKind ? (1.0f - Outputs.Get()[j] * Outputs.Get()[j]) * s : s;
         }
     if (!tanhKind)
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
-            Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * Deltas[j];
+            Deltas.Get()[j] = DerivativeOf(ActivationKind, Outputs.Get()[j]) * Deltas.Get()[j];
 }
 
 bool LayerBP::ComputeHiddenDeltasAndApplyChangesOf(LayerBP& next)
 {
-    if (NeuronCount == 0 || next.NeuronWeights != nullptr || next.Stride != 8 || next.Inputs != Outputs ||
+    if (NeuronCount == 0 || next.NeuronWeights || next.Stride != 8 || next.Inputs != Outputs.Get() ||
         next.InputCount != NeuronCount)
         return false;
     const bool tanhKind = ActivationKind == 1;
     next.ScaleDeltas();
-    Kernels().SmallBack(next.Deltas, next.NeuronCount, next.ScaledDeltas, next.Weights, next.WeightChanges,
-                        Outputs, NeuronCount, tanhKind, LearningRate, Momentum, true, Deltas);
+    Kernels().SmallBack(next.Deltas.Get(), next.NeuronCount, next.ScaledDeltas.Get(), next.Weights.Get(),
+                        next.WeightChanges.Get(), Outputs.Get(), NeuronCount, tanhKind, LearningRate,
+                        Momentum, true, Deltas.Get());
     if (!tanhKind)
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
-            Deltas[j] = DerivativeOf(ActivationKind, Outputs[j]) * Deltas[j];
+            Deltas.Get()[j] = DerivativeOf(ActivationKind, Outputs.Get()[j]) * Deltas.Get()[j];
     return true;
 }
 
@@ -247,7 +217,7 @@ void LayerBP::ScaleDeltas()
 {
     const float keep = 1.0f - Momentum;
     for (std::uint32_t j = 0; j < Stride; ++j)
-        ScaledDeltas[j] = keep * Deltas[j];
+        ScaledDeltas.Get()[j] = keep * Deltas.Get()[j];
 }
 
 void LayerBP::ComputeWeightChanges(bool apply)
@@ -255,15 +225,16 @@ void LayerBP::ComputeWeightChanges(bool apply)
     if (NeuronCount == 0 || Inputs == nullptr)
         return;
     ScaleDeltas();
-    const TKernels& kernels = Kernels();
-    if (NeuronWeights == nullptr)
+    const KernelTable& kernels = Kernels();
+    const ChangeFactors factors = {LearningRate, Momentum, apply};
+    if (!NeuronWeights)
     {
-        kernels.ChangesByInput(ScaledDeltas, Inputs, InputCount, Stride, LearningRate, Momentum,
-                               WeightChanges, Weights, apply);
+        kernels.ChangesByInput(ScaledDeltas.Get(), Inputs, factors,
+                               {Weights.Get(), WeightChanges.Get(), InputCount, Stride});
         return;
     }
-    kernels.ChangesByNeuron(ScaledDeltas, Inputs, NeuronCount, InputStride, LearningRate, Momentum,
-                            NeuronWeightChanges, NeuronWeights, apply);
+    kernels.ChangesByNeuron(ScaledDeltas.Get(), Inputs, factors,
+                            {NeuronWeights.Get(), NeuronWeightChanges.Get(), NeuronCount, InputStride});
     if (apply)
         RefreshInputMajorWeights();
 }

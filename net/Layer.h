@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "net/AlignedFloats.h"
+
 // Base of the layers: the neuron count and whether the layer was built.
 class LayerFF
 {
@@ -25,7 +27,6 @@ class LayerBP : public LayerFF
     // Builds neuronCount neurons with inputCount inputs each, all values 0, neuron-major when asked;
     // Failed and no neurons when neuronCount is 0 or memory runs out.
     LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor = false);
-    ~LayerBP();
     LayerBP(const LayerBP&) = delete;
     LayerBP& operator=(const LayerBP&) = delete;
 
@@ -46,36 +47,42 @@ class LayerBP : public LayerFF
 
     float GetSum(std::uint32_t j) const
     {
-        return Sums[j];
+        return Sums.Get()[j];
     }
     float GetOutput(std::uint32_t j) const
     {
-        return Outputs[j];
+        return Outputs.Get()[j];
     }
     float GetDelta(std::uint32_t j) const
     {
-        return Deltas[j];
+        return Deltas.Get()[j];
     }
+    // The weight of input k of neuron j; a neuron-major layer answers from its own rows.
     float GetWeight(std::uint32_t j, std::uint32_t k) const
     {
-        return Weights[std::size_t(k) * Stride + j];
+        return NeuronWeights ? NeuronWeights.Get()[std::size_t(j) * InputStride + k]
+                             : Weights.Get()[std::size_t(k) * Stride + j];
     }
     float GetWeightChange(std::uint32_t j, std::uint32_t k) const
     {
-        return WeightChanges != nullptr ? WeightChanges[std::size_t(k) * Stride + j]
-                                        : NeuronWeightChanges[std::size_t(j) * InputStride + k];
+        return NeuronWeightChanges ? NeuronWeightChanges.Get()[std::size_t(j) * InputStride + k]
+                                   : WeightChanges.Get()[std::size_t(k) * Stride + j];
+    }
+    const float* GetOutputs() const // the Stride outputs, for the next layer's Inputs
+    {
+        return Outputs.Get();
     }
     void SetSum(std::uint32_t j, float value)
     {
-        Sums[j] = value;
+        Sums.Get()[j] = value;
     }
     void SetOutput(std::uint32_t j, float value)
     {
-        Outputs[j] = value;
+        Outputs.Get()[j] = value;
     }
     void SetDelta(std::uint32_t j, float value)
     {
-        Deltas[j] = value;
+        Deltas.Get()[j] = value;
     }
     void SetWeight(std::uint32_t j, std::uint32_t k, float value);
     void SetWeightChange(std::uint32_t j, std::uint32_t k, float value);
@@ -84,24 +91,23 @@ class LayerBP : public LayerFF
     std::uint32_t Unallocated = 1; // 1 until the arrays exist, then 0
     const float* Inputs = nullptr; // none; the previous layer's outputs, linked by NetBP::Connect
 
-    // The arrays, 64-byte aligned, Stride elements per input row (NeuronCount rounded up to 8 with
-    // zeros beyond), for the network's loops.
-    std::uint32_t Stride = 0;       // 0; row length of the input-major arrays
-    float* Sums = nullptr;          // Stride sums
-    float* Outputs = nullptr;       // Stride outputs
-    float* Deltas = nullptr;        // Stride error terms
-    float* Weights = nullptr;       // InputCount rows of Stride weights (in a neuron-major layer, a copy)
-    float* WeightChanges = nullptr; // InputCount rows of Stride changes, 0 until the first step; none
-                                    // in a neuron-major layer
-    float* NeuronWeights = nullptr; // none, or NeuronCount rows of InputStride weights
-    float* NeuronWeightChanges = nullptr; // none, or NeuronCount rows of InputStride changes
-    std::uint32_t InputStride = 0; // 0; row length of the neuron-major copy (InputCount rounded up to 8)
-
   private:
-    void FreeArrays();
     void ScaleDeltas();              // ScaledDeltas from Deltas and Momentum
     void RefreshInputMajorWeights(); // the forward copy of a neuron-major layer's weights
-    float* ScaledDeltas = nullptr;   // Stride values (1 - Momentum) * Delta, scratch of a training step
+
+    // The arrays, Stride elements per input row (NeuronCount rounded up to 8 with zeros beyond), for
+    // the network's loops.
+    std::uint32_t Stride = 0;          // 0; row length of the input-major arrays
+    std::uint32_t InputStride = 0;     // 0; row length of the neuron-major rows (InputCount rounded up to 8)
+    AlignedFloats Sums;                // Stride sums
+    AlignedFloats Outputs;             // Stride outputs
+    AlignedFloats Deltas;              // Stride error terms
+    AlignedFloats ScaledDeltas;        // Stride values (1 - Momentum) * Delta, scratch of a training step
+    AlignedFloats Weights;             // InputCount rows of Stride weights; in a neuron-major layer a copy
+                                       // derived from NeuronWeights after every change, never written else
+    AlignedFloats WeightChanges;       // InputCount rows of Stride changes; none in a neuron-major layer
+    AlignedFloats NeuronWeights;       // none, or NeuronCount rows of InputStride weights
+    AlignedFloats NeuronWeightChanges; // none, or NeuronCount rows of InputStride changes
 };
 
 // Whether layer index of a network, with neuronCount neurons, keeps the neuron-major layout: from the

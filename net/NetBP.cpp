@@ -67,7 +67,7 @@ int NetBP::Connect()
             return 1;
         if (previous == nullptr || previous->NeuronCount == 0 || layer->InputCount != previous->NeuronCount)
             return 2;
-        layer->Inputs = previous->Outputs;
+        layer->Inputs = previous->GetOutputs();
     }
     Connected = LayerCount > 0;
     return 0;
@@ -79,7 +79,7 @@ void NetBP::SetInput(const float* values)
     if (LayerCount == 0 || Layers[0] == nullptr)
         return;
     for (std::uint32_t j = 0; j < Layers[0]->NeuronCount; ++j)
-        Layers[0]->Outputs[j] = values[j];
+        Layers[0]->SetOutput(j, values[j]);
 }
 
 void NetBP::Compute()

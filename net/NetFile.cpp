@@ -125,8 +125,12 @@ int NetBP::Parse(std::string_view text)
         complete = layer != nullptr && !layer->Failed;
         for (std::uint32_t j = 0; complete && j < neuronCount; ++j)
         {
-            complete = Value(scanner, "|+", layer->Sums[j]) && Value(scanner, "||", layer->Outputs[j]) &&
-                       Value(scanner, "||", layer->Deltas[j]);
+            float sum = 0.0f, output = 0.0f, delta = 0.0f;
+            complete =
+                Value(scanner, "|+", sum) && Value(scanner, "||", output) && Value(scanner, "||", delta);
+            layer->SetSum(j, sum);
+            layer->SetOutput(j, output);
+            layer->SetDelta(j, delta);
             for (std::uint32_t k = 0; complete && k < inputCount; ++k)
             {
                 float weight = 0.0f;

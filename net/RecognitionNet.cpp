@@ -95,7 +95,7 @@ ContactClass TRecognitionNet::Recognize()
     if (!IsConnected() || output == nullptr || output->NeuronCount < ContactClassCount)
         return NoContactClass;
     Compute();
-    return NearestClass(output->Outputs);
+    return NearestClass(output->GetOutputs());
 }
 
 std::uint32_t TRecognitionNet::GetOutputCount() const
@@ -116,6 +116,6 @@ void TRecognitionNet::RecognizeBatch(const SensorReading* readings, std::size_t 
         SetInput(readings[i]);
         classes[i] = Recognize();
         if (outputs != nullptr && output != nullptr)
-            std::memcpy(outputs + i * outputCount, output->Outputs, outputCount * sizeof(float));
+            std::memcpy(outputs + i * outputCount, output->GetOutputs(), outputCount * sizeof(float));
     }
 }

@@ -1,6 +1,8 @@
 #include "net/RecognitionSystem.h"
 
+#include <cmath>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "common/TextFile.h"
@@ -13,6 +15,70 @@ namespace
 {
 constexpr std::uint32_t InputCount = 3;  // Fx, Fz, My
 constexpr std::uint32_t OutputCount = 6; // the five classes and one for no class
+
+// Whether the neuron values of the last step are finite. A weight that has become non-finite shows
+// here at the next step at the latest, since every input of its neuron's sum meets it.
+bool NeuronsFinite(const NetBP& net)
+{
+    bool finite = true;
+    for (std::uint32_t i = 1; i < net.LayerCount; ++i)
+    {
+        const LayerBP& layer = *net.GetLayer(i);
+        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+            finite &= std::isfinite(layer.GetSum(j)) & std::isfinite(layer.GetOutput(j)) &
+                      std::isfinite(layer.GetDelta(j));
+    }
+    return finite;
+}
+
+// Whether every value that the network file holds, and every weight change, is finite.
+bool AllFinite(const NetBP& net)
+{
+    if (!NeuronsFinite(net))
+        return false;
+    bool finite = true;
+    for (std::uint32_t i = 1; i < net.LayerCount; ++i)
+    {
+        const LayerBP& layer = *net.GetLayer(i);
+        for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+            for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+                finite &= std::isfinite(layer.GetWeight(j, k)) & std::isfinite(layer.GetWeightChange(j, k));
+    }
+    return finite;
+}
+
+// The floats of a network's copy: per layer its sums, outputs and error terms, and from layer 1 on its
+// weights and weight changes.
+std::size_t CopySize(const NetBP& net)
+{
+    std::size_t size = 0;
+    for (std::uint32_t i = 0; i < net.LayerCount; ++i)
+    {
+        const LayerBP& layer = *net.GetLayer(i);
+        size += 3 * std::size_t(layer.NeuronCount) + 2 * std::size_t(layer.NeuronCount) * layer.InputCount;
+    }
+    return size;
+}
+
+// Visits every value of the copy in one fixed order; visit(get, set) for each.
+template <typename TVisit> void VisitValues(NetBP& net, TVisit visit)
+{
+    for (std::uint32_t i = 0; i < net.LayerCount; ++i)
+    {
+        LayerBP& layer = *net.GetLayer(i);
+        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+        {
+            visit(layer.GetSum(j), [&](float v) { layer.SetSum(j, v); });
+            visit(layer.GetOutput(j), [&](float v) { layer.SetOutput(j, v); });
+            visit(layer.GetDelta(j), [&](float v) { layer.SetDelta(j, v); });
+            for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+            {
+                visit(layer.GetWeight(j, k), [&](float v) { layer.SetWeight(j, k, v); });
+                visit(layer.GetWeightChange(j, k), [&](float v) { layer.SetWeightChange(j, k, v); });
+            }
+        }
+    }
+}
 } // namespace
 
 TRecognitionSystem::TRecognitionSystem() = default;
@@ -60,23 +126,66 @@ std::string TRecognitionSystem::GetNetFileName() const
     return Net != nullptr ? Net->FileName : std::string();
 }
 
-int TRecognitionSystem::LearnPass()
+int TRecognitionSystem::KeepPassStart()
 {
+    const std::size_t size = CopySize(*Net);
+    if (size != PassStartSize)
+    {
+        PassStart.reset(new (std::nothrow) float[size]);
+        PassStartSize = PassStart != nullptr ? size : 0;
+        if (PassStart == nullptr)
+            return 1;
+    }
+    float* value = PassStart.get();
+    VisitValues(*Net, [&](float v, auto) { *value++ = v; });
+    PassStartSteps = Net->GetStepsLeft();
+    return 0;
+}
+
+void TRecognitionSystem::RestorePassStart()
+{
+    const float* value = PassStart.get();
+    VisitValues(*Net, [&](float, auto set) { set(*value++); });
+    Net->SetStepsLeft(PassStartSteps);
+}
+
+int TRecognitionSystem::LearnPass(const std::atomic<bool>* stop)
+{
+    PassSteps = 0;
     TPatternElem sample;
     if (LearnPattern.GetFirst(sample) != 0 || Net == nullptr || !Net->IsUsable())
-        return 1;
-    for (;;)
+        return LearnNotFinished;
+    bool kept = false;
+    // Every path after a step checks the whole network, so that no pass leaves a non-finite value.
+    const auto afterSteps = [&](int result) {
+        if (PassSteps == 0 || AllFinite(*Net))
+            return result;
+        RestorePassStart();
+        return static_cast<int>(LearnDiverged);
+    };
+    for (std::uint64_t seen = 1;; ++seen)
     {
         if (Net->GetStepsLeft() <= 0 && Net->IsStable())
-            return 0;
+            return afterSteps(LearnFinished);
         // A label outside the five classes teaches nothing: the sample makes no step.
         if (sample.Label >= 0 && sample.Label < ContactClassCount)
         {
+            if (!kept && KeepPassStart() != 0)
+                return LearnOutOfMemory;
+            kept = true;
             Net->CountStep();
             Net->LearnSample(sample.Reading, sample.Label);
+            ++PassSteps;
+            if (!NeuronsFinite(*Net))
+            {
+                RestorePassStart();
+                return LearnDiverged;
+            }
         }
         if (LearnPattern.GetNext(sample) != 0)
-            return 1;
+            return afterSteps(LearnNotFinished);
+        if (stop != nullptr && seen % StopCheckInterval == 0 && stop->load(std::memory_order_relaxed))
+            return afterSteps(LearnStopped);
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +9,17 @@
 #include "scene/ForceSensor.h"
 
 class TRecognitionNet;
+
+// How a training pass ended.
+enum LearnPassResult : int
+{
+    LearnFinished = 0,    // training is finished: the stop test succeeded
+    LearnNotFinished = 1, // the pass reached the end of the set; also for an empty set or no usable network
+    LearnDiverged = 2,    // a step gave a value that is not finite; the network is back as it was before
+                          // the pass, and GetPassSteps() counts the steps up to the diverging one
+    LearnStopped = 3,     // a stop was requested: the pass ended after a step, with the network whole
+    LearnOutOfMemory = 4, // no memory for the copy that a divergence would restore; no step was made
+};
 
 // The contact recogniser the program holds: the current 3-N-6 network and the force sensor.
 class TRecognitionSystem
@@ -17,7 +30,8 @@ class TRecognitionSystem
     TRecognitionSystem(const TRecognitionSystem&) = delete;
     TRecognitionSystem& operator=(const TRecognitionSystem&) = delete;
 
-    // 0 with a new random 3-hidden-6 network installed; 1 with the current network kept (hidden 0, too large).
+    // 0 with a new random 3-hidden-6 network installed; 1 with the current network kept (hidden 0, too
+    // large).
     int NewNet(std::uint32_t hidden);
     // 0 with the file's network installed and connected; otherwise a FileResult code and the current
     // network kept unchanged (cannot open, not a network file, sizes the recogniser cannot use).
@@ -31,16 +45,36 @@ class TRecognitionSystem
     SensorReading CurrentReading();
     // Classifies a fresh reading; class 0 when there is no usable network.
     ContactClass Recognize();
-    // One pass over LearnPattern: 0 training finished, 1 not finished (also for an empty set or no network).
-    int LearnPass();
+    // One pass over LearnPattern, a LearnPassResult. A non-finite value stops the pass at once and
+    // puts the network back as it was before the pass, so that it never holds one afterwards. With a
+    // stop flag, the pass looks at it every StopCheckInterval samples and ends when it is set.
+    int LearnPass(const std::atomic<bool>* stop = nullptr);
+    // The training steps that the last LearnPass made, up to and including a diverging one.
+    std::uint64_t GetPassSteps() const
+    {
+        return PassSteps;
+    }
     bool IsStable() const;
 
     TRecognitionNet* GetNet() const; // the current network, or none
 
-    TForceSensor Sensor;             // serves recognition and manual labelling
+    TForceSensor Sensor; // serves recognition and manual labelling
+
+    // Samples between two looks at the stop flag: often enough to stop a long pass within a moment,
+    // rare enough to cost nothing.
+    static constexpr std::uint32_t StopCheckInterval = 256;
 
   private:
+    // Keeps the network as it was before the pass, allocated once per network size: 0, or 1 without
+    // memory.
+    int KeepPassStart();
+    void RestorePassStart();
+
     std::unique_ptr<TRecognitionNet> Net; // the current network; none until the first NewNet or OpenNet
+    std::unique_ptr<float[]> PassStart;   // none; the network's values before the pass under way
+    std::size_t PassStartSize = 0;        // 0; floats in PassStart
+    std::int32_t PassStartSteps = 0;      // 0; StepsLeft before the pass under way
+    std::uint64_t PassSteps = 0;          // 0; steps of the last pass
 };
 
 extern TRecognitionSystem RecognitionSystem;

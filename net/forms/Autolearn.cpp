@@ -13,6 +13,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "app/FormFrame.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 
@@ -30,10 +31,22 @@ const QColor LineGreen(0, 128, 0);
 TAutoLearnForm::TAutoLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::TAutoLearnForm)
 {
     Form->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    SetDialogFrame(*this);
+    SetupChart();
+    AutoLearnTimer = new QTimer(this);
+    AutoLearnTimer->setObjectName(QStringLiteral("AutoLearnTimer"));
+    AutoLearnTimer->setInterval(PassPeriodMs);
+    connect(AutoLearnTimer, &QTimer::timeout, this, &TAutoLearnForm::AutoLearnTimerTimer);
+    connect(Form->AutoLearnButton, &QPushButton::clicked, this, &TAutoLearnForm::AutoLearnButtonClick);
+}
 
+TAutoLearnForm::~TAutoLearnForm()
+{
+    delete Form;
+}
+
+void TAutoLearnForm::SetupChart()
+{
     auto* chart = new QChart();
     chart->setBackgroundBrush(Silver);
     chart->setBackgroundRoundness(0);
@@ -73,18 +86,6 @@ TAutoLearnForm::TAutoLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::
 
     Form->Chart1->setChart(chart);
     Form->Chart1->setRenderHint(QPainter::Antialiasing, false);
-    Form->AutoLearnLabel->raise();
-
-    AutoLearnTimer = new QTimer(this);
-    AutoLearnTimer->setObjectName(QStringLiteral("AutoLearnTimer"));
-    AutoLearnTimer->setInterval(PassPeriodMs);
-    connect(AutoLearnTimer, &QTimer::timeout, this, &TAutoLearnForm::AutoLearnTimerTimer);
-    connect(Form->AutoLearnButton, &QPushButton::clicked, this, &TAutoLearnForm::AutoLearnButtonClick);
-}
-
-TAutoLearnForm::~TAutoLearnForm()
-{
-    delete Form;
 }
 
 void TAutoLearnForm::AutoLearnButtonClick()

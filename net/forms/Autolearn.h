@@ -28,6 +28,9 @@ class TAutoLearnForm : public QDialog
     QTimer* AutoLearnTimer; // 100 ms, stopped until the button is pressed
 
   private:
+    // A flat silver chart: one green line, the pass number on top titled "Обучение", the value
+    // axis hidden, and a legend with the last value.
+    void SetupChart();
     void AppendPoint(double value);
 
     Ui::TAutoLearnForm* Form; // the widgets of Autolearn.ui

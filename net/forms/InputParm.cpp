@@ -3,14 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/FormFrame.h"
 #include "ui_InputParm.h"
 
 TInputParmForm::TInputParmForm(QWidget* parent) : QDialog(parent), Form(new Ui::TInputParmForm)
 {
     Form->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    SetDialogFrame(*this);
     connect(Form->InputParmButton, &QPushButton::clicked, this, &TInputParmForm::InputParmButtonClick);
     // The entry is left when the focus moves to another control of this dialog; closing the dialog or
     // switching to another window does not count.

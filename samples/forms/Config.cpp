@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "app/FormFrame.h"
 #include "samples/SensorErrorSettings.h"
 #include "ui_Config.h"
 
@@ -22,9 +23,7 @@ bool ReadSpread(const QLineEdit* edit, std::uint32_t& spread)
 TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent), Form(new Ui::TConfigForm)
 {
     Form->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    SetDialogFrame(*this);
 
     std::uint32_t fx = 0;
     std::uint32_t fz = 0;

@@ -2,14 +2,13 @@
 
 #include <QMessageBox>
 
+#include "app/FormFrame.h"
 #include "ui_InputNumbElem.h"
 
 TInputNumbElemForm::TInputNumbElemForm(QWidget* parent) : QDialog(parent), Form(new Ui::TInputNumbElemForm)
 {
     Form->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    SetDialogFrame(*this);
     connect(Form->InputNumElemButton, &QPushButton::clicked, this,
             &TInputNumbElemForm::InputNumElemButtonClick);
 }

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 
+#include "app/FormFrame.h"
 #include "common/Types.h"
 #include "scene/Peg.h"
 #include "ui_Learn.h"
@@ -9,9 +10,7 @@
 TLearnForm::TLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::TLearnForm)
 {
     Form->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    SetDialogFrame(*this);
 
     LearnItems = new QButtonGroup(this);
     LearnItems->addButton(Form->LearnItem0, NoContactClass);

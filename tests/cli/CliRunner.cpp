@@ -12,8 +12,10 @@
 #include <sstream>
 #include <thread>
 
-TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
-               const std::string& stdoutPath)
+namespace
+{
+TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
+              const std::vector<TTimedSignal>& signals, const std::string& stdoutPath)
 {
     const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
     const std::string errPath = folder + "/.stderr";
@@ -42,13 +44,25 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
     TCliRun run;
     if (child < 0)
         return run;
-    if (interruptAfterSeconds > 0.0)
-    {
-        std::this_thread::sleep_for(std::chrono::duration<double>(interruptAfterSeconds));
-        kill(child, SIGINT);
-    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     int status = 0;
-    waitpid(child, &status, 0);
+    bool ended = false;
+    for (const TTimedSignal& signal : signals)
+    {
+        // Waits for the signal's time, or for the end of the child, whichever comes first.
+        while (!ended && Clock::now() - start < std::chrono::duration<double>(signal.AfterSeconds))
+        {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended)
+            kill(child, signal.Signal);
+    }
+    if (!ended)
+        waitpid(child, &status, 0);
+    run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.Err = ReadFile(errPath);
     std::filesystem::remove(errPath);
@@ -57,6 +71,22 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
     run.Out = ReadFile(outPath);
     std::filesystem::remove(outPath);
     return run;
+}
+} // namespace
+
+TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::string>& args,
+                          const std::vector<TTimedSignal>& signals)
+{
+    return Spawn(folder, args, signals, "");
+}
+
+TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
+               const std::string& stdoutPath)
+{
+    std::vector<TTimedSignal> signals;
+    if (interruptAfterSeconds > 0.0)
+        signals.push_back({interruptAfterSeconds, SIGINT});
+    return Spawn(folder, args, signals, stdoutPath);
 }
 
 std::string ReadFile(const std::string& path)

@@ -7,10 +7,23 @@
 // What one run of glem-cli left behind.
 struct TCliRun
 {
-    int Status = -1; // the exit status; 128 + the signal when a signal ended it
-    std::string Out; // standard output
-    std::string Err; // standard error
+    int Status = -1;      // the exit status; 128 + the signal when a signal ended it
+    std::string Out;      // standard output
+    std::string Err;      // standard error
+    double Seconds = 0.0; // from the start to the end of the run
 };
+
+// A signal sent to a running glem-cli this many seconds after its start.
+struct TTimedSignal
+{
+    double AfterSeconds;
+    int Signal;
+};
+
+// Runs the built glem-cli with args in folder, sends it the signals at their times (those due after
+// it ended are not sent) and waits for it; Seconds tells how long it ran.
+TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::string>& args,
+                          const std::vector<TTimedSignal>& signals);
 
 // Runs the built glem-cli with args in folder and waits for it. With interruptAfterSeconds above 0
 // it is sent SIGINT after that time; with a stdoutPath its standard output goes there (Out stays empty).

@@ -171,7 +171,7 @@ TEST_F(SweepTest, FailedPointIsReportedAndTheOthersGoOn)
     std::filesystem::create_directories(Path("kept/002-h5-e0-0-0/net.img"));
     const TCliRun sweep = Run({"sweep", "--hidden", "4,5,6", "--train", "100", "--check", "50",
                                "--max-passes", "20", "--jobs", "2", "--csv", "sweep.csv", "--keep", "kept"});
-    EXPECT_EQ(sweep.Status, 4) << sweep.Err;
+    EXPECT_EQ(sweep.Status, 6) << sweep.Err;
     const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2][StatusColumn], "failed");

@@ -100,7 +100,7 @@ TEST(LayerTest, EmptyLayerFailsAndHoldsNothing)
     EXPECT_EQ(layer.NeuronCount, 0u);
     EXPECT_EQ(layer.InputCount, 0u);
     EXPECT_EQ(layer.Unallocated, 1u);
-    EXPECT_EQ(layer.Weights, nullptr);
+    EXPECT_EQ(layer.GetOutputs(), nullptr);
     EXPECT_TRUE(layer.IsStable());
 }
 
@@ -162,7 +162,16 @@ TEST(LayerTest, BothLayoutsApplyTheSameChanges)
             EXPECT_EQ(inputMajor.GetWeight(j, k),
                       static_cast<float>(j * 100 + k) - (static_cast<float>(k) * 0.5f - 1.0f));
             EXPECT_EQ(neuronMajor.GetWeight(j, k), inputMajor.GetWeight(j, k)) << j << " " << k;
-            EXPECT_EQ(neuronMajor.NeuronWeights[j * neuronMajor.InputStride + k], inputMajor.GetWeight(j, k));
         }
+    // The forward copy of the neuron-major weights follows the change too.
+    float inputs[21];
+    for (std::uint32_t k = 0; k < 21; ++k)
+        inputs[k] = static_cast<float>(k) * 0.01f - 0.1f;
+    inputMajor.Inputs = inputs;
+    neuronMajor.Inputs = inputs;
+    inputMajor.Compute();
+    neuronMajor.Compute();
+    for (std::uint32_t j = 0; j < 11; ++j)
+        EXPECT_EQ(neuronMajor.GetSum(j), inputMajor.GetSum(j)) << j;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -422,4 +424,133 @@ TEST(RecognitionNetDeathTest, CallersMistakesStopADebugBuild)
     net.RecognizeBatch(nullptr, 0, nullptr); // an empty batch reads and writes nothing
 }
 #endif
+// Every value of a network bit for bit, with its step count: what a restored network must match.
+std::vector<std::uint32_t> ExactValues(const NetBP& net)
+{
+    std::vector<std::uint32_t> bits;
+    const auto add = [&](float value) {
+        std::uint32_t b = 0;
+        std::memcpy(&b, &value, sizeof b);
+        bits.push_back(b);
+    };
+    for (std::uint32_t i = 0; i < net.LayerCount; ++i)
+    {
+        const LayerBP& layer = *net.GetLayer(i);
+        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+        {
+            add(layer.GetSum(j));
+            add(layer.GetOutput(j));
+            add(layer.GetDelta(j));
+            for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+            {
+                add(layer.GetWeight(j, k));
+                add(layer.GetWeightChange(j, k));
+            }
+        }
+    }
+    bits.push_back(static_cast<std::uint32_t>(net.GetStepsLeft()));
+    return bits;
+}
+
+bool EveryValueFinite(const NetBP& net)
+{
+    for (std::uint32_t i = 0; i < net.LayerCount; ++i)
+    {
+        const LayerBP& layer = *net.GetLayer(i);
+        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+        {
+            if (!std::isfinite(layer.GetSum(j)) || !std::isfinite(layer.GetOutput(j)) ||
+                !std::isfinite(layer.GetDelta(j)))
+                return false;
+            for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+                if (!std::isfinite(layer.GetWeight(j, k)) || !std::isfinite(layer.GetWeightChange(j, k)))
+                    return false;
+        }
+    }
+    return true;
+}
+
+// A set whose training overflows: the passes before the diverging one, the weight every weight of the
+// network is set to (0 keeps the random ones), and the sample that overflows, after good ones.
+struct TDivergenceCase
+{
+    const char* Name;
+    float Weight;
+    float Reading;
+    std::uint64_t GoodSamples;
+};
+
+TEST_F(RecognitionTest, DivergingStepPutsTheNetworkBackAsBeforeThePass)
+{
+    const TDivergenceCase cases[] = {
+        {"a reading of 1e38 as the only sample", 0.0f, 1e38f, 0},
+        {"weights of 3e38 and ordinary readings", 3e38f, 0.5f, 0},
+        {"weights of 3e38 after good samples", 3e38f, 0.5f, 3},
+    };
+    for (const TDivergenceCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        LearnPattern.Clear();
+        ASSERT_EQ(System.NewNet(3), 0);
+        TRecognitionNet& net = *System.GetNet();
+        if (c.Weight != 0.0f)
+            for (std::uint32_t i = 1; i < net.LayerCount; ++i)
+                for (std::uint32_t j = 0; j < net.GetLayer(i)->NeuronCount; ++j)
+                    for (std::uint32_t k = 0; k < net.GetLayer(i)->InputCount; ++k)
+                        net.GetLayer(i)->SetWeight(j, k, c.Weight);
+        for (std::uint64_t n = 0; n < c.GoodSamples; ++n)
+            AddSample(static_cast<ContactClass>(n % 5), 0.1f, -0.2f, 0.05f);
+        AddSample(1, c.Reading, c.Reading, c.Reading);
+        const std::vector<std::uint32_t> before = ExactValues(net);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            EXPECT_EQ(System.LearnPass(), LearnDiverged);
+            EXPECT_GE(System.GetPassSteps(), 1u);
+            EXPECT_LE(System.GetPassSteps(), c.GoodSamples + 1);
+            EXPECT_TRUE(ExactValues(net) == before) << "pass " << pass;
+            EXPECT_TRUE(EveryValueFinite(net));
+        }
+    }
+}
+
+TEST_F(RecognitionTest, DivergenceIsFoundAtTheStepThatMakesIt)
+{
+    ASSERT_EQ(System.NewNet(3), 0);
+    for (int n = 0; n < 7; ++n)
+        AddSample(2, 0.3f, 0.1f, -0.1f);
+    AddSample(1, 1e38f, 1e38f, 1e38f);
+    AddSample(2, 0.3f, 0.1f, -0.1f);
+    EXPECT_EQ(System.LearnPass(), LearnDiverged);
+    EXPECT_EQ(System.GetPassSteps(), 8u);
+}
+
+TEST_F(RecognitionTest, StopFlagEndsThePassAfterAWholeStep)
+{
+    constexpr std::uint32_t interval = TRecognitionSystem::StopCheckInterval;
+    const auto addSamples = [](std::uint32_t count) {
+        for (std::uint32_t n = 0; n < count; ++n)
+            AddSample(static_cast<ContactClass>(n % 5), 0.01f * static_cast<float>(n % 7), 0.2f, -0.1f);
+    };
+    addSamples(3 * interval + 10);
+    ASSERT_EQ(System.NewNet(2), 0);
+    std::atomic<bool> stop{false};
+    EXPECT_EQ(System.LearnPass(&stop), LearnNotFinished) << "a clear flag changes nothing";
+    EXPECT_EQ(System.GetPassSteps(), 3 * interval + 10);
+
+    SetRandomState(InitialRandomState);
+    ASSERT_EQ(System.NewNet(2), 0);
+    stop = true;
+    EXPECT_EQ(System.LearnPass(&stop), LearnStopped);
+    EXPECT_EQ(System.GetPassSteps(), interval);
+    const std::vector<std::uint32_t> stopped = ExactValues(*System.GetNet());
+
+    // The stopped network is the one that a set of just the samples before the stop trains.
+    LearnPattern.Clear();
+    addSamples(interval);
+    SetRandomState(InitialRandomState);
+    TRecognitionSystem other;
+    ASSERT_EQ(other.NewNet(2), 0);
+    EXPECT_EQ(other.LearnPass(), LearnNotFinished);
+    EXPECT_TRUE(ExactValues(*other.GetNet()) == stopped);
+}
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+// Names the faces that the forms ask for by their Windows names; on Linux a condensed sans of the
+// same pixel size stands in for "MS Sans Serif". Safe to call more than once.
+void UseFormFonts();
+
+// Gives a dialog the frame its form describes: a fixed size, a title bar with only the system menu
+// and its close box, the form's fonts and its screen position, if it names one.
+void SetDialogFrame(QDialog& dialog);
+
+// Moves a top-level window to the screen position that its form gives in the dynamic property
+// "screenPosition"; a window whose form names none stays where the window system puts it.
+void MoveToFormPosition(QWidget& window);

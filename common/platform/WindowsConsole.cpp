@@ -1,0 +1,101 @@
+#include "common/platform/Interrupt.h"
+#include "common/platform/Terminal.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace
+{
+// The console calls the handler on a thread of its own, so everything it shares is atomic.
+std::atomic<bool> Stop{false};
+std::atomic<int> Requests{0};
+std::atomic<int> RequestsToQuit{2};
+const char* Acknowledgement = nullptr;
+
+constexpr std::size_t MaxPending = 4096;
+char PendingNames[2][MaxPending];
+std::atomic<const char*> Pending{nullptr};
+std::atomic<int> NextBuffer{0};
+
+// The exit status of a run ended by Ctrl-C, the same as on POSIX systems.
+constexpr UINT InterruptedStatus = 130;
+
+void Quit()
+{
+    if (const char* name = Pending.load(); name != nullptr)
+        DeleteFileA(name);
+    ExitProcess(InterruptedStatus);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    switch (event)
+    {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        break;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        // The console is going away: there is no time to finish a step.
+        Quit();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+    const int count = Requests.fetch_add(1) + 1;
+    if (count >= RequestsToQuit.load())
+        Quit();
+    Stop.store(true);
+    if (Acknowledgement != nullptr)
+    {
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), Acknowledgement,
+                  static_cast<DWORD>(std::strlen(Acknowledgement)), &written, nullptr);
+    }
+    return TRUE;
+}
+} // namespace
+
+namespace Platform
+{
+void CatchStopRequests(const char* acknowledgement)
+{
+    Acknowledgement = acknowledgement;
+    RequestsToQuit.store(2);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void QuitOnStopRequests()
+{
+    RequestsToQuit.store(1);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+const std::atomic<bool>& StopFlag()
+{
+    return Stop;
+}
+
+void SetPendingTemporary(const char* path)
+{
+    if (path == nullptr || std::strlen(path) >= MaxPending)
+    {
+        Pending.store(nullptr);
+        return;
+    }
+    const int buffer = NextBuffer.fetch_xor(1);
+    std::memcpy(PendingNames[buffer], path, std::strlen(path) + 1);
+    Pending.store(PendingNames[buffer]);
+}
+} // namespace Platform
+
+bool Platform::StandardErrorIsTerminal()
+{
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (error == INVALID_HANDLE_VALUE || GetConsoleMode(error, &mode) == 0)
+        return false;
+    return SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}

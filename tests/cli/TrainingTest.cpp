@@ -1,0 +1,138 @@
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliRunner.h"
+
+namespace
+{
+class TrainingTest : public TCliTest
+{
+  protected:
+    // The names of the files in the test's folder, sorted.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A network file whose every weight is 3e38, made from the network of 'new 3'.
+    void WriteHugeWeights(const std::string& name) const
+    {
+        ASSERT_EQ(Run({"new", "3", "-o", "start.img"}).Status, 0);
+        const std::vector<std::string> lines = SplitLines(ReadFile(Path("start.img")));
+        std::string text;
+        int valuesOfNeuron = 0;
+        for (std::string line : lines)
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("|+", 0) == 0 && line != "|+")
+                valuesOfNeuron = 0;
+            // After a neuron's sum come its output and error term, then its weights.
+            else if (line.rfind("||", 0) == 0 && ++valuesOfNeuron > 2)
+                line = "||300000000000000000000000000000000000000.000000";
+            text += text.empty() ? line : "\r\n" + line;
+        }
+        WriteFile(Path(name), text);
+        std::filesystem::remove(Path("start.img"));
+    }
+};
+
+// A run that overflows: the set, how the network comes about, and the file that the network from
+// before the diverging pass must equal byte for byte.
+struct TDivergenceCase
+{
+    const char* Name;
+    const char* Set;
+    std::vector<std::string> Network;
+    std::vector<std::string> MakeExpected; // the command that writes expected.img
+};
+
+TEST_F(TrainingTest, DivergingTrainingSavesTheLastUsableNetwork)
+{
+    WriteHugeWeights("huge.img");
+    WriteFile(Path("good.pat"), "3\r\n1 0.5 0.1 0.1\r\n2 0.9 0.5 0.05\r\n3 0.2 -0.4 -0.08");
+    const TDivergenceCase cases[] = {
+        {"a reading of 1e38", "1\r\n1 1e38 1e38 1e38", {"--hidden", "3"}, {"new", "3", "-o", "expected.img"}},
+        {"weights of 3e38",
+         "3\r\n1 0.5 0.1 0.1\r\n2 0.9 0.5 0.05\r\n3 0.2 -0.4 -0.08",
+         {"--net", "huge.img", "--min-steps", "100"},
+         {"train", "good.pat", "--net", "huge.img", "--max-passes", "0", "-o", "expected.img"}},
+    };
+    for (const TDivergenceCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        WriteFile(Path("h.pat"), c.Set);
+        std::vector<std::string> args = {"train", "h.pat", "-o", "h.img"};
+        args.insert(args.end(), c.Network.begin(), c.Network.end());
+        const TCliRun run = Run(args);
+        EXPECT_EQ(run.Status, 4) << run.Err;
+        EXPECT_TRUE(std::regex_search(
+            run.Err,
+            std::regex("^glem-cli: train: training diverged at pass 1, step 1: a value became infinite "
+                       "or not a number; the network as it was before that pass is saved\n")))
+            << run.Err;
+        EXPECT_NE(run.Err.find("; diverged\n"), std::string::npos) << run.Err;
+        EXPECT_EQ(Run({"info", "h.img"}).Status, 0) << "the saved network is readable";
+        const TCliRun expected = Run(c.MakeExpected);
+        EXPECT_TRUE(expected.Status == 0 || expected.Status == 3) << expected.Err;
+        EXPECT_EQ(ReadFile(Path("h.img")), ReadFile(Path("expected.img")));
+    }
+}
+
+// A pass of this set with this network lasts many seconds, far longer than a signal takes to be seen.
+const std::vector<std::string> LongPass = {"train", "long.pat", "--hidden", "20000", "-o", "net.img"};
+
+TEST_F(TrainingTest, CtrlCStopsWithinAPassAndSaves)
+{
+    ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
+    const TCliRun run = RunCliWithSignals(Folder, LongPass, {{1.0, SIGINT}});
+    EXPECT_EQ(run.Status, 130) << run.Err;
+    const std::vector<std::string> lines = SplitLines(run.Err);
+    ASSERT_EQ(lines.size(), 2u) << run.Err;
+    EXPECT_EQ(lines[0],
+              "glem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving");
+    // The pass looks at the request every 256 samples, and every sample of a generated set makes a step.
+    std::smatch steps;
+    ASSERT_TRUE(std::regex_search(lines[1], steps, std::regex("^passes 1, steps ([0-9]+),.*; interrupted$")))
+        << lines[1];
+    const unsigned long count = std::stoul(steps[1]);
+    EXPECT_GT(count, 0u);
+    EXPECT_LT(count, 20000u);
+    EXPECT_EQ(count % 256, 0u);
+    const TCliRun info = Run({"info", "net.img"});
+    EXPECT_EQ(info.Status, 0) << info.Err;
+    EXPECT_NE(info.Out.find("neurons 3 20000 6\n"), std::string::npos) << info.Out;
+}
+
+TEST_F(TrainingTest, SecondRequestQuitsAtOnceWithoutSaving)
+{
+    ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
+    const struct
+    {
+        const char* Name;
+        std::vector<TTimedSignal> Signals;
+    } cases[] = {
+        {"Ctrl-C twice", {{1.0, SIGINT}, {1.02, SIGINT}}},
+        {"a termination request after Ctrl-C", {{1.0, SIGINT}, {1.02, SIGTERM}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const TCliRun run = RunCliWithSignals(Folder, LongPass, c.Signals);
+        EXPECT_EQ(run.Status, 130) << run.Err;
+        EXPECT_EQ(
+            run.Err,
+            "glem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving\n");
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"long.pat"}) << "no network and no temporary file";
+    }
+}
+} // namespace
