@@ -51,7 +51,7 @@ const char* KindText(FileKind kind)
     switch (kind)
     {
     case FileKind::Network:
-        return "a network file that the recogniser can use (3 inputs, at least 5 outputs)";
+        return "a network file that the recogniser can use (3 inputs, at least 6 outputs)";
     case FileKind::Pattern:
         return "a pattern file";
     case FileKind::Settings:

@@ -13,6 +13,29 @@ namespace
 // A set of this many samples still fits the largest file the pattern reader takes (256 MiB), even
 // with the longest lines that the widest spreads give (about 55 bytes).
 constexpr std::uint64_t MaxGeneratedSamples = 4'000'000;
+
+// Reads the spreads of a settings file, and refuses the ones above what --errors accepts: the file's
+// reading takes "-5" as 4294967291, which would give readings in the millions.
+int LoadSpreads(const std::string& path)
+{
+    if (const int result = SensorErrors.LoadFromFile(path); result != 0)
+        return ReportFileResult(result, path, FileKind::Settings, true);
+    const struct
+    {
+        const char* Name;
+        std::uint32_t Spread;
+    } spreads[] = {
+        {"Fx", SensorErrors.FxMistake},
+        {"Fz", SensorErrors.FzMistake},
+        {"My", SensorErrors.MyMistake},
+    };
+    for (const auto& spread : spreads)
+        if (spread.Spread > MaxSpread)
+            return Fail(ExitBadInput, path,
+                        std::string("the spread of ") + spread.Name + " is " + std::to_string(spread.Spread) +
+                            "%, above 2147483647%, the largest that --errors accepts");
+    return ExitOk;
+}
 } // namespace
 
 int RunGenerate(const TGenerateOptions& options)
@@ -32,11 +55,8 @@ int RunGenerate(const TGenerateOptions& options)
         SensorErrors.SetMistakes(spreads[0], spreads[1], spreads[2]);
     }
     if (!options.Config.empty())
-    {
-        const int result = SensorErrors.LoadFromFile(options.Config);
-        if (result != 0)
-            return ReportFileResult(result, options.Config, FileKind::Settings, true);
-    }
+        if (const int result = LoadSpreads(options.Config); result != ExitOk)
+            return result;
     std::uint64_t seed = InitialRandomState;
     if (!options.Seed.empty() && !ParseUnsigned(options.Seed, 0, UINT64_MAX, seed))
         return Fail(ExitBadInput, "--seed '" + options.Seed + "'",

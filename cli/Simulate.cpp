@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,36 +54,61 @@ bool CommandOfLetter(char letter, MotionCommand& command)
     }
 }
 
-// Reads every token before the first step, so that a bad token gives no output at all.
-int ParseTokens(const std::vector<std::string>& tokens, std::vector<TJogRun>& runs)
+// One token: a command letter with its count (a bare letter counts 1), or a mode switch.
+int ParseToken(const std::string& token, TJogRun& run)
 {
+    const char letter =
+        token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
+    if (letter == 'X' || letter == 'G')
+    {
+        if (token.size() != 1)
+            return Fail(ExitBadInput, "TOKEN '" + token + "'", "the mode switches X and G take no count");
+        run.IsSwitch = true;
+        run.Mode = letter == 'X' ? ControlMode::XYMode : ControlMode::GripperMode;
+        return ExitOk;
+    }
+    if (!CommandOfLetter(letter, run.Command))
+        return Fail(ExitBadInput, "TOKEN '" + token + "'",
+                    "unknown command letter; use U, D, R, L, C, A or N with an optional count, or X or G");
+    run.Count = 1;
+    if (token.size() > 1 && !ParseUnsigned(std::string_view(token).substr(1), 0, MaxSteps, run.Count))
+        return Fail(ExitBadInput, "TOKEN '" + token + "'",
+                    "the count after the letter must be a whole number from 0 to 10000000, or none for 1");
+    return ExitOk;
+}
+
+// The tokens of every argument: an argument may hold a whole script, its tokens apart by blanks.
+std::vector<std::string> SplitTokens(const std::vector<std::string>& args)
+{
+    std::vector<std::string> tokens;
+    for (const std::string& arg : args)
+    {
+        std::size_t start = 0;
+        while ((start = arg.find_first_not_of(" \t\r\n", start)) != std::string::npos)
+        {
+            const std::size_t end = std::min(arg.find_first_of(" \t\r\n", start), arg.size());
+            tokens.push_back(arg.substr(start, end - start));
+            start = end;
+        }
+    }
+    return tokens;
+}
+
+// Reads every token before the first step, so that a bad token gives no output at all.
+int ParseTokens(const std::vector<std::string>& args, std::vector<TJogRun>& runs)
+{
+    const std::vector<std::string> tokens = SplitTokens(args);
+    if (tokens.empty())
+        return Fail(ExitBadInput, "TOKEN", "no token given; a token is a letter and a count, e.g. D400");
     std::uint64_t total = 0;
     for (const std::string& token : tokens)
     {
-        if (token.empty())
-            return Fail(ExitBadInput, "TOKEN ''", "empty; a token is a letter and a count, e.g. D400");
-        const char letter =
-            token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
         TJogRun run;
-        if (letter == 'X' || letter == 'G')
-        {
-            if (token.size() != 1)
-                return Fail(ExitBadInput, "TOKEN '" + token + "'", "the mode switches X and G take no count");
-            run.IsSwitch = true;
-            run.Mode = letter == 'X' ? ControlMode::XYMode : ControlMode::GripperMode;
-        }
-        else
-        {
-            if (!CommandOfLetter(letter, run.Command))
-                return Fail(ExitBadInput, "TOKEN '" + token + "'",
-                            "unknown command letter; use U, D, R, L, C, A or N with a count, or X or G");
-            if (!ParseUnsigned(std::string_view(token).substr(1), 0, MaxSteps, run.Count))
-                return Fail(ExitBadInput, "TOKEN '" + token + "'",
-                            "the count after the letter must be a whole number from 0 to 10000000");
-            total += run.Count;
-            if (total > MaxSteps)
-                return Fail(ExitBadInput, "TOKEN '" + token + "'", "more than 10000000 steps in all");
-        }
+        if (const int result = ParseToken(token, run); result != ExitOk)
+            return result;
+        total += run.Count;
+        if (total > MaxSteps)
+            return Fail(ExitBadInput, "TOKEN '" + token + "'", "more than 10000000 steps in all");
         runs.push_back(run);
     }
     return ExitOk;

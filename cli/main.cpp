@@ -2,9 +2,12 @@
 // with the same files and the same numbers.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
@@ -43,8 +46,9 @@ void AddSimulate(CLI::App& app, TCommand& chosen)
         ->add_option(
             "TOKEN", options->Tokens,
             "A command letter and a count: U, D, R, L (up, down, right, left), C (clockwise, \"<\"),\n"
-            "A (anticlockwise, \">\"), N (no command), e.g. C100 R60 D400; X and G switch to X-Y or\n"
-            "gripper mode for the steps that follow")
+            "A (anticlockwise, \">\"), N (no command), e.g. C100 R60 D400; a letter alone counts 1;\n"
+            "X and G switch to X-Y or gripper mode for the steps that follow. One argument may hold\n"
+            "several tokens apart by blanks, e.g. \"C100 R60\"")
         ->type_name("TOKEN")
         ->required();
     Choose(command, chosen, options, RunSimulate);
@@ -243,11 +247,80 @@ int CheckCommandName(const CLI::App& app, const std::string& name)
     return Fail(ExitBadInput, "'" + name + "'", "unknown command; use one of " + known);
 }
 
-int Parse(CLI::App& app, int argc, char** argv)
+// The number of single-character insertions, deletions and replacements that turn a into b.
+std::size_t EditDistance(std::string_view a, std::string_view b)
 {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+    {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j)
+        {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Whether an argument is a value that starts with a minus sign ("-5", "-.5"), not an option.
+bool IsNegativeNumber(std::string_view arg)
+{
+    return arg.size() >= 2 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
+}
+
+// Names an option that the command does not have, with the nearest one it has, before CLI11 would
+// report the mistake as some required option missing.
+int CheckOptionNames(const CLI::App& command, const std::vector<std::string>& args)
+{
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options())
+    {
+        for (const std::string& name : option->get_lnames())
+            names.push_back("--" + name);
+        for (const std::string& name : option->get_snames())
+            names.push_back("-" + name);
+    }
+    for (const std::string& arg : args)
+    {
+        if (arg == "--")
+            break; // everything after it is a value
+        if (arg.size() < 2 || arg[0] != '-' || IsNegativeNumber(arg))
+            continue;
+        // "--name=value" and "-ovalue" carry their value.
+        const std::string name = arg[1] == '-' ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+        {
+            if (arg.size() == name.size() + 1 && arg.back() == '=')
+                return Fail(ExitBadInput, name, "the value is empty; give a value or leave the option out");
+            continue;
+        }
+        const auto nearest = std::min_element(names.begin(), names.end(), [&](const auto& x, const auto& y) {
+            return EditDistance(name, x) < EditDistance(name, y);
+        });
+        return Fail(ExitBadInput, name,
+                    "unknown option of " + command.get_name() + "; the nearest is " + *nearest);
+    }
+    return ExitOk;
+}
+
+// CLI11 takes "-.5" for an option; the same number written "-0.5" it takes as a value.
+std::string WithZeroBeforePoint(const std::string& arg)
+{
+    return arg.rfind("-.", 0) == 0 ? "-0" + arg.substr(1) : arg;
+}
+
+int Parse(CLI::App& app, std::vector<std::string> args)
+{
+    // CLI11 takes the arguments last first.
+    std::reverse(args.begin(), args.end());
     try
     {
-        app.parse(argc, argv);
+        app.parse(std::move(args));
     }
     catch (const CLI::CallForHelp& help)
     {
@@ -261,6 +334,18 @@ int Parse(CLI::App& app, int argc, char** argv)
     {
         return Fail(ExitBadInput, "", std::string(error.what()) + " (see glem-cli --help)");
     }
+    return ExitOk;
+}
+
+// An empty value would read as an option left out, so it is refused.
+int CheckEmptyValues(const CLI::App& app)
+{
+    for (const CLI::App* command : app.get_subcommands())
+        for (const CLI::Option* option : command->get_options())
+            for (const std::string& value : option->results())
+                if (value.empty())
+                    return Fail(ExitBadInput, option->get_name(),
+                                "the value is empty; give a value or leave the option out");
     return ExitOk;
 }
 } // namespace
@@ -281,10 +366,20 @@ int main(int argc, char** argv)
     for (const TAddCommand add : Commands)
         add(app, chosen);
 
-    if (argc > 1 && argv[1][0] != '-')
-        if (const int result = CheckCommandName(app, argv[1]); result != ExitOk)
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(WithZeroBeforePoint(argv[i]));
+    if (!args.empty() && args[0][0] != '-')
+    {
+        if (const int result = CheckCommandName(app, args[0]); result != ExitOk)
             return result;
-    if (const int result = Parse(app, argc, argv); result != ExitOk || !chosen)
+        const CLI::App* command = app.get_subcommand(args[0]);
+        if (const int result = CheckOptionNames(*command, {args.begin() + 1, args.end()}); result != ExitOk)
+            return result;
+    }
+    if (const int result = Parse(app, args); result != ExitOk || !chosen)
+        return result;
+    if (const int result = CheckEmptyValues(app); result != ExitOk)
         return result;
     return chosen();
 }

@@ -1,13 +1,38 @@
 #include "common/TextFile.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+#include <new>
+
+#include "common/platform/Files.h"
+
+namespace
+{
+// Bytes read or written at a time: large enough that the calls cost nothing against the parsing, small
+// enough to stay in the processor's cache.
+constexpr std::size_t BlockSize = std::size_t(1) << 18;
+// The least a read asks for, so that a file that grows while it is read still ends in a few reads.
+constexpr std::size_t MinimumRequest = 4096;
+
+int PathTooLong()
+{
+    TFileError error;
+    error.Problem = FileProblem::PathTooLong;
+    SetFileError(error);
+    return FilePathTooLong;
+}
+
+int OutOfMemory(std::uint64_t bytes)
+{
+    TFileError error;
+    error.Problem = FileProblem::OutOfMemory;
+    error.Amount = bytes;
+    SetFileError(error);
+    return FileRefused;
+}
+} // namespace
 
 bool PathFits(std::string_view path)
 {
@@ -21,91 +46,47 @@ bool PathFits(std::string_view path)
 int ReadTextFile(const std::string& path, std::string& text)
 {
     if (!PathFits(path))
-        return FilePathTooLong;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return FileCannotOpen;
-    struct stat info{};
-    int result = FileOk;
-    if (::fstat(fd, &info) != 0)
-        result = FileCannotOpen;
-    else if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > MaxTextFileSize)
-        result = FileRefused;
+        return PathTooLong();
+    Platform::TInputFile file;
+    const int result = file.Open(path);
+    if (result != FileOk)
+        return result;
     std::string content;
-    if (result == FileOk)
+    try
     {
-        content.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < content.size())
-        {
-            const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-            {
-                result = FileCannotOpen;
-                break;
-            }
-            if (n == 0) // the file shrank while we read it
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        content.resize(done);
+        content.resize(static_cast<std::size_t>(file.Size()));
     }
-    ::close(fd);
-    if (result == FileOk)
-        text = std::move(content);
-    return result;
-}
-
-namespace
-{
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty())
+    catch (const std::bad_alloc&)
     {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
+        return OutOfMemory(file.Size());
     }
-    return true;
+    std::size_t done = 0;
+    while (done < content.size())
+    {
+        const std::int64_t n = file.Read(content.data() + done, content.size() - done);
+        if (n < 0)
+            return FileCannotOpen;
+        if (n == 0) // the file shrank while we read it
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    content.resize(done);
+    text = std::move(content);
+    ClearFileError();
+    return FileOk;
 }
-
-// A new file gets the mode a plain create would give it; a replaced file keeps its own.
-mode_t ModeFor(const std::string& path)
-{
-    struct stat info{};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-} // namespace
 
 int WriteTextFileAtomically(const std::string& path, std::string_view text)
 {
     if (!PathFits(path))
-        return FilePathTooLong;
-    if (path.empty())
-        return FileCannotOpen;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return FileCannotOpen;
-    bool written = WriteAll(fd, text);
-    written = ::fchmod(fd, ModeFor(path)) == 0 && written;
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
-        return FileCannotOpen;
-    }
-    return FileOk;
+        return PathTooLong();
+    Platform::TOutputFile file;
+    int result = file.Create(path);
+    if (result == FileOk)
+        result = file.Write(text.data(), text.size());
+    if (result == FileOk)
+        result = file.Commit();
+    return result;
 }
 
 void AppendUnsigned(std::string& text, std::uint64_t value)
@@ -123,6 +104,99 @@ void AppendFixed(std::string& text, double value)
     text.append(buffer, end);
 }
 
+void AppendFixed(std::string& text, float value)
+{
+    __extension__ using Wide = unsigned __int128;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    const std::uint64_t fraction = bits & 0x7FFFFF;
+    // value = mantissa * 2^power exactly, with a mantissa below 2^24.
+    const std::uint64_t mantissa = exponent == 0 ? fraction : fraction | (std::uint64_t(1) << 23);
+    const int power = exponent == 0 ? -149 : static_cast<int>(exponent) - 150;
+    // Infinities, NaNs and values of 2^63 and more are rare enough for the general conversion.
+    if (exponent == 0xFF || power > 39)
+    {
+        AppendFixed(text, static_cast<double>(value));
+        return;
+    }
+    // The value in millionths, rounded half to even from its exact binary value, as printf rounds.
+    std::uint64_t millionths = 0;
+    if (power >= 0)
+        millionths = 0; // an integer: the decimals are zeros, the integer part follows below
+    else if (power >= -100)
+    {
+        const unsigned shift = static_cast<unsigned>(-power);
+        const Wide scaled = static_cast<Wide>(mantissa) * 1'000'000u;
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        const Wide rest = scaled & ((half << 1) - 1);
+        millionths = static_cast<std::uint64_t>(scaled >> shift);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    // Below 2^-100 even a million times the value is far below one half: all decimals are zeros.
+    const std::uint64_t whole = power >= 0 ? mantissa << power : millionths / 1'000'000u;
+    const auto decimals = static_cast<std::uint32_t>(power >= 0 ? 0 : millionths % 1'000'000u);
+    char buffer[32];
+    char* out = buffer;
+    if ((bits >> 31) != 0)
+        *out++ = '-';
+    out = std::to_chars(out, buffer + sizeof buffer, whole).ptr;
+    *out++ = '.';
+    std::uint32_t rest = decimals;
+    for (int i = 5; i >= 0; --i)
+    {
+        out[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    text.append(buffer, out + 6);
+}
+
+TTextFileWriter::TTextFileWriter() : File(new Platform::TOutputFile)
+{
+}
+
+TTextFileWriter::~TTextFileWriter()
+{
+    delete File;
+}
+
+int TTextFileWriter::Create(const std::string& path)
+{
+    Buffer.clear();
+    Result = PathFits(path) ? File->Create(path) : PathTooLong();
+    if (Result == FileOk)
+    {
+        try
+        {
+            Buffer.reserve(BlockSize + BlockSize / 4);
+        }
+        catch (const std::bad_alloc&)
+        {
+            Result = OutOfMemory(BlockSize);
+        }
+    }
+    return Result;
+}
+
+int TTextFileWriter::Flush(bool force)
+{
+    if (Result == FileOk && (force || Buffer.size() >= BlockSize))
+    {
+        Result = File->Write(Buffer.data(), Buffer.size());
+        Buffer.clear();
+    }
+    return Result;
+}
+
+int TTextFileWriter::Commit()
+{
+    Flush(true);
+    if (Result == FileOk)
+        Result = File->Commit();
+    return Result;
+}
+
 namespace
 {
 bool IsSpace(char c)
@@ -133,17 +207,106 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// Powers of ten that are exact floats; a mantissa below 2^24 divided by one of them is rounded once,
+// correctly, which is what strtof gives.
+constexpr float ExactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::uint64_t ExactMantissaLimit = std::uint64_t(1) << 24;
 } // namespace
+
+TTextScanner::TTextScanner(std::string_view text) : Text(text), Total(text.size())
+{
+}
+
+TTextScanner::TTextScanner(Platform::TInputFile& file) : Total(file.Size()), Source(&file), Eof(false)
+{
+}
+
+TTextScanner::~TTextScanner() = default;
+
+bool TTextScanner::Refill()
+{
+    if (Source == nullptr || Eof)
+        return false;
+    // The window is used up; the bytes after it start the next one, which ends after white space so that
+    // no number or word is cut in two.
+    Base += Text.size();
+    const std::size_t used = Text.size();
+    try
+    {
+        Buffer.erase(0, used);
+        std::size_t searchFrom = Buffer.size();
+        for (;;)
+        {
+            // A block, or less for a small file: what is left of it, as the file's size tells.
+            const std::uint64_t left = Total > ReadSoFar ? Total - ReadSoFar : 0;
+            const std::size_t request = static_cast<std::size_t>(
+                std::min<std::uint64_t>(BlockSize, std::max<std::uint64_t>(left, MinimumRequest)));
+            const std::size_t old = Buffer.size();
+            if (old + request > Buffer.capacity())
+            {
+                // A word longer than a block grows the buffer geometrically, but never beyond the file.
+                const std::uint64_t cap =
+                    std::max<std::uint64_t>(Total - Base + MinimumRequest, old + request);
+                Buffer.reserve(static_cast<std::size_t>(std::max<std::uint64_t>(
+                    old + request, std::min<std::uint64_t>(2 * Buffer.capacity(), cap))));
+            }
+            Buffer.resize(old + request);
+            const std::int64_t n = Source->Read(Buffer.data() + old, request);
+            ReadSoFar += static_cast<std::uint64_t>(n > 0 ? n : 0);
+            Buffer.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
+            if (n <= 0)
+            {
+                Failed = n < 0;
+                Eof = true;
+                Carry = 0;
+                break;
+            }
+            std::size_t end = Buffer.size();
+            while (end > searchFrom && !IsSpace(Buffer[end - 1]))
+                --end;
+            if (end > searchFrom)
+            {
+                Carry = Buffer.size() - end;
+                break;
+            }
+            searchFrom = Buffer.size();
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        OutOfMemory(Buffer.size() + BlockSize);
+        Failed = true;
+        Eof = true;
+        Carry = 0;
+        Buffer.clear();
+    }
+    Text = std::string_view(Buffer.data(), Buffer.size() - Carry);
+    Position = 0;
+    return !Text.empty();
+}
 
 void TTextScanner::SkipSpace()
 {
-    while (Position < Text.size() && IsSpace(Text[Position]))
-        ++Position;
+    for (;;)
+    {
+        while (Position < Text.size() && IsSpace(Text[Position]))
+        {
+            if (Text[Position] == '\n')
+            {
+                ++Line;
+                LineStart = Base + Position + 1;
+            }
+            ++Position;
+        }
+        if (Position < Text.size() || !Refill())
+            return;
+    }
 }
 
 bool TTextScanner::Literal(char c)
 {
-    if (Position < Text.size() && Text[Position] == c)
+    if (Peek() == c && Position < Text.size())
     {
         ++Position;
         return true;
@@ -153,22 +316,39 @@ bool TTextScanner::Literal(char c)
 
 bool TTextScanner::Literal(std::string_view word)
 {
+    Peek();
     if (Text.substr(Position, word.size()) != word)
         return false;
     Position += word.size();
     return true;
 }
 
+bool TTextScanner::AtEnd()
+{
+    return Position >= Text.size() && !Refill();
+}
+
+std::uint64_t TTextScanner::Remaining() const
+{
+    return Total - (Base + Position);
+}
+
 bool TTextScanner::ReadUnsigned(std::uint32_t& value)
 {
-    const std::size_t start = Position;
+    const std::size_t before = Position;
+    const std::uint64_t beforeBase = Base;
     SkipSpace();
+    // A failed number leaves the position where it was, white space included, unless a new block came in.
+    const std::size_t restart = Base == beforeBase ? before : Position;
+    TokenLine = Line;
+    TokenColumn = Base + Position - LineStart + 1;
+    NumberTooLarge = false;
     bool negative = false;
     if (Position < Text.size() && (Text[Position] == '+' || Text[Position] == '-'))
         negative = Text[Position++] == '-';
     if (Position >= Text.size() || !IsDigit(Text[Position]))
     {
-        Position = start;
+        Position = restart;
         return false;
     }
     std::uint64_t number = 0;
@@ -183,80 +363,163 @@ bool TTextScanner::ReadUnsigned(std::uint32_t& value)
         }
     }
     if (tooLarge)
+    {
+        NumberTooLarge = true;
+        Position = restart;
         return false;
+    }
     value = static_cast<std::uint32_t>(negative ? (0 - number) : number);
     return true;
 }
 
 bool TTextScanner::ReadFloat(float& value)
 {
-    const std::size_t start = Position;
+    const std::size_t before = Position;
+    const std::uint64_t beforeBase = Base;
     SkipSpace();
+    // A failed number leaves the position where it was, white space included, unless a new block came in.
+    const std::size_t restart = Base == beforeBase ? before : Position;
+    TokenLine = Line;
+    TokenColumn = Base + Position - LineStart + 1;
+    NumberTooLarge = false;
+    const std::size_t size = Text.size();
     bool negative = false;
-    if (Position < Text.size() && (Text[Position] == '+' || Text[Position] == '-'))
+    if (Position < size && (Text[Position] == '+' || Text[Position] == '-'))
         negative = Text[Position++] == '-';
     const std::size_t digitsStart = Position;
-    std::size_t mantissaDigits = 0;
-    while (Position < Text.size() && IsDigit(Text[Position]))
-        ++Position, ++mantissaDigits;
-    if (Position < Text.size() && Text[Position] == '.')
+    // The digits as one integer while it stays exact, and where the first non-zero digit stands against
+    // the point, which tells an underflow from an overflow.
+    std::uint64_t mantissa = 0;
+    std::size_t significant = 0, fractionDigits = 0, mantissaDigits = 0;
+    std::int64_t leading = 0; // decimal exponent of the first non-zero digit, while none was seen: counts
+    bool seenNonZero = false;
+    while (Position < size && IsDigit(Text[Position]))
+    {
+        const char c = Text[Position++];
+        ++mantissaDigits;
+        if (c != '0' || seenNonZero)
+        {
+            if (!seenNonZero)
+                leading = 0;
+            seenNonZero = true;
+            ++leading;
+            if (significant < 19)
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++significant;
+        }
+    }
+    // leading now counts the integer digits from the first non-zero one: its exponent is leading - 1.
+    if (Position < size && Text[Position] == '.')
     {
         ++Position;
-        while (Position < Text.size() && IsDigit(Text[Position]))
-            ++Position, ++mantissaDigits;
+        while (Position < size && IsDigit(Text[Position]))
+        {
+            const char c = Text[Position++];
+            ++mantissaDigits;
+            if (c != '0' || seenNonZero)
+            {
+                seenNonZero = true;
+                if (significant < 19)
+                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                ++significant;
+                ++fractionDigits;
+            }
+            else
+            {
+                --leading; // a zero before the first non-zero digit of the fraction
+                ++fractionDigits;
+            }
+        }
     }
     if (mantissaDigits == 0)
     {
-        Position = start;
+        Position = restart;
         return false;
     }
-    if (Position < Text.size() && (Text[Position] == 'e' || Text[Position] == 'E'))
+    bool hasExponent = false;
+    std::int64_t exponentValue = 0;
+    if (Position < size && (Text[Position] == 'e' || Text[Position] == 'E'))
     {
         std::size_t exponent = Position + 1;
-        if (exponent < Text.size() && (Text[exponent] == '+' || Text[exponent] == '-'))
-            ++exponent;
-        if (exponent < Text.size() && IsDigit(Text[exponent]))
+        bool exponentNegative = false;
+        if (exponent < size && (Text[exponent] == '+' || Text[exponent] == '-'))
+            exponentNegative = Text[exponent++] == '-';
+        if (exponent < size && IsDigit(Text[exponent]))
         {
+            hasExponent = true;
             Position = exponent;
-            while (Position < Text.size() && IsDigit(Text[Position]))
+            while (Position < size && IsDigit(Text[Position]))
+            {
+                if (exponentValue < 1'000'000'000)
+                    exponentValue = exponentValue * 10 + (Text[Position] - '0');
                 ++Position;
+            }
+            if (exponentNegative)
+                exponentValue = -exponentValue;
         }
     }
     float parsed = 0.0f;
-    const auto [end, error] = std::from_chars(Text.data() + digitsStart, Text.data() + Position, parsed);
-    if (error == std::errc::result_out_of_range)
+    if (!seenNonZero)
+        parsed = 0.0f;
+    else if (!hasExponent && significant <= 19 && mantissa < ExactMantissaLimit && fractionDigits <= 10)
+        parsed = static_cast<float>(mantissa) / ExactPowers[fractionDigits];
+    else
     {
-        // Beyond the float range, or subnormal: take the nearest float through double, and beyond even
-        // that range infinity or zero, as the C library's conversion does.
-        double wide = 0.0;
-        const auto [wideEnd, wideError] = std::from_chars(Text.data() + digitsStart, Text.data() + Position, wide);
-        if (wideError == std::errc())
-            parsed = static_cast<float>(wide);
-        else
+        const auto [end, error] = std::from_chars(Text.data() + digitsStart, Text.data() + Position, parsed);
+        if (error == std::errc::result_out_of_range)
         {
-            const std::string_view digits = Text.substr(digitsStart, Position - digitsStart);
-            const auto e = digits.find_first_of("eE");
-            parsed = e != std::string_view::npos && digits.substr(e + 1, 1) == "-" ? 0.0f : INFINITY;
+            // Beyond the float range either way: a first digit below the units place rounds to zero,
+            // one above it to infinity, as strtof gives them.
+            parsed = leading + exponentValue - 1 < 0 ? 0.0f : INFINITY;
         }
-    }
-    else if (error != std::errc() || end != Text.data() + Position)
-    {
-        Position = start;
-        return false;
+        else if (error != std::errc() || end != Text.data() + Position)
+        {
+            Position = restart;
+            return false;
+        }
     }
     value = negative ? -parsed : parsed;
     return true;
 }
 
-std::string_view TTextScanner::ReadLine()
+int TTextScanner::Refuse(FileExpectation expected)
 {
-    const std::size_t start = Position;
-    while (Position < Text.size() && Text[Position] != '\n' && Text[Position] != '\r')
-        ++Position;
-    const std::string_view line = Text.substr(start, Position - start);
-    if (Literal('\r'))
-        Literal('\n');
+    if (Failed)
+        return FileCannotOpen;
+    TFileError error;
+    error.Expected = expected;
+    if (NumberTooLarge)
+    {
+        error.Problem = FileProblem::ValueOutOfRange;
+        error.Line = TokenLine;
+        error.Column = TokenColumn;
+        SetFileError(error);
+        return FileRefused;
+    }
+    SkipSpace();
+    error.Line = Line;
+    error.Column = Base + Position - LineStart + 1;
+    const bool atEnd = AtEnd();
+    const std::string_view rest = Text.substr(Position);
+    if (atEnd)
+        error.Problem = FileProblem::Truncated;
+    else if (Base + Position == 0 && rest.starts_with("\xEF\xBB\xBF"))
+        error.Problem = FileProblem::ByteOrderMark;
+    else if (rest.front() == ',')
+        error.Problem = FileProblem::CommaForPoint;
     else
-        Literal('\n');
-    return line;
+        error.Problem = FileProblem::Unexpected;
+    SetFileError(error);
+    return FileRefused;
+}
+
+int TTextScanner::RefuseNumber(FileProblem problem, FileExpectation expected)
+{
+    TFileError error;
+    error.Problem = problem;
+    error.Expected = expected;
+    error.Line = TokenLine;
+    error.Column = TokenColumn;
+    SetFileError(error);
+    return FileRefused;
 }

@@ -3,8 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileError.h"
+
+namespace Platform
+{
+class TInputFile;
+class TOutputFile;
+} // namespace Platform
+
 // Results of the file operations of networks, sample sets and settings. Callers test against 0;
-// the other values tell the user why.
+// the other values tell the user why, and LastFileError gives the detail.
 enum FileResult : int
 {
     FileOk = 0,          // read or written completely
@@ -26,8 +34,9 @@ bool PathFits(std::string_view path);
 // Reads a whole regular file into text: FileOk, FileCannotOpen, FileRefused or FilePathTooLong.
 int ReadTextFile(const std::string& path, std::string& text);
 
-// Writes text to a temporary file beside path, flushes it to the disk and renames it over path, so
-// that path holds either its old bytes or all of the new ones: FileOk, FileCannotOpen or FilePathTooLong.
+// Writes text to a temporary file in the folder of path's final target, flushes it to the disk and puts it
+// in the target's place, so that the target holds either its old bytes or all of the new ones; a link at
+// path stays a link. FileOk, FileCannotOpen or FilePathTooLong.
 int WriteTextFileAtomically(const std::string& path, std::string_view text);
 
 // The bytes of our text files: CR LF between lines, none after the last, numbers as "%u" and "%f"
@@ -35,36 +44,94 @@ int WriteTextFileAtomically(const std::string& path, std::string_view text);
 constexpr std::string_view LineEnd = "\r\n";
 void AppendUnsigned(std::string& text, std::uint64_t value);
 void AppendFixed(std::string& text, double value); // "%f": six decimals, e.g. 0.761594, -0.000000
+void AppendFixed(std::string& text, float value);  // the same bytes as for the float's double value
+
+// A file written piece by piece through a buffer of text, then put in the target's place at once.
+class TTextFileWriter
+{
+  public:
+    TTextFileWriter();
+    ~TTextFileWriter(); // an uncommitted file leaves nothing behind
+    TTextFileWriter(const TTextFileWriter&) = delete;
+    TTextFileWriter& operator=(const TTextFileWriter&) = delete;
+
+    int Create(const std::string& path); // FileOk, FileCannotOpen or FilePathTooLong
+    std::string& Text()                  // append here, then call Flush now and then
+    {
+        return Buffer;
+    }
+    int Flush(bool force = false); // writes the buffer once it holds a block: FileOk or FileCannotOpen
+    int Commit();                  // writes the rest and replaces the target: FileOk or FileCannotOpen
+
+  private:
+    Platform::TOutputFile* File;
+    std::string Buffer;
+    int Result = FileOk;
+};
 
 // Reads text the way the formatted input of our file readers does: a blank or a line end in a
 // pattern matches any run of white space, including none; a failed match leaves the position alone.
+// It reads either a whole text in memory or a file in blocks, and keeps the
+// line and column of its position for the messages about a refused file.
 class TTextScanner
 {
   public:
-    explicit TTextScanner(std::string_view text) : Text(text)
-    {
-    }
+    explicit TTextScanner(std::string_view text);
+    explicit TTextScanner(Platform::TInputFile& file); // streams the opened file in blocks
+    ~TTextScanner();
+    TTextScanner(const TTextScanner&) = delete;
+    TTextScanner& operator=(const TTextScanner&) = delete;
 
     void SkipSpace();
-    bool Literal(char c);                 // the next character is c: take it
-    bool Literal(std::string_view word);  // the next characters are word: take them
+    bool Literal(char c);                    // the next character is c: take it
+    bool Literal(std::string_view word);     // the next characters are word: take them
     bool ReadUnsigned(std::uint32_t& value); // "%u": white space, optional sign, decimal digits (mod 2^32)
-    bool ReadFloat(float& value);            // "%f": white space, a decimal number with optional exponent
-    std::string_view ReadLine();             // the rest of the current line, without its line end
-    bool AtEnd() const
+    bool ReadFloat(float& value);            // "%f": white space, a decimal number with optional exponent,
+                                             // rounded as strtof rounds it; beyond the float range ±inf
+    bool AtEnd();
+    std::uint64_t Remaining() const;  // bytes of the whole text after the position
+    std::uint64_t GetPosition() const // the offset of the position in the whole text
     {
-        return Position >= Text.size();
+        return Base + Position;
     }
-    std::size_t GetPosition() const
+
+    // The file could not be read to its end; LastFileError holds the system's reason.
+    bool ReadFailed() const
     {
-        return Position;
+        return Failed;
     }
-    std::size_t Remaining() const
+    // Sets LastFileError for a text refused at the position (a number that failed counts from its start):
+    // a byte-order mark, a comma for a point, a value out of range, the end of the text, or something
+    // else than expected. Returns FileRefused, or FileCannotOpen when the file could not be read.
+    int Refuse(FileExpectation expected);
+    // Sets LastFileError for problem at the start of the last number read; returns FileRefused.
+    int RefuseNumber(FileProblem problem, FileExpectation expected);
+    // The line and column (from 1) of the last number's start, for messages about it.
+    std::uint64_t NumberLine() const
     {
-        return Text.size() - Position;
+        return TokenLine;
     }
 
   private:
-    std::string_view Text;
-    std::size_t Position = 0;
+    bool Refill();
+    char Peek()
+    {
+        return Position < Text.size() || Refill() ? Text[Position] : '\0';
+    }
+
+    std::string_view Text;                  // the window of the text in memory
+    std::size_t Position = 0;               // in Text
+    std::uint64_t Base = 0;                 // the offset of Text in the whole text
+    std::uint64_t Total = 0;                // the size of the whole text
+    std::uint64_t Line = 1;                 // the line of Position
+    std::uint64_t LineStart = 0;            // the offset of that line's first byte in the whole text
+    std::uint64_t TokenLine = 1;            // the line of the last number's start
+    std::uint64_t TokenColumn = 1;          // and its column
+    bool NumberTooLarge = false;            // the last number failed because it is beyond its range
+    Platform::TInputFile* Source = nullptr; // the file streamed, or none for a text in memory
+    std::string Buffer;                     // the blocks read from Source; Text views its start
+    std::size_t Carry = 0;                  // bytes of Buffer after Text, the start of the next window
+    std::uint64_t ReadSoFar = 0;            // bytes taken from Source
+    bool Eof = true;                        // Source has given its last byte
+    bool Failed = false;                    // reading Source failed
 };

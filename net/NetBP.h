@@ -67,8 +67,8 @@ class NetBP : public SomeNeuralNet
     // FileRefused (and Failed) for a text that is not a complete network file with consistent counts,
     // or whose network would not fit in memory. Nothing is allocated beyond what the text can hold.
     int Parse(std::string_view text);
-    // FileOk, FileCannotOpen (also for a write error) or FilePathTooLong; the old file stays whole on
-    // failure.
+    // FileOk, FileCannotOpen (also for a write error), FileRefused for a network holding an infinite or
+    // NaN value, which no reader takes back, or FilePathTooLong; the old file stays whole on failure.
     int WriteToFile(const std::string& path) const;
     // FileOk; FileCannotOpen (no file, or layers already built), FileRefused or FilePathTooLong.
     int ReadFromFile(const std::string& path);

@@ -18,8 +18,8 @@ Wide LeastLayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount)
 }
 
 // Memory the layers of a file may take, per byte of its text, beyond a fixed allowance for small files.
-// Networks of real sizes need about two; a chain of one-neuron layers would need fifty, since every
-// layer's arrays are padded to 16 neurons, and is refused instead.
+// Networks of real sizes need about two; a chain of one-neuron layers would need far more, since every
+// layer's arrays are padded to 8 neurons and aligned, and is refused instead.
 constexpr std::size_t MemoryPerTextByte = 8;
 constexpr std::size_t SmallFileAllowance = std::size_t(1) << 20;
 // What a layer costs beyond the bytes of its arrays: their padding and alignment, and the layer itself.
@@ -37,17 +37,77 @@ void AppendLine(std::string& text, std::string_view marker)
     text += marker;
 }
 
-bool Marker(TTextScanner& scanner, std::string_view marker)
+// The reader's steps: each takes its part of the text, or notes on the scanner what it expected there and
+// why it stopped, so that the first failure is the one the user hears about.
+struct TNetReader
 {
-    scanner.SkipSpace();
-    return scanner.Literal(marker);
+    TTextScanner& Scanner;
+    bool Complete = true;
+
+    bool Fail(FileExpectation expected)
+    {
+        if (Complete)
+            Scanner.Refuse(expected);
+        Complete = false;
+        return false;
+    }
+    bool Fail(FileProblem problem, FileExpectation expected)
+    {
+        if (Complete)
+            Scanner.RefuseNumber(problem, expected);
+        Complete = false;
+        return false;
+    }
+    bool Marker(std::string_view marker, FileExpectation expected)
+    {
+        Scanner.SkipSpace();
+        return (Complete && Scanner.Literal(marker)) || Fail(expected);
+    }
+    bool Count(std::uint32_t& value, FileExpectation expected)
+    {
+        return (Complete && Scanner.ReadUnsigned(value)) || Fail(expected);
+    }
+    // A number beyond the float range reads as infinity, which the writer's "%f" turns into "inf", a text
+    // no reader takes back; such a value is not part of a network file.
+    bool Value(std::string_view marker, float& value)
+    {
+        if (!Marker(marker, FileExpectation::ValueMarker))
+            return false;
+        if (!Scanner.ReadFloat(value))
+            return Fail(FileExpectation::Value);
+        return std::isfinite(value) || Fail(FileProblem::ValueOutOfRange, FileExpectation::Value);
+    }
+};
+
+// A layer's neuron count that the rest of the text cannot hold: the message gives how many it could.
+void RefuseLayerCount(TNetReader& reader, std::uint32_t neuronCount, std::uint32_t inputCount)
+{
+    reader.Fail(FileProblem::CountTooLarge, FileExpectation::NeuronCount);
+    TFileError error = LastFileError();
+    error.Amount = neuronCount;
+    const Wide perNeuron = 3 * (static_cast<Wide>(inputCount) + 3) + 2;
+    error.Found = static_cast<std::uint64_t>(reader.Scanner.Remaining() / perNeuron);
+    SetFileError(error);
 }
 
-// A number beyond the float range reads as infinity, which the writer's "%f" turns into "inf", a text
-// no reader takes back; such a value is not part of a network file.
-bool Value(TTextScanner& scanner, std::string_view marker, float& value)
+bool AllFinite(const std::unique_ptr<LayerBP>* layers, std::uint32_t layerCount)
 {
-    return Marker(scanner, marker) && scanner.ReadFloat(value) && std::isfinite(value);
+    for (std::uint32_t i = 0; i < layerCount; ++i)
+    {
+        const LayerBP* layer = layers[i].get();
+        if (layer == nullptr)
+            continue;
+        for (std::uint32_t j = 0; j < layer->NeuronCount; ++j)
+        {
+            if (!std::isfinite(layer->GetSum(j)) || !std::isfinite(layer->GetOutput(j)) ||
+                !std::isfinite(layer->GetDelta(j)))
+                return false;
+            for (std::uint32_t k = 0; k < layer->InputCount; ++k)
+                if (!std::isfinite(layer->GetWeight(j, k)))
+                    return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -94,56 +154,108 @@ int NetBP::Parse(std::string_view text)
     if (Layers != nullptr)
         return FileCannotOpen;
     TTextScanner scanner(text);
+    TNetReader reader{scanner};
     std::uint32_t layerCount = 0;
-    scanner.SkipSpace();
     // Every layer takes at least five bytes, so no count beyond the text's size allocates a table.
-    const bool countRead = scanner.ReadUnsigned(layerCount) && layerCount > 0 &&
-                           static_cast<Wide>(layerCount) * 5 <= scanner.Remaining();
-    bool complete = countRead && MakeLayerTable(layerCount);
+    if (reader.Count(layerCount, FileExpectation::LayerCount))
+    {
+        if (layerCount == 0 || static_cast<Wide>(layerCount) * 5 > scanner.Remaining())
+            reader.Fail(FileProblem::ValueOutOfRange, FileExpectation::LayerCount);
+    }
+    if (reader.Complete)
+    {
+        if (!MakeLayerTable(layerCount))
+            reader.Fail(FileProblem::OutOfMemory, FileExpectation::LayerCount);
+    }
     std::size_t bytes = 0;
     const std::size_t budget = MemoryBudget(text.size());
-    for (std::uint32_t i = 0; complete && i < layerCount; ++i)
+    for (std::uint32_t i = 0; reader.Complete && i < layerCount; ++i)
     {
         std::uint32_t neuronCount = 0, inputCount = 0;
-        complete = Marker(scanner, "+") && scanner.ReadUnsigned(neuronCount) && Marker(scanner, "|") &&
-                   scanner.ReadUnsigned(inputCount);
-        // Counts that contradict each other, an empty layer, or more neurons than the rest of the text
-        // can hold are refused before the layer is built.
+        if (!reader.Marker("+", FileExpectation::LayerMarker) ||
+            !reader.Count(neuronCount, FileExpectation::NeuronCount))
+            break;
+        // An empty layer, or more neurons than the rest of the text can hold, is refused before the layer
+        // is built; so are counts that contradict each other.
+        if (neuronCount == 0)
+        {
+            reader.Fail(FileProblem::ValueOutOfRange, FileExpectation::NeuronCount);
+            break;
+        }
+        if (LeastLayerBytes(neuronCount, 0) > scanner.Remaining() + 5)
+        {
+            RefuseLayerCount(reader, neuronCount, 0);
+            break;
+        }
+        if (!reader.Marker("|", FileExpectation::InputMarker) ||
+            !reader.Count(inputCount, FileExpectation::InputCount))
+            break;
         const std::uint32_t expectedInputs = i == 0 ? 0 : Layers[i - 1]->NeuronCount;
-        complete = complete && neuronCount > 0 && inputCount == expectedInputs &&
-                   LeastLayerBytes(neuronCount, inputCount) <= scanner.Remaining() + 5;
-        if (!complete)
+        if (inputCount != expectedInputs)
+        {
+            reader.Fail(FileProblem::InconsistentCount, FileExpectation::InputCount);
+            TFileError error = LastFileError();
+            error.Amount = expectedInputs;
+            error.Found = inputCount;
+            SetFileError(error);
             break;
+        }
+        if (LeastLayerBytes(neuronCount, inputCount) > scanner.Remaining() + 5)
+        {
+            RefuseLayerCount(reader, neuronCount, inputCount);
+            break;
+        }
         const std::size_t layerBytes = LayerBytes(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount));
-        complete = layerBytes < budget && layerBytes + LayerOverhead <= budget - bytes;
-        if (!complete)
+        if (layerBytes >= budget || layerBytes + LayerOverhead > budget - bytes)
+        {
+            reader.Fail(FileProblem::OutOfMemory, FileExpectation::NeuronCount);
+            TFileError error = LastFileError();
+            error.Amount = layerBytes;
+            SetFileError(error);
             break;
+        }
         bytes += layerBytes + LayerOverhead;
         Layers[i].reset(new (std::nothrow)
                             LayerBP(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount)));
         LayerBP* layer = Layers[i].get();
-        complete = layer != nullptr && !layer->Failed;
-        for (std::uint32_t j = 0; complete && j < neuronCount; ++j)
+        if (layer == nullptr || layer->Failed)
+        {
+            reader.Fail(FileProblem::OutOfMemory, FileExpectation::NeuronCount);
+            TFileError error = LastFileError();
+            error.Amount = layerBytes;
+            SetFileError(error);
+            break;
+        }
+        for (std::uint32_t j = 0; reader.Complete && j < neuronCount; ++j)
         {
             float sum = 0.0f, output = 0.0f, delta = 0.0f;
-            complete =
-                Value(scanner, "|+", sum) && Value(scanner, "||", output) && Value(scanner, "||", delta);
+            if (!reader.Value("|+", sum) || !reader.Value("||", output) || !reader.Value("||", delta))
+                break;
             layer->SetSum(j, sum);
             layer->SetOutput(j, output);
             layer->SetDelta(j, delta);
-            for (std::uint32_t k = 0; complete && k < inputCount; ++k)
+            for (std::uint32_t k = 0; reader.Complete && k < inputCount; ++k)
             {
                 float weight = 0.0f;
-                complete = Value(scanner, "||", weight);
-                layer->SetWeight(j, k, weight);
+                if (reader.Value("||", weight))
+                    layer->SetWeight(j, k, weight);
             }
-            complete = complete && Marker(scanner, "|+");
+            if (reader.Complete)
+                reader.Marker("|+", FileExpectation::NeuronMarker);
         }
-        complete = complete && Marker(scanner, "+");
+        if (reader.Complete)
+            reader.Marker("+", FileExpectation::LayerMarker);
     }
-    scanner.SkipSpace();
-    if (complete && scanner.AtEnd())
-        return FileOk;
+    if (reader.Complete)
+    {
+        scanner.SkipSpace();
+        if (scanner.AtEnd())
+        {
+            ClearFileError();
+            return FileOk;
+        }
+        reader.Fail(FileExpectation::EndOfText);
+    }
     // Nothing of a refused file stays: the network is empty again, and marked as failed.
     FreeLayers();
     Failed = true;
@@ -153,10 +265,22 @@ int NetBP::Parse(std::string_view text)
 int NetBP::WriteToFile(const std::string& path) const
 {
     if (!PathFits(path))
+    {
+        TFileError error;
+        error.Problem = FileProblem::PathTooLong;
+        SetFileError(error);
         return FilePathTooLong;
+    }
+    // "%f" writes infinity and NaN as words that no reader takes back.
+    if (!AllFinite(Layers.get(), LayerCount))
+    {
+        TFileError error;
+        error.Problem = FileProblem::NonFiniteValue;
+        SetFileError(error);
+        return FileRefused;
+    }
     return WriteTextFileAtomically(path, Format());
 }
-
 int NetBP::ReadFromFile(const std::string& path)
 {
     if (Layers != nullptr)

@@ -1,11 +1,13 @@
 #include "samples/LearnPattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <new>
 
 #include "common/Random.h"
 #include "common/TextFile.h"
+#include "common/platform/Files.h"
 #include "scene/ForceSensor.h"
 
 TLearnPattern LearnPattern;
@@ -68,6 +70,99 @@ const std::string& TLearnPattern::GetFileName() const
     return FileName;
 }
 
+namespace
+{
+void AppendSample(std::string& text, const TPatternElem& elem)
+{
+    text += LineEnd;
+    // The label goes out as its signed 32-bit value printed unsigned, so -1 reads 4294967295.
+    AppendUnsigned(text, static_cast<std::uint32_t>(static_cast<std::int32_t>(elem.Label)));
+    text += ' ';
+    AppendFixed(text, elem.Reading.Fx);
+    text += ' ';
+    AppendFixed(text, elem.Reading.Fz);
+    text += ' ';
+    AppendFixed(text, elem.Reading.My);
+}
+
+int OutOfMemoryFor(std::uint64_t samples)
+{
+    TFileError error;
+    error.Problem = FileProblem::OutOfMemory;
+    error.Expected = FileExpectation::Reading;
+    error.Amount = samples;
+    SetFileError(error);
+    return FileRefused;
+}
+
+// The samples of a pattern file, from a text in memory or a file streamed in blocks.
+int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
+{
+    std::uint32_t count = 0;
+    if (!scanner.ReadUnsigned(count))
+        return scanner.Refuse(FileExpectation::SampleCount);
+    const std::uint64_t countLine = scanner.NumberLine();
+
+    // A count larger than the rest of the text can hold is not believed for the memory it asks; the
+    // samples that are really there show how far it is off.
+    std::vector<TPatternElem> read;
+    try
+    {
+        read.reserve(std::min<std::uint64_t>(count, scanner.Remaining() / ShortestSampleText));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return OutOfMemoryFor(count);
+    }
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        std::uint32_t label = 0;
+        TPatternElem elem;
+        if (!scanner.ReadUnsigned(label))
+        {
+            const int result = scanner.Refuse(FileExpectation::Label);
+            if (result == FileRefused && LastFileError().Problem == FileProblem::Truncated)
+            {
+                TFileError error;
+                error.Problem = FileProblem::CountTooLarge;
+                error.Line = countLine;
+                error.Column = 1;
+                error.Amount = count;
+                error.Found = i;
+                SetFileError(error);
+            }
+            return result;
+        }
+        float* const values[] = {&elem.Reading.Fx, &elem.Reading.Fz, &elem.Reading.My};
+        for (float* value : values)
+        {
+            if (!scanner.ReadFloat(*value))
+                return scanner.Refuse(FileExpectation::Reading);
+            // A number beyond the float range reads as infinity, which no sensor gives, training cannot
+            // use and the writer's "%f" turns into "inf", a text no reader takes back.
+            if (!std::isfinite(*value))
+                return scanner.RefuseNumber(FileProblem::ValueOutOfRange, FileExpectation::Reading);
+        }
+        // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
+        elem.Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
+        try
+        {
+            read.push_back(elem);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return OutOfMemoryFor(count);
+        }
+    }
+    if (scanner.ReadFailed())
+        return FileCannotOpen;
+    // Whatever follows the counted samples is not looked at.
+    samples = std::move(read);
+    ClearFileError();
+    return FileOk;
+}
+} // namespace
+
 std::string TLearnPattern::Format() const
 {
     std::string text;
@@ -75,61 +170,32 @@ std::string TLearnPattern::Format() const
     text.reserve(16 + Elems.size() * 48);
     AppendUnsigned(text, Count());
     for (const TPatternElem& elem : Elems)
-    {
-        text += LineEnd;
-        // The label goes out as its signed 32-bit value printed unsigned, so -1 reads 4294967295.
-        AppendUnsigned(text, static_cast<std::uint32_t>(static_cast<std::int32_t>(elem.Label)));
-        text += ' ';
-        AppendFixed(text, elem.Reading.Fx);
-        text += ' ';
-        AppendFixed(text, elem.Reading.Fz);
-        text += ' ';
-        AppendFixed(text, elem.Reading.My);
-    }
+        AppendSample(text, elem);
     return text;
 }
 
 int TLearnPattern::Parse(std::string_view text, std::vector<TPatternElem>& samples)
 {
     TTextScanner scanner(text);
-    std::uint32_t count = 0;
-    if (!scanner.ReadUnsigned(count))
-        return FileRefused;
-    if (count * ShortestSampleText > scanner.Remaining())
-        return FileRefused;
-
-    std::vector<TPatternElem> read;
-    try
-    {
-        read.reserve(count);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return FileRefused;
-    }
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        std::uint32_t label = 0;
-        TPatternElem elem;
-        if (!scanner.ReadUnsigned(label) || !scanner.ReadFloat(elem.Reading.Fx) ||
-            !scanner.ReadFloat(elem.Reading.Fz) || !scanner.ReadFloat(elem.Reading.My))
-            return FileRefused;
-        // A number beyond the float range reads as infinity, which no sensor gives, training cannot use
-        // and the writer's "%f" turns into "inf", a text no reader takes back.
-        if (!std::isfinite(elem.Reading.Fx) || !std::isfinite(elem.Reading.Fz) || !std::isfinite(elem.Reading.My))
-            return FileRefused;
-        // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
-        elem.Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
-        read.push_back(elem);
-    }
-    // Whatever follows the counted samples is not looked at.
-    samples = std::move(read);
-    return FileOk;
+    return ParseSamples(scanner, samples);
 }
 
 int TLearnPattern::SaveToFile(const std::string& path)
 {
-    const int result = WriteTextFileAtomically(path, Format());
+    // The text goes out a block at a time, so that a large set needs no second copy in memory.
+    TTextFileWriter writer;
+    int result = writer.Create(path);
+    if (result != FileOk)
+        return result;
+    AppendUnsigned(writer.Text(), Count());
+    for (std::size_t i = 0; i < Elems.size() && result == FileOk; ++i)
+    {
+        AppendSample(writer.Text(), Elems[i]);
+        if ((i & 1023) == 1023)
+            result = writer.Flush();
+    }
+    if (result == FileOk)
+        result = writer.Commit();
     if (result == FileOk)
         FileName = path;
     return result;
@@ -137,12 +203,22 @@ int TLearnPattern::SaveToFile(const std::string& path)
 
 int TLearnPattern::LoadFromFile(const std::string& path)
 {
-    std::string text;
-    int result = ReadTextFile(path, text);
+    if (!PathFits(path))
+    {
+        TFileError error;
+        error.Problem = FileProblem::PathTooLong;
+        SetFileError(error);
+        return FilePathTooLong;
+    }
+    Platform::TInputFile file;
+    int result = file.Open(path);
     if (result != FileOk)
         return result;
     std::vector<TPatternElem> read;
-    result = Parse(text, read);
+    {
+        TTextScanner scanner(file);
+        result = ParseSamples(scanner, read);
+    }
     if (result != FileOk)
         return result;
     Elems = std::move(read);
@@ -151,10 +227,21 @@ int TLearnPattern::LoadFromFile(const std::string& path)
     return FileOk;
 }
 
-void TLearnPattern::Generate(std::int32_t n)
+int TLearnPattern::Generate(std::int32_t n)
 {
     const TForceSensor sensor;
     Clear();
+    if (n > 0)
+    {
+        try
+        {
+            Elems.reserve(static_cast<std::size_t>(n));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return OutOfMemoryFor(static_cast<std::uint64_t>(n));
+        }
+    }
     for (std::int32_t i = 0; i < n; ++i)
     {
         // The class is drawn first; the sensor then draws its own noise for the matching state.
@@ -164,4 +251,5 @@ void TLearnPattern::Generate(std::int32_t n)
         elem.Reading = sensor.Read(state);
         Add(elem);
     }
+    return FileOk;
 }

@@ -18,23 +18,26 @@ struct TPatternElem
 class TLearnPattern
 {
   public:
-    void Clear();                        // no samples, empty FileName
-    void Add(const TPatternElem& elem);  // appends a copy; FileName untouched
+    void Clear();                       // no samples, empty FileName
+    void Add(const TPatternElem& elem); // appends a copy; FileName untouched
     std::uint32_t Count() const;
-    int GetFirst(TPatternElem& elem);    // 0 and the first sample, or 1 for an empty set
-    int GetNext(TPatternElem& elem);     // 0 and the next sample, or 1 past the last one
+    int GetFirst(TPatternElem& elem); // 0 and the first sample, or 1 for an empty set
+    int GetNext(TPatternElem& elem);  // 0 and the next sample, or 1 past the last one
     const std::string& GetFileName() const;
-    // FileOk and FileName = path, or FileCannotOpen / FilePathTooLong with the old file and the set unchanged.
+    // FileOk and FileName = path, or FileCannotOpen / FilePathTooLong with the old file and the set
+    // unchanged.
     int SaveToFile(const std::string& path);
     // FileOk with the set replaced and FileName = path; FileCannotOpen, FileRefused or FilePathTooLong
-    // with the set and FileName unchanged.
+    // with the set and FileName unchanged. The file is read in blocks, never whole.
     int LoadFromFile(const std::string& path);
-    // Replaces the set by n random samples of the classes 1 to 4; n of 0 or less leaves it empty.
-    void Generate(std::int32_t n);
+    // Replaces the set by n random samples of the classes 1 to 4; n of 0 or less leaves it empty. FileOk,
+    // or FileRefused with an empty set when memory for n samples runs out.
+    int Generate(std::int32_t n);
 
     // The file's bytes for the current samples.
     std::string Format() const;
-    // FileOk with samples holding the file's samples, or FileRefused for a text that is not a pattern file.
+    // FileOk with samples holding the file's samples, or FileRefused for a text that is not a pattern file
+    // (LastFileError says where and why).
     static int Parse(std::string_view text, std::vector<TPatternElem>& samples);
 
     const std::vector<TPatternElem>& Samples() const
@@ -44,8 +47,8 @@ class TLearnPattern
 
   private:
     std::vector<TPatternElem> Elems;
-    std::string FileName;    // the file last read or written; empty since the last Clear
-    std::size_t Cursor = 0;  // the one iteration position, shared by all who walk the set
+    std::string FileName;   // the file last read or written; empty since the last Clear
+    std::size_t Cursor = 0; // the one iteration position, shared by all who walk the set
 };
 
 // The training set of the program.

@@ -24,6 +24,12 @@ void SensorErrorSettings::SetMistakes(std::uint32_t fx, std::uint32_t fz, std::u
     MyMistake = my;
 }
 
+unsigned SensorErrorSettings::MistakesOutOfRange() const
+{
+    return (FxMistake > MaxMistake ? 1u : 0u) | (FzMistake > MaxMistake ? 2u : 0u) |
+           (MyMistake > MaxMistake ? 4u : 0u);
+}
+
 std::string SensorErrorSettings::Format() const
 {
     std::string text = "+Fx Mistake ";
@@ -60,7 +66,8 @@ bool ReadLine(TTextScanner& scanner, std::string_view name, std::uint32_t& value
 void SensorErrorSettings::Parse(std::string_view text)
 {
     TTextScanner scanner(text);
-    ReadLine(scanner, "Fx", FxMistake) && ReadLine(scanner, "Fz", FzMistake) && ReadLine(scanner, "My", MyMistake);
+    ReadLine(scanner, "Fx", FxMistake) && ReadLine(scanner, "Fz", FzMistake) &&
+        ReadLine(scanner, "My", MyMistake);
 }
 
 int SensorErrorSettings::SaveToFile(const std::string& path)

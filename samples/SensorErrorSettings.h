@@ -13,8 +13,13 @@ class SensorErrorSettings
     void SetMistakes(std::uint32_t fx, std::uint32_t fz, std::uint32_t my); // FileName untouched
     // FileOk, or FileCannotOpen / FilePathTooLong with the old file and the record unchanged.
     int SaveToFile(const std::string& path);
-    // FileOk, FileCannotOpen, FileRefused (not a regular file) or FilePathTooLong; on failure nothing changes.
+    // FileOk, FileCannotOpen, FileRefused (not a regular file) or FilePathTooLong; on failure nothing
+    // changes.
     int LoadFromFile(const std::string& path);
+
+    // The spreads above MaxMistake, which a file may hold since its reading is lenient: bit 0 for Fx,
+    // bit 1 for Fz, bit 2 for My; 0 when all are in range. The front ends refuse or warn about them.
+    unsigned MistakesOutOfRange() const;
 
     // The file's bytes for the current spreads.
     std::string Format() const;
@@ -27,6 +32,10 @@ class SensorErrorSettings
     std::uint32_t FzMistake = 0; // spread of Fz in percent
     std::uint32_t MyMistake = 0; // spread of My in percent
 };
+
+// The largest spread in percent that the program takes from a user: the range of a signed 32-bit
+// number. A "-5" in a file reads as 4294967291, far beyond it.
+constexpr std::uint32_t MaxMistake = 2147483647;
 
 // The settings of the program; "global.cfg" is read into it at start-up.
 extern SensorErrorSettings SensorErrors;

@@ -35,11 +35,34 @@ const TErrorCase ErrorCases[] = {
      2,
      "--hidden excludes --net"},
     {{"classify", "good.img", "1", "2"}, 2, "MY is required"},
+    // Misspelt options, named with the nearest that the command has.
+    {{"generate", "5", "--ouput", "x.pat"},
+     2,
+     "^glem-cli: --ouput: unknown option of generate; the nearest is --output\n"},
+    {{"train", "good.pat", "--hiden", "3", "-o", "x.img"},
+     2,
+     "--hiden: unknown option of train; the nearest is --hidden"},
+    {{"train", "good.pat", "--hidden", "3", "--max-pases=4", "-o", "x.img"},
+     2,
+     "--max-pases: .* the nearest is --max-passes"},
+    {{"classify", "good.img", "-x", "0", "0"}, 2, "-x: unknown option of classify"},
+    // Empty values, which would otherwise read as an option left out.
+    {{"generate", "5", "--errors", "", "-o", "x.pat"}, 2, "--errors: the value is empty"},
+    {{"generate", "5", "--errors=", "-o", "x.pat"}, 2, "--errors: the value is empty"},
+    {{"generate", "5", "--config", "", "-o", "x.pat"}, 2, "--config: the value is empty"},
+    {{"train", "good.pat", "--hidden", "3", "--max-passes", "", "-o", "x.img"},
+     2,
+     "--max-passes: the value is empty"},
+    {{"train", "good.pat", "--hidden", "3", "--min-steps", "", "-o", "x.img"},
+     2,
+     "--min-steps: the value is empty"},
+    {{"generate", "5", "-o", ""}, 2, "--output: the value is empty"},
+    {{"info", ""}, 2, "FILE: the value is empty"},
     // Bad numbers and tokens.
     {{"simulate", "Q4"}, 2, "TOKEN 'Q4': unknown command letter"},
-    {{"simulate", "D"}, 2, "TOKEN 'D': the count"},
     {{"simulate", "D-1"}, 2, "TOKEN 'D-1': the count"},
-    {{"simulate", "D 4"}, 2, "TOKEN 'D 4': the count"},
+    {{"simulate", "D 4"}, 2, "TOKEN '4': unknown command letter"},
+    {{"simulate", " "}, 2, "TOKEN: no token given"},
     {{"simulate", "D99999999999999999999999"}, 2, "the count"},
     {{"simulate", "X5"}, 2, "TOKEN 'X5': the mode switches X and G take no count"},
     {{"simulate", "D6000000", "U6000000"}, 2, "TOKEN 'U6000000': more than 10000000 steps in all"},
@@ -93,6 +116,13 @@ const TErrorCase ErrorCases[] = {
     {{"evaluate", "garbage.img", "good.pat"}, 2, "garbage.img: refused"},
     {{"evaluate", "good.img", "garbage.pat"}, 2, "garbage.pat: refused"},
     {{"classify", "two-inputs.img", "0", "0", "0"}, 2, "two-inputs.img: refused"},
+    {{"classify", "five-outputs.img", "0", "0", "0"}, 2, "five-outputs.img: refused: .*at least 6 outputs"},
+    {{"generate", "5", "--config", "minus.cfg", "-o", "x.pat"},
+     2,
+     "minus.cfg: the spread of Fx is 4294967291%, above 2147483647%, the largest that --errors accepts"},
+    {{"generate", "5", "--config", "huge.cfg", "-o", "x.pat"},
+     2,
+     "huge.cfg: the spread of My is 2147483648%"},
     {{"info", "garbage.img"}, 2, "garbage.img: refused"},
     {{"info", "garbage"}, 2, "garbage: neither a network, a pattern nor a settings file"},
     {{"info", "folder"}, 2, "folder: not a regular file"},
@@ -127,6 +157,17 @@ class ErrorTest : public TCliTest
             net += "\r\n|+0\r\n||0\r\n||0\r\n||0.5\r\n|+";
         net += "\r\n+";
         WriteFile(Path("two-inputs.img"), net);
+        // A consistent network of 3 inputs, 1 hidden neuron and 5 outputs: one output short.
+        net = "3\r\n+3\r\n|0";
+        for (int i = 0; i < 3; ++i)
+            net += "\r\n|+0\r\n||0\r\n||0\r\n|+";
+        net += "\r\n+\r\n+1\r\n|3\r\n|+0\r\n||0\r\n||0\r\n||0.5\r\n||0.5\r\n||0.5\r\n|+\r\n+\r\n+5\r\n|1";
+        for (int i = 0; i < 5; ++i)
+            net += "\r\n|+0\r\n||0\r\n||0\r\n||0.5\r\n|+";
+        net += "\r\n+";
+        WriteFile(Path("five-outputs.img"), net);
+        WriteFile(Path("minus.cfg"), "+Fx Mistake -5\r\n+Fz Mistake 1\r\n+My Mistake 1");
+        WriteFile(Path("huge.cfg"), "+Fx Mistake 0\r\n+Fz Mistake 2147483647\r\n+My Mistake 2147483648");
         std::filesystem::create_directory(Path("folder"));
         ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
     }

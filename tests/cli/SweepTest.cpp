@@ -213,7 +213,7 @@ TEST_F(SweepTest, OutOfRangeValuesAreRefusedBeforeAnyWork)
         {{"--hidden", "0"}, 2, "--hidden '0'"},
         {{"--hidden", "2,1000001"}, 2, "from 1 to 1000000"},
         {{"--hidden", "2,,3"}, 2, "from 1 to 1000000"},
-        {{"--hidden", ""}, 2, "from 1 to 1000000"},
+        {{"--hidden", ""}, 2, "the value is empty"},
         {{"--errors", "1,2"}, 2, "separated by colons"},
         {{"--errors", "0,0,0:-1,0,0"}, 2, "separated by colons"},
         {{"--errors", "0,0,0:2147483648,0,0"}, 2, "separated by colons"},

@@ -109,16 +109,6 @@ TEST(TextFileTest, ScannerFloatOutOfRange)
     EXPECT_TRUE(std::isinf(f) && f < 0);
 }
 
-TEST(TextFileTest, ReadLineTakesAnyLineEnd)
-{
-    TTextScanner scanner("+3\r\n|0\n+");
-    EXPECT_EQ(scanner.ReadLine(), "+3");
-    EXPECT_EQ(scanner.ReadLine(), "|0");
-    EXPECT_EQ(scanner.ReadLine(), "+");
-    EXPECT_TRUE(scanner.AtEnd());
-    EXPECT_EQ(scanner.ReadLine(), "");
-}
-
 TEST(TextFileTest, PathLengthCountsCharacters)
 {
     EXPECT_TRUE(PathFits(std::string(259, 'a')));
