@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/FileError.h"
+#include "common/OutputCheck.h"
+#include "common/PrintableName.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "net/NetParams.h"
@@ -20,13 +23,20 @@ void PrintLine(std::string_view subject, std::string_view prefix, std::string_vi
     std::string line = "glem-cli: ";
     if (!subject.empty())
     {
-        line.append(subject);
+        line.append(PrintableName(subject));
         line.append(": ");
     }
     line.append(prefix);
-    // One line whatever the reason holds, so that scripts can read the message as a line.
+    // One line whatever the reason holds, so that scripts can read the message as a line; control
+    // characters, of a name within the reason for instance, are shown escaped.
     for (const char c : reason)
-        line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 0x20 && code != 0x7F)
+            line.push_back(c);
+        else
+            line.append(PrintableName(std::string_view(&c, 1)));
+    }
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
@@ -46,6 +56,20 @@ void Warn(std::string_view subject, std::string_view reason)
 
 namespace
 {
+const char* KindName(FileKind kind)
+{
+    switch (kind)
+    {
+    case FileKind::Network:
+        return "a network file";
+    case FileKind::Pattern:
+        return "a pattern file";
+    case FileKind::Settings:
+        return "a settings file";
+    }
+    return "";
+}
+
 const char* KindText(FileKind kind)
 {
     switch (kind)
@@ -63,46 +87,102 @@ const char* KindText(FileKind kind)
 
 int ReportFileResult(int fileResult, const std::string& path, FileKind kind, bool reading)
 {
-    switch (fileResult)
-    {
-    case FileOk:
+    if (fileResult == FileOk)
         return ExitOk;
-    case FileCannotOpen:
-        if (reading)
-        {
-            std::error_code error;
-            if (!std::filesystem::exists(path, error))
-                return Fail(ExitIoFailure, path, "no such file");
-            return Fail(ExitIoFailure, path, "cannot be opened for reading");
-        }
-        return Fail(ExitIoFailure, path, "cannot be created or written");
-    case FileRefused:
-        return Fail(ExitBadInput, path, std::string("refused: not ") + KindText(kind) + ", or too large");
-    case FilePathTooLong:
-        return Fail(ExitBadInput, path, "the path is longer than 259 characters");
-    default:
-        return Fail(ExitIoFailure, path, "unexpected file error " + std::to_string(fileResult));
-    }
+    const TFileError& error = LastFileError();
+    const bool known = error.Problem != FileProblem::None;
+    if (error.Problem == FileProblem::OutOfMemory)
+        return Fail(ExitOutOfMemory, path, DescribeFileError(error));
+    if (fileResult == FileRefused)
+        // A file read whole but unfit has no detail: a network that the recogniser cannot use.
+        return Fail(ExitBadInput, path,
+                    known ? "refused: not " + std::string(KindName(kind)) + ": " + DescribeFileError(error)
+                          : "refused: not " + std::string(KindText(kind)));
+    if (fileResult == FilePathTooLong)
+        return Fail(ExitBadInput, path,
+                    "the path is longer than " + std::to_string(MaxPathLength) + " characters");
+    if (known)
+        return Fail(ExitIoFailure, path, DescribeFileError(error));
+    return Fail(ExitIoFailure, path,
+                reading ? "cannot be opened for reading" : "cannot be created or written");
 }
 
 int CheckOutputPath(const std::string& path)
 {
     if (path.empty())
         return Fail(ExitBadInput, "output", "the file name is empty");
-    if (!PathFits(path))
-        return Fail(ExitBadInput, path, "the path is longer than 259 characters");
     namespace fs = std::filesystem;
-    std::error_code error;
     const fs::path target(path);
-    if (fs::is_directory(target, error))
-        return Fail(ExitIoFailure, path, "is a folder, not a file");
-    // The new file is renamed over the old one, which would replace a device or a pipe by a plain file.
-    if (fs::exists(target, error) && !fs::is_regular_file(target, error))
-        return Fail(ExitIoFailure, path, "is not a regular file");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, error))
+    std::error_code error;
+    if (fs::symlink_status(folder, error).type() == fs::file_type::not_found)
         return Fail(ExitIoFailure, path, "the folder " + folder.string() + " does not exist");
-    return ExitOk;
+    switch (CheckOutput(path))
+    {
+    case FileOk:
+        return ExitOk;
+    case FilePathTooLong:
+        return Fail(ExitBadInput, path,
+                    "the path is longer than " + std::to_string(MaxPathLength) + " characters");
+    default:
+        return Fail(ExitIoFailure, path, DescribeFileError(LastFileError()));
+    }
+}
+
+namespace
+{
+// The extension of each kind of file, and what it is called.
+struct TKindName
+{
+    FileKind Kind;
+    const char* Extension;
+    const char* Name;
+};
+constexpr TKindName KindNames[] = {
+    {FileKind::Network, ".img", "a network file"},
+    {FileKind::Pattern, ".pat", "a pattern file"},
+    {FileKind::Settings, ".cfg", "a settings file"},
+};
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+} // namespace
+
+int CheckOutputFile(const std::string& path, FileKind kind, std::string_view command)
+{
+    if (path == StandardOutputName)
+        return ExitOk;
+    const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
+    const TKindName* wanted = nullptr;
+    const TKindName* named = nullptr;
+    for (const TKindName& k : KindNames)
+    {
+        if (k.Kind == kind)
+            wanted = &k;
+        if (k.Extension == extension)
+            named = &k;
+    }
+    // A file of one kind under the name of another would be refused by the commands that read the
+    // other kind, and would replace such a file: a sample set by a network, for instance.
+    if (named != nullptr && named != wanted)
+        return Fail(ExitBadInput, path,
+                    std::string("the name ends in ") + named->Extension + ", which names " + named->Name +
+                        ", but " + std::string(command) + " writes " + wanted->Name +
+                        "; choose a name ending in " + wanted->Extension +
+                        " or without one of these extensions");
+    return CheckOutputPath(path);
+}
+
+int WriteFileToStandardOutput(const std::string& text)
+{
+    if (!WriteOutput(text))
+        return ExitIoFailure;
+    return FinishOutput();
 }
 
 int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole)
@@ -181,6 +261,7 @@ void PrepareCore()
     SetLearningRate(0.01f);
     SetTolerance(0.0001f);
     SensorErrors.Clear();
+    ClearFileError();
 }
 
 bool WriteOutput(std::string_view text)

@@ -37,6 +37,17 @@ enum class FileKind
 // ExitOk for FileOk, ExitIoFailure for FileCannotOpen, ExitBadInput for a refused content or a long path.
 int ReportFileResult(int fileResult, const std::string& path, FileKind kind, bool reading);
 
+// The output name that stands for standard output: "-o -" writes the file there.
+constexpr const char* StandardOutputName = "-";
+
+// Before any work, for a command that writes a file of kind: standard output ("-"), or a path whose
+// extension does not name another kind of file (".pat", ".img", ".cfg") and that CheckOutputPath accepts.
+// ExitOk or the exit status after a message.
+int CheckOutputFile(const std::string& path, FileKind kind, std::string_view command);
+
+// Writes the bytes of a file to standard output: ExitOk, or ExitIoFailure after a message.
+int WriteFileToStandardOutput(const std::string& text);
+
 // Before any work: the output path fits a file name field, its folder exists and it is not a folder,
 // device or pipe, so that a long run does not end in a file that cannot be written. ExitOk or the exit
 // status after a message.

@@ -4,7 +4,10 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/FileError.h"
 #include "common/Random.h"
+#include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
@@ -61,14 +64,19 @@ int RunGenerate(const TGenerateOptions& options)
     if (!options.Seed.empty() && !ParseUnsigned(options.Seed, 0, UINT64_MAX, seed))
         return Fail(ExitBadInput, "--seed '" + options.Seed + "'",
                     "must be a whole number from 0 to 18446744073709551615");
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Pattern, "generate"); result != ExitOk)
         return result;
     if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
         result != ExitOk)
         return result;
 
+    // Ctrl-C ends generation at once; a save under way leaves no temporary file.
+    Platform::QuitOnStopRequests();
     SetRandomState(seed);
-    LearnPattern.Generate(static_cast<std::int32_t>(count));
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+        return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
+    if (options.Output == StandardOutputName)
+        return WriteFileToStandardOutput(LearnPattern.Format());
     return ReportFileResult(LearnPattern.SaveToFile(options.Output), options.Output, FileKind::Pattern,
                             false);
 }

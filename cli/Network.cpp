@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
@@ -36,7 +38,7 @@ int ParseHidden(const std::string& text, std::uint32_t& hidden)
 int BuildNet(std::uint32_t hidden)
 {
     if (RecognitionSystem.NewNet(hidden) != 0)
-        return Fail(ExitIoFailure, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
+        return Fail(ExitOutOfMemory, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
     return ExitOk;
 }
 
@@ -114,7 +116,7 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
     if (plan.SetMinSteps && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, plan.MinSteps))
         return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
                     "must be a whole number from 0 to 2147483647");
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Network, "train"); result != ExitOk)
         return result;
     return CheckNotSameFile(options.Output, options.Set, "training set");
 }
@@ -250,11 +252,10 @@ int RunPasses(TRecognitionNet& net, const TTrainPlan& plan, TTrainProgress& prog
 }
 
 // The last line of progress: where training stands, its speed and how it ended.
-void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome, bool live)
+void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome)
 {
     progress.Recognised = RecognisedShare(net);
-    std::string line = live ? "\r" : "";
-    line += ProgressText(progress);
+    std::string line = ProgressText(progress);
     line += ", ";
     AppendDecimal(line, progress.Seconds > 0.0 ? static_cast<double>(progress.Steps) / progress.Seconds : 0.0,
                   0);
@@ -263,8 +264,47 @@ void PrintSummary(TRecognitionNet& net, TTrainProgress& progress, int outcome, b
             : outcome == ExitPassLimit ? "stopped by the pass limit"
             : outcome == ExitDiverged  ? "diverged"
                                        : "interrupted";
-    line += live ? "\x1b[K\n" : "\n";
+    line += "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+// Saves the network at output, or on standard output for "-": ExitOk, or the exit status after a
+// message.
+int SaveNetwork(const std::string& output)
+{
+    if (output == StandardOutputName)
+        return WriteFileToStandardOutput(RecognitionSystem.GetNet()->Format());
+    return ReportFileResult(RecognitionSystem.SaveNet(output), output, FileKind::Network, false);
+}
+
+// After the save of a trained network has failed: saves it under a name of its own beside the target,
+// else in the working folder, so that the training is not lost. The name is printed; an existing file
+// is never replaced. ExitIoFailure, as the output itself was not written.
+int SaveUnderFallbackName(const std::string& output)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(output == StandardOutputName ? "glem.img" : output);
+    const std::string stem = target.stem().string();
+    const fs::path folders[] = {target.parent_path(), fs::path()};
+    // A short name in the working folder last, for a target whose own name leaves no room.
+    std::vector<fs::path> bases;
+    for (const fs::path& folder : folders)
+        bases.push_back(folder / (stem + "-unsaved"));
+    bases.push_back("glem-unsaved");
+    for (const fs::path& base : bases)
+        for (int n = 1; n <= 20; ++n)
+        {
+            std::string name = base.string();
+            if (n > 1)
+                name.append("-").append(std::to_string(n));
+            name.append(".img");
+            std::error_code error;
+            if (fs::symlink_status(name, error).type() != fs::file_type::not_found)
+                continue;
+            if (RecognitionSystem.SaveNet(name) != FileOk)
+                break;
+            return Fail(ExitIoFailure, "train", "the trained network is saved as " + name + " instead");
+        }
+    return Fail(ExitIoFailure, "train", "the trained network cannot be saved under any other name either");
 }
 } // namespace
 
@@ -274,12 +314,12 @@ int RunNew(const TNewOptions& options)
     std::uint32_t hidden = 0;
     if (const int result = ParseHidden(options.Hidden, hidden); result != ExitOk)
         return result;
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckOutputFile(options.Output, FileKind::Network, "new"); result != ExitOk)
         return result;
+    Platform::QuitOnStopRequests();
     if (const int result = BuildNet(hidden); result != ExitOk)
         return result;
-    return ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output, FileKind::Network,
-                            false);
+    return SaveNetwork(options.Output);
 }
 
 int RunTrain(const TTrainOptions& options)
@@ -307,13 +347,9 @@ int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
     summary.Passes = progress.Passes;
     summary.Steps = progress.Steps;
     summary.Seconds = progress.Seconds;
-    // A message below the live line starts a line of its own.
-    const auto endLiveLine = [live] {
-        if (live)
-            std::fputs("\n", stderr);
-    };
-    if (outcome == ExitOutOfMemory || outcome == ExitDiverged)
-        endLiveLine();
+    // The messages and the summary go below the live line.
+    if (live)
+        std::fputs("\n", stderr);
     if (outcome == ExitOutOfMemory)
         // Nothing was trained, so the network is not saved: the file would hold what it held before.
         return Fail(ExitOutOfMemory, "train",
@@ -327,14 +363,8 @@ int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
 
     // Saved before the set is recognised once more, so that the file holds the neuron values the
     // last training step left, as the desktop program's file would.
-    if (const int result = ReportFileResult(RecognitionSystem.SaveNet(options.Output), options.Output,
-                                            FileKind::Network, false);
-        result != ExitOk)
-    {
-        if (outcome != ExitDiverged)
-            endLiveLine();
-        return result;
-    }
-    PrintSummary(net, progress, outcome, live && outcome != ExitDiverged);
+    if (SaveNetwork(options.Output) != ExitOk)
+        return SaveUnderFallbackName(options.Output);
+    PrintSummary(net, progress, outcome);
     return outcome;
 }

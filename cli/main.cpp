@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -381,5 +382,13 @@ int main(int argc, char** argv)
         return result;
     if (const int result = CheckEmptyValues(app); result != ExitOk)
         return result;
-    return chosen();
+    try
+    {
+        return chosen();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The commands refuse the work that memory cannot hold; this catches what they do not foresee.
+        return Fail(ExitOutOfMemory, args[0], "not enough memory");
+    }
 }

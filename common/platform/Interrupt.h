@@ -15,7 +15,7 @@ void CatchStopRequests(const char* acknowledgement);
 void QuitOnStopRequests();
 // Set once the first request has come.
 const std::atomic<bool>& StopFlag();
-// The named temporary file that is being written, which an ending request removes; nullptr once it
-// has been renamed or removed. The text is copied (up to 4095 bytes; a longer name is not kept).
+// The named temporary file that is being written (UTF-8), which an ending request removes; nullptr once
+// it has been renamed or removed. The text is copied (up to 4095 bytes; a longer name is not kept).
 void SetPendingTemporary(const char* path);
 } // namespace Platform

@@ -13,6 +13,7 @@
 
 #include "common/FileError.h"
 #include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
 
 namespace Platform
 {
@@ -165,6 +166,8 @@ int OpenNamed(const std::string& folder, std::string& temporary)
         {
             if (fd < 0)
                 temporary.clear();
+            else
+                SetPendingTemporary(temporary.c_str()); // removed by a request that ends the process
             return fd;
         }
     }
@@ -266,6 +269,7 @@ void TOutputFile::Abandon()
     if (!Temporary.empty())
         ::unlink(Temporary.c_str());
     Temporary.clear();
+    SetPendingTemporary(nullptr);
 }
 
 int TOutputFile::Create(const std::string& path)
@@ -360,7 +364,10 @@ int TOutputFile::Commit()
         {
             std::string name = Join(Folder, TemporaryName(attempt));
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            {
                 Temporary = std::move(name);
+                SetPendingTemporary(Temporary.c_str());
+            }
             else if (errno != EEXIST)
                 break;
         }
@@ -378,6 +385,7 @@ int TOutputFile::Commit()
         return SystemFailed(code);
     }
     Temporary.clear();
+    SetPendingTemporary(nullptr);
     const bool closed = ::close(fd) == 0;
     const int closeCode = errno;
     Handle = -1;
@@ -402,6 +410,7 @@ int TOutputFile::Probe()
         return SystemFailed();
     ::close(fd);
     ::unlink(name.c_str());
+    SetPendingTemporary(nullptr);
     return FileOk;
 }
 } // namespace Platform

@@ -23,8 +23,13 @@ constexpr UINT InterruptedStatus = 130;
 
 void Quit()
 {
+    // The console's handler runs on a thread of its own, where converting the UTF-8 name is safe.
     if (const char* name = Pending.load(); name != nullptr)
-        DeleteFileA(name);
+    {
+        static wchar_t wide[MaxPending];
+        if (MultiByteToWideChar(CP_UTF8, 0, name, -1, wide, static_cast<int>(MaxPending)) > 0)
+            DeleteFileW(wide);
+    }
     ExitProcess(InterruptedStatus);
 }
 

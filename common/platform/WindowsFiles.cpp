@@ -10,6 +10,7 @@
 
 #include "common/FileError.h"
 #include "common/TextFile.h"
+#include "common/platform/Interrupt.h"
 
 namespace Platform
 {
@@ -317,6 +318,7 @@ void TOutputFile::Abandon()
     if (!Temporary.empty())
         ::DeleteFileW(Widen(Temporary).c_str());
     Temporary.clear();
+    SetPendingTemporary(nullptr);
 }
 
 int TOutputFile::Create(const std::string& path)
@@ -363,6 +365,7 @@ int TOutputFile::Create(const std::string& path)
         return SystemFailed();
     Handle = AsInt(file);
     Temporary = Narrow(temporary);
+    SetPendingTemporary(Temporary.c_str()); // removed by a request that ends the process
     return FileOk;
 }
 
@@ -411,6 +414,7 @@ int TOutputFile::Commit()
         return SystemFailed(code);
     }
     Temporary.clear();
+    SetPendingTemporary(nullptr);
     ClearFileError();
     return FileOk;
 }

@@ -57,7 +57,9 @@ TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
             if (!ended)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (!ended)
+        if (!ended && signal.Action)
+            signal.Action();
+        else if (!ended)
             kill(child, signal.Signal);
     }
     if (!ended)

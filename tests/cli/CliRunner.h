@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@ struct TCliRun
     double Seconds = 0.0; // from the start to the end of the run
 };
 
-// A signal sent to a running glem-cli this many seconds after its start.
+// A signal sent to a running glem-cli this many seconds after its start, or an action done then
+// instead when one is given.
 struct TTimedSignal
 {
     double AfterSeconds;
     int Signal;
+    std::function<void()> Action = nullptr;
 };
 
 // Runs the built glem-cli with args in folder, sends it the signals at their times (those due after

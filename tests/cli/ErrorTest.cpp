@@ -91,9 +91,11 @@ const TErrorCase ErrorCases[] = {
      1,
      "no-such-folder/x.pat: the folder no-such-folder does not exist"},
     {{"generate", "5", "-o", "folder"}, 1, "folder: is a folder"},
-    {{"generate", "5", "-o", "pipe"}, 1, "pipe: is not a regular file"},
-    {{"new", "5", "-o", "pipe"}, 1, "pipe: is not a regular file"},
-    {{"train", "good.pat", "--hidden", "3", "-o", "pipe"}, 1, "pipe: is not a regular file"},
+    {{"generate", "5", "-o", "pipe"}, 1, "pipe: is a device, a FIFO or a socket, not a regular file"},
+    {{"new", "5", "-o", "pipe"}, 1, "pipe: is a device, a FIFO or a socket, not a regular file"},
+    {{"train", "good.pat", "--hidden", "3", "-o", "pipe"},
+     1,
+     "pipe: is a device, a FIFO or a socket, not a regular file"},
     {{"new", "5", "-o", "no-such-folder/x.img"}, 1, "does not exist"},
     {{"train", "missing.pat", "--hidden", "3", "-o", "x.img"}, 1, "missing.pat: no such file"},
     {{"train", "good.pat", "--net", "missing.img", "-o", "x.img"}, 1, "missing.img: no such file"},
@@ -127,11 +129,14 @@ const TErrorCase ErrorCases[] = {
     {{"info", "garbage"}, 2, "garbage: neither a network, a pattern nor a settings file"},
     {{"info", "folder"}, 2, "folder: not a regular file"},
     // An output that would replace an input the command reads.
-    {{"train", "good.pat", "--hidden", "3", "-o", "good.pat"}, 2, "good.pat: is the training set"},
-    {{"train", "good.pat", "--hidden", "3", "-o", "./good.pat"}, 2, "is the training set"},
-    {{"generate", "5", "--config", "spreads.cfg", "-o", "spreads.cfg"},
+    {{"train", "good-set", "--hidden", "3", "-o", "good-set"}, 2, "good-set: is the training set"},
+    {{"train", "good-set", "--hidden", "3", "-o", "./good-set"}, 2, "is the training set"},
+    {{"generate", "5", "--config", "spreads-file", "-o", "spreads-file"},
      2,
-     "spreads.cfg: is the settings file"},
+     "spreads-file: is the settings file"},
+    // An output whose name is that of another kind of file.
+    {{"train", "good.pat", "--hidden", "3", "-o", "good.pat"}, 2, "good.pat: the name ends in .pat"},
+    {{"new", "3", "-o", "x.pat"}, 2, "x.pat: the name ends in .pat, which names a pattern file"},
 };
 
 class ErrorTest : public TCliTest
@@ -143,6 +148,8 @@ class ErrorTest : public TCliTest
         ASSERT_EQ(Run({"generate", "10", "-o", "good.pat"}).Status, 0);
         ASSERT_EQ(Run({"new", "3", "-o", "good.img"}).Status, 0);
         WriteFile(Path("spreads.cfg"), "+Fx Mistake 1\r\n+Fz Mistake 2\r\n+My Mistake 3");
+        WriteFile(Path("spreads-file"), ReadFile(Path("spreads.cfg")));
+        WriteFile(Path("good-set"), ReadFile(Path("good.pat")));
         WriteFile(Path("garbage.pat"), "hello");
         WriteFile(Path("garbage.img"), "hello");
         WriteFile(Path("garbage"), "hello");

@@ -1,0 +1,120 @@
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CliRunner.h"
+
+namespace
+{
+class OutputTest : public TCliTest
+{
+  protected:
+    void SetUp() override
+    {
+        TCliTest::SetUp();
+        WriteFile(Path("small.pat"), "3\r\n1 0.5 0.1 0.1\r\n2 0.9 0.5 0.05\r\n3 0.2 -0.4 -0.08");
+    }
+};
+
+// A command that writes its file to standard output, and the same command writing it to file.img.
+struct TStandardOutputCase
+{
+    std::vector<std::string> ToStandardOutput;
+    std::vector<std::string> ToFile;
+};
+
+TEST_F(OutputTest, DashWritesTheFileToStandardOutput)
+{
+    const TStandardOutputCase cases[] = {
+        {{"generate", "50", "--errors", "5,5,5", "-o", "-"},
+         {"generate", "50", "--errors", "5,5,5", "-o", "file"}},
+        {{"new", "4", "-o", "-"}, {"new", "4", "-o", "file"}},
+        {{"train", "small.pat", "--hidden", "3", "-o", "-"},
+         {"train", "small.pat", "--hidden", "3", "-o", "file"}},
+    };
+    for (const TStandardOutputCase& c : cases)
+    {
+        SCOPED_TRACE(c.ToFile[0]);
+        const TCliRun toOutput = Run(c.ToStandardOutput);
+        EXPECT_EQ(toOutput.Status, 0) << toOutput.Err;
+        EXPECT_FALSE(FileExists(Path("-")));
+        const TCliRun toFile = Run(c.ToFile);
+        EXPECT_EQ(toFile.Status, 0) << toFile.Err;
+        EXPECT_EQ(toOutput.Out, ReadFile(Path("file")));
+        // The same messages, but for the speed of training.
+        const std::regex speed("[0-9.]+ s, [0-9]+ steps/s");
+        EXPECT_EQ(std::regex_replace(toOutput.Err, speed, ""), std::regex_replace(toFile.Err, speed, ""));
+        std::filesystem::remove(Path("file"));
+    }
+}
+
+struct TKindCase
+{
+    std::vector<std::string> Args;
+    const char* Message;
+};
+
+TEST_F(OutputTest, NameOfAnotherKindOfFileIsRefusedAndKept)
+{
+    const TKindCase cases[] = {
+        {{"new", "3", "-o", "kept.pat"},
+         "kept.pat: the name ends in .pat, which names a pattern file, but new writes a network file; choose "
+         "a "
+         "name ending in .img"},
+        {{"train", "small.pat", "--hidden", "3", "-o", "kept.PAT"}, "kept.PAT: the name ends in .pat"},
+        {{"generate", "5", "-o", "kept.img"},
+         "kept.img: the name ends in .img, which names a network file, but "
+         "generate writes a pattern file"},
+        {{"generate", "5", "-o", "kept.cfg"}, "kept.cfg: the name ends in .cfg, which names a settings file"},
+    };
+    for (const TKindCase& c : cases)
+    {
+        SCOPED_TRACE(c.Args.back());
+        WriteFile(Path(c.Args.back()), "old bytes");
+        const TCliRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadFile(Path(c.Args.back())), "old bytes");
+    }
+    // Other names are the user's choice.
+    EXPECT_EQ(Run({"new", "3", "-o", "net.bin"}).Status, 0);
+    EXPECT_EQ(Run({"generate", "3", "-o", "set"}).Status, 0);
+}
+
+TEST_F(OutputTest, FailedFinalSaveKeepsTheNetworkUnderAnotherName)
+{
+    ASSERT_EQ(Run({"train", "small.pat", "--hidden", "3", "-o", "reference.img"}).Status, 0);
+    const TCliRun run = Run({"train", "small.pat", "--hidden", "3", "-o", "-"}, 0.0, "/dev/full");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("glem-cli: standard output: cannot be written\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("glem-cli: train: the trained network is saved as glem-unsaved.img instead\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(ReadFile(Path("glem-unsaved.img")), ReadFile(Path("reference.img")));
+
+    // A second failure finds the first fallback taken and leaves it alone.
+    EXPECT_EQ(Run({"train", "small.pat", "--hidden", "3", "-o", "-"}, 0.0, "/dev/full").Status, 1);
+    EXPECT_EQ(ReadFile(Path("glem-unsaved-2.img")), ReadFile(Path("reference.img")));
+}
+
+TEST_F(OutputTest, FolderThatVanishesDuringTrainingGetsTheNetworkBesideTheWorkingFolder)
+{
+    ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
+    std::filesystem::create_directory(Path("out"));
+    const TCliRun run = RunCliWithSignals(
+        Folder, {"train", "long.pat", "--hidden", "20000", "-o", "out/net.img"},
+        {{1.0, 0, [&] { std::filesystem::rename(Path("out"), Path("gone")); }}, {1.05, SIGINT}});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_TRUE(std::regex_search(run.Err, std::regex("glem-cli: out/net.img: [^\n]+\n"))) << run.Err;
+    EXPECT_NE(run.Err.find("glem-cli: train: the trained network is saved as net-unsaved.img instead\n"),
+              std::string::npos)
+        << run.Err;
+    const TCliRun info = Run({"info", "net-unsaved.img"});
+    EXPECT_EQ(info.Status, 0) << info.Err;
+    EXPECT_NE(info.Out.find("neurons 3 20000 6\n"), std::string::npos) << info.Out;
+    EXPECT_TRUE(std::filesystem::is_empty(Path("gone")));
+}
+} // namespace
