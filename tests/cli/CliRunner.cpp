@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@
 namespace
 {
 TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
-              const std::vector<TTimedSignal>& signals, const std::string& stdoutPath)
+              const std::vector<TTimedSignal>& signals, const std::string& stdoutPath,
+              std::uint64_t addressSpaceLimit = 0)
 {
     const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
     const std::string errPath = folder + "/.stderr";
@@ -35,6 +37,12 @@ TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
         const int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(folder.c_str()) != 0)
             _exit(120);
+        if (addressSpaceLimit != 0)
+        {
+            const rlimit limit = {addressSpaceLimit, addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(122);
+        }
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
@@ -80,6 +88,12 @@ TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::stri
                           const std::vector<TTimedSignal>& signals)
 {
     return Spawn(folder, args, signals, "");
+}
+
+TCliRun RunCliWithMemoryLimit(const std::string& folder, const std::vector<std::string>& args,
+                              std::uint64_t addressSpaceBytes)
+{
+    return Spawn(folder, args, {}, "", addressSpaceBytes);
 }
 
 TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,

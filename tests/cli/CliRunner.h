@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct TTimedSignal
 // it ended are not sent) and waits for it; Seconds tells how long it ran.
 TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::string>& args,
                           const std::vector<TTimedSignal>& signals);
+
+// Runs the built glem-cli with args in folder, its address space limited to addressSpaceBytes.
+TCliRun RunCliWithMemoryLimit(const std::string& folder, const std::vector<std::string>& args,
+                              std::uint64_t addressSpaceBytes);
 
 // Runs the built glem-cli with args in folder and waits for it. With interruptAfterSeconds above 0
 // it is sent SIGINT after that time; with a stdoutPath its standard output goes there (Out stays empty).

@@ -118,3 +118,54 @@ TEST_F(OutputTest, FolderThatVanishesDuringTrainingGetsTheNetworkBesideTheWorkin
     EXPECT_TRUE(std::filesystem::is_empty(Path("gone")));
 }
 } // namespace
+
+namespace
+{
+TEST_F(OutputTest, LinkedOutputIsWrittenThroughToItsTarget)
+{
+    const struct
+    {
+        std::vector<std::string> First, Second;
+        const char* Target;
+        const char* Link;
+    } cases[] = {
+        {{"generate", "3", "-o", "target.pat"},
+         {"generate", "7", "-o", "link.pat"},
+         "target.pat",
+         "link.pat"},
+        {{"new", "3", "-o", "target.img"},
+         {"train", "small.pat", "--hidden", "4", "-o", "link.img"},
+         "target.img",
+         "link.img"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Link);
+        ASSERT_EQ(Run(c.First).Status, 0);
+        std::filesystem::create_symlink(c.Target, Path(c.Link));
+        const TCliRun run = Run(c.Second);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_TRUE(std::filesystem::is_symlink(Path(c.Link))) << "the link stays a link";
+        // The target holds what the second command writes, as a fresh run shows.
+        std::vector<std::string> fresh = c.Second;
+        fresh.back() = "fresh";
+        ASSERT_EQ(Run(fresh).Status, 0);
+        EXPECT_EQ(ReadFile(Path(c.Target)), ReadFile(Path("fresh")));
+    }
+}
+
+TEST_F(OutputTest, NamesUpToTheFileSystemsLimitAreSavedAndLongerOnesRefusedFirst)
+{
+    const std::string longest = std::string(251, 'n') + ".img";
+    const TCliRun saved = Run({"train", "small.pat", "--hidden", "3", "-o", longest});
+    EXPECT_EQ(saved.Status, 0) << saved.Err;
+    EXPECT_TRUE(FileExists(Path(longest)));
+
+    const std::string tooLong = std::string(252, 'n') + ".img";
+    const TCliRun refused = Run({"train", "small.pat", "--hidden", "3", "-o", tooLong});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_NE(refused.Err.find("a name on the path is longer than the file system allows"), std::string::npos)
+        << refused.Err;
+    EXPECT_EQ(refused.Err.find("passes"), std::string::npos) << "refused before any training";
+}
+} // namespace

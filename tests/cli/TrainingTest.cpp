@@ -136,3 +136,65 @@ TEST_F(TrainingTest, SecondRequestQuitsAtOnceWithoutSaving)
     }
 }
 } // namespace
+
+namespace
+{
+// A command that asks for more memory than its process may have, and the refusal it must give.
+struct TLowMemoryCase
+{
+    std::vector<std::string> Args;
+    const char* Message;
+};
+
+TEST_F(TrainingTest, LowMemoryIsRefusedWithItsReason)
+{
+    WriteFile(Path("small.pat"), "2\r\n1 0.5 0.1 0.1\r\n2 0.9 0.5 0.05");
+    // Room for the program and small work, far less than any of the cases needs.
+    constexpr std::uint64_t limit = 60u << 20;
+    const TLowMemoryCase cases[] = {
+        {{"generate", "4000000", "-o", "big.pat"},
+         "glem-cli: N 4000000: not enough memory for 4,000,000 samples\n"},
+        {{"new", "1000000", "-o", "big.img"},
+         "glem-cli: HIDDEN 1000000: not enough memory for the network\n"},
+        {{"train", "small.pat", "--hidden", "1000000", "-o", "big.img"},
+         "glem-cli: HIDDEN 1000000: not enough memory for the network\n"},
+    };
+    for (const TLowMemoryCase& c : cases)
+    {
+        SCOPED_TRACE(c.Args[0]);
+        const TCliRun run = RunCliWithMemoryLimit(Folder, c.Args, limit);
+        EXPECT_EQ(run.Status, 5) << run.Err;
+        EXPECT_EQ(run.Err, c.Message);
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"small.pat"}) << "nothing written";
+    }
+}
+
+TEST_F(TrainingTest, SaveEndedBySignalLeavesNoTemporaryFile)
+{
+    ASSERT_EQ(Run({"generate", "300000", "-o", "reference.pat"}).Status, 0);
+    const std::string reference = ReadFile(Path("reference.pat"));
+    // Signals from the start of the work to past the end of the save, in both of their kinds.
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM})
+        for (int step = 0; step < 8; ++step)
+        {
+            const double after = 0.02 + 0.06 * step;
+            SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(after) + " s");
+            const TCliRun run =
+                RunCliWithSignals(Folder, {"generate", "300000", "-o", "set.pat"}, {{after, signal}});
+            const std::vector<std::string> names = FolderNames();
+            if (FileExists(Path("set.pat")))
+            {
+                EXPECT_EQ(names, (std::vector<std::string>{"reference.pat", "set.pat"}));
+                EXPECT_TRUE(ReadFile(Path("set.pat")) == reference) << "a whole file or none";
+                std::filesystem::remove(Path("set.pat"));
+            }
+            else
+            {
+                EXPECT_EQ(names, std::vector<std::string>{"reference.pat"});
+                // 130 once the program catches the request, the signal's own status before that.
+                EXPECT_TRUE(run.Status == 128 + signal || (signal != SIGKILL && run.Status == 130))
+                    << run.Status << " " << run.Err;
+            }
+        }
+}
+} // namespace
