@@ -7,9 +7,11 @@
 #include <QLineSeries>
 #include <QTimer>
 
+#include "GlemVersion.h"
 #include "app/FileMessages.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "app/ViewScreenshots.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 #include "samples/LearnPattern.h"
@@ -21,12 +23,14 @@ constexpr int ScreenshotPasses = 400;
 constexpr std::uint32_t ScreenshotHiddenCount = 20;
 constexpr std::int32_t ScreenshotSampleCount = 200;
 
-bool WantsScreenshot(int argc, char** argv)
+// A screenshot, the version and the help are made or printed without a window on screen.
+bool NeedsNoDesktop(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
     {
         const QByteArray argument(argv[i]);
-        if (argument.startsWith("--screenshot"))
+        if (argument.startsWith("--screenshot") || argument == "--version" || argument == "-v" ||
+            argument == "--help" || argument == "-h")
             return true;
     }
     return false;
@@ -71,16 +75,18 @@ bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
 
 int main(int argc, char** argv)
 {
-    // A screenshot needs no desktop.
-    if (WantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (NeedsNoDesktop(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
     // No display name: on Linux it would be added to every title, and each title is exactly its caption.
     LoadToolkitTranslations(application);
+    QApplication::setApplicationName(QStringLiteral("glem"));
+    QApplication::setApplicationVersion(QString::fromLatin1(GlemVersion));
 
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Renders the main window to a PNG file and exits."),
                                         QStringLiteral("FILE"));
@@ -88,13 +94,33 @@ int main(int argc, char** argv)
         QStringLiteral("screenshot-training"),
         QStringLiteral("Renders the training dialog after a few passes to a PNG file and exits."),
         QStringLiteral("FILE"));
+    const QCommandLineOption evaluationScreenshot(
+        QStringLiteral("screenshot-evaluation"),
+        QStringLiteral(
+            "Renders the window \"Проверка сети\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption mapScreenshot(
+        QStringLiteral("screenshot-map"),
+        QStringLiteral(
+            "Renders the window \"Карта решений\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption readingsScreenshot(
+        QStringLiteral("screenshot-readings"),
+        QStringLiteral(
+            "Renders the window \"Показания датчика\" after a scripted jog to a PNG file and exits."),
+        QStringLiteral("FILE"));
     parser.addOption(screenshot);
     parser.addOption(trainingScreenshot);
+    parser.addOption(evaluationScreenshot);
+    parser.addOption(mapScreenshot);
+    parser.addOption(readingsScreenshot);
     parser.process(application);
 
     TMainForm mainForm;
     mainForm.show();
-    if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
+    const bool viewScreenshots =
+        parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot);
+    if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)
     {
         QApplication::processEvents();
         bool saved = true;
@@ -102,6 +128,12 @@ int main(int argc, char** argv)
             saved = SavePicture(mainForm.grab(), parser.value(screenshot)) && saved;
         if (parser.isSet(trainingScreenshot))
             saved = SaveTrainingScreenshot(mainForm, parser.value(trainingScreenshot)) && saved;
+        if (parser.isSet(evaluationScreenshot))
+            saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
+        if (parser.isSet(mapScreenshot))
+            saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(readingsScreenshot))
+            saved = SavePicture(ReadingsScreenshot(mainForm), parser.value(readingsScreenshot)) && saved;
         return saved ? 0 : 1;
     }
     application.exec();
