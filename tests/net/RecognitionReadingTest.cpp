@@ -41,7 +41,7 @@ TEST_F(RecognitionReadingTest, LastReadingIsTheOneRecognised)
     {
         Peg.ReportedState = state;
         const std::uint64_t before = GetRandomState();
-        const SensorReading expected = System.Sensor.Read(state);
+        const SensorReading expected = System.Sensor.Read(state, SensorErrors.GetSpreads());
         const std::uint64_t after = GetRandomState();
         SetRandomState(before);
 
