@@ -130,6 +130,7 @@ void TAutoLearnForm::AutoLearnTimerTimer()
         break;
     }
     AppendPoint(static_cast<double>(LastExcess));
+    emit PassFinished();
 }
 
 void TAutoLearnForm::Finish(const QString& text)
