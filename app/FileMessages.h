@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+struct TFileError;
 class QWidget;
 
 // The caption of the main window, of the program and of its questions and warnings.
@@ -13,9 +14,20 @@ enum class TFileAction
     Save,
 };
 
-// The Russian reason for a FileResult code other than FileOk ("путь длиннее 259 символов").
+// The Russian reason for a FileResult code other than FileOk, when the file layer left no detail
+// ("путь длиннее 259 символов").
 QString FileResultReason(int result, TFileAction action);
 
+// The Russian reason behind a failed file operation, with the place in the text and what was expected
+// there when the file was refused, e.g. "строка 2, столбец 9: запятая стоит там, где должна быть
+// десятичная точка (ожидалось: показание датчика, десятичное число)".
+QString FileErrorReason(const TFileError& error);
+
 // For a result other than FileOk, shows a warning with the program's caption that names the file and
-// the reason, and returns false; returns true for FileOk without showing anything.
+// the reason, taken from LastFileError(), and returns false; returns true for FileOk without showing
+// anything.
 bool ReportFileResult(QWidget* parent, int result, const QString& path, TFileAction action);
+
+// Warns, naming the file, about every spread of the sensor settings above the largest one the program
+// takes from a user; the spreads are kept as read. Returns false when it warned.
+bool ReportSpreadsOutOfRange(QWidget* parent, const QString& path);

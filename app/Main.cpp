@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <new>
 
 #include "app/AboutForm.h"
 #include "app/FileMessages.h"
@@ -16,6 +18,8 @@
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/PaintBox.h"
+#include "app/ViewWindows.h"
+#include "common/FileError.h"
 #include "common/TextFile.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
@@ -57,6 +61,36 @@ QString FromPath(const std::string& path)
 std::string ToPath(const QString& path)
 {
     return path.toStdString();
+}
+
+// Runs a file operation of the core. Memory that runs out on the way ends the operation, not the
+// program: the result is FileRefused with the reason left for the warning.
+template <class TOperation> int Guarded(TOperation operation)
+{
+    try
+    {
+        return operation();
+    }
+    catch (const std::bad_alloc&)
+    {
+        TFileError error;
+        error.Problem = FileProblem::OutOfMemory;
+        SetFileError(error);
+        return FileRefused;
+    }
+}
+
+// Proposes the name in a save dialog. An empty name given to selectFile is ignored and would leave the
+// name chosen last time, which belongs to another object, so the name entry is emptied instead.
+void PresetFileName(QFileDialog* dialog, const QString& name)
+{
+    if (!name.isEmpty())
+    {
+        dialog->selectFile(name);
+        return;
+    }
+    if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameEdit->clear();
 }
 
 // Designer writes separators without names; each is named after the item that follows it, so that
@@ -121,6 +155,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
             &TMainForm::AntiClockWiseButtonMouseDown);
     connect(Form->AntiClockWiseButton, &TJogButton::MouseUp, this, &TMainForm::AntiClockWiseButtonMouseUp);
     connect(Form->LearnButton, &QPushButton::clicked, this, &TMainForm::LearnButtonClick);
+    connect(Form->PaintBox1, &TPaintBox::Paint, this, &TMainForm::FormPaint);
 
     connect(Form->FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
     connect(Form->FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
@@ -137,6 +172,20 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     connect(Form->N7, &QAction::triggered, this, &TMainForm::N7Click);
     connect(Form->HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAbout);
 
+    // The view windows follow what the commands change; connected after the commands themselves, they
+    // see the result.
+    ViewWindows = new TViewWindows(this);
+    connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
+    connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
+    connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
+    for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
+        connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
+    for (QAction* item : {Form->N11, Form->N9})
+        connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
+    connect(Form->LearnButton, &QPushButton::clicked, ViewWindows, &TViewWindows::SamplesChanged);
+    for (QAction* item : {Form->N5, Form->N7})
+        connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SpreadsChanged);
+
     FormCreate();
 
     // The part learns the size of the area it is drawn in.
@@ -150,9 +199,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     SetTolerance(StartTolerance);
     // A missing start-up file is the usual case and is not reported; one that is there but cannot be
     // read is.
-    const int configResult = SensorErrors.LoadFromFile(GlobalConfigName);
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
-        ReportFileResult(this, configResult, QString::fromUtf8(GlobalConfigName), TFileAction::Open);
+        LoadSettings(QString::fromUtf8(GlobalConfigName));
 
     FormPaint();
 }
@@ -191,7 +239,7 @@ QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, 
 QString TMainForm::ChooseFile(QFileDialog* dialog, const std::string& presetName)
 {
     if (dialog->acceptMode() == QFileDialog::AcceptSave)
-        dialog->selectFile(FromPath(presetName));
+        PresetFileName(dialog, FromPath(presetName));
     if (dialog->exec() != QDialog::Accepted)
         return {};
     return dialog->selectedFiles().value(0);
@@ -211,6 +259,7 @@ void TMainForm::StopJog()
     Timer->stop();
     Timer1->stop();
     Main::MotionCommand = ::MotionCommand::None;
+    ViewWindows->JogStopped();
 }
 
 void TMainForm::UpButtonMouseDown()
@@ -294,7 +343,6 @@ void TMainForm::TimerTimer()
 
 void TMainForm::Timer1Timer()
 {
-    FormPaint();
     Form->PaintBox1->repaint();
 }
 
@@ -303,6 +351,7 @@ void TMainForm::RecognizeTimerTimer()
     const ContactClass recognized = RecognitionSystem.Recognize();
     if (recognized >= 0 && recognized < ContactClassCount)
         Form->RecognizeLabel->setText(Main::ContactClassNames[recognized]);
+    ViewWindows->Recognized(recognized);
 }
 
 void TMainForm::FormCreate()
@@ -316,7 +365,6 @@ void TMainForm::FormPaint()
     canvas.Clear();
     Peg.Draw(canvas, true);
     HolePart.Draw(canvas, White);
-    Form->PaintBox1->update();
 }
 
 TColor TMainForm::SceneBackground() const
@@ -342,7 +390,8 @@ void TMainForm::FileOpen()
 {
     const QString path = ChooseFile(OpenDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, RecognitionSystem.OpenNet(ToPath(path)), path, TFileAction::Open);
+        ReportFileResult(this, Guarded([&] { return RecognitionSystem.OpenNet(ToPath(path)); }), path,
+                         TFileAction::Open);
 }
 
 void TMainForm::FileSave()
@@ -351,14 +400,16 @@ void TMainForm::FileSave()
     if (name.empty())
         FileSaveAs();
     else
-        ReportFileResult(this, RecognitionSystem.SaveNet(name), FromPath(name), TFileAction::Save);
+        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(name); }), FromPath(name),
+                         TFileAction::Save);
 }
 
 void TMainForm::FileSaveAs()
 {
     const QString path = ChooseFile(SaveDialog, RecognitionSystem.GetNetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, RecognitionSystem.SaveNet(ToPath(path)), path, TFileAction::Save);
+        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(ToPath(path)); }), path,
+                         TFileAction::Save);
 }
 
 void TMainForm::FileExit()
@@ -370,6 +421,7 @@ void TMainForm::N2Click()
 {
     TAutoLearnForm dialog(this);
     AutoLearnForm = &dialog;
+    ViewWindows->WatchTraining(&dialog);
     dialog.Series1->clear();
     dialog.exec();
     AutoLearnForm = nullptr;
@@ -387,7 +439,8 @@ void TMainForm::N9Click()
 {
     const QString path = ChooseFile(OpenPatternDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, LearnPattern.LoadFromFile(ToPath(path)), path, TFileAction::Open);
+        ReportFileResult(this, Guarded([&] { return LearnPattern.LoadFromFile(ToPath(path)); }), path,
+                         TFileAction::Open);
 }
 
 void TMainForm::N10Click()
@@ -396,14 +449,16 @@ void TMainForm::N10Click()
     if (name.empty())
         N12Click();
     else
-        ReportFileResult(this, LearnPattern.SaveToFile(name), FromPath(name), TFileAction::Save);
+        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(name); }), FromPath(name),
+                         TFileAction::Save);
 }
 
 void TMainForm::N12Click()
 {
     const QString path = ChooseFile(SavePatternDialog, LearnPattern.GetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, LearnPattern.SaveToFile(ToPath(path)), path, TFileAction::Save);
+        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(ToPath(path)); }), path,
+                         TFileAction::Save);
 }
 
 void TMainForm::N5Click()
@@ -416,20 +471,33 @@ void TMainForm::N6Click()
 {
     const QString path = ChooseFile(SaveConfigDialog, SensorErrors.FileName);
     if (!path.isEmpty())
-        ReportFileResult(this, SensorErrors.SaveToFile(ToPath(path)), path, TFileAction::Save);
+        ReportFileResult(this, Guarded([&] { return SensorErrors.SaveToFile(ToPath(path)); }), path,
+                         TFileAction::Save);
 }
 
 void TMainForm::N7Click()
 {
     const QString path = ChooseFile(OpenConfigDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, SensorErrors.LoadFromFile(ToPath(path)), path, TFileAction::Open);
+        LoadSettings(path);
+}
+
+void TMainForm::LoadSettings(const QString& path)
+{
+    if (ReportFileResult(this, Guarded([&] { return SensorErrors.LoadFromFile(ToPath(path)); }), path,
+                         TFileAction::Open))
+        ReportSpreadsOutOfRange(this, path);
 }
 
 void TMainForm::HelpAbout()
 {
     TAboutBox dialog(this);
     dialog.exec();
+}
+
+TViewWindows* TMainForm::Views() const
+{
+    return ViewWindows;
 }
 
 void TMainForm::LearnButtonClick()

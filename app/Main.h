@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QFileDialog;
 class QTimer;
+class TViewWindows;
 namespace Ui
 {
 class TMainForm;
@@ -54,7 +55,7 @@ class TMainForm : public QMainWindow
     void RecognizeTimerTimer(); // shows the class of a fresh reading
 
     void FormCreate(); // builds the first network
-    void FormPaint();  // clears the scene image, draws the peg and then the part over it
+    void FormPaint();  // on every paint event: clears the scene image, draws the peg and the part over it
 
     // Menu "&Файл": networks.
     void FileNew();
@@ -74,6 +75,8 @@ class TMainForm : public QMainWindow
     void N7Click();
     // Menu "&Помощь".
     void HelpAbout();
+    // Menu "&Вид": the windows that show what the network learned.
+    TViewWindows* Views() const;
     // Manual labelling of the current reading.
     void LearnButtonClick();
 
@@ -88,6 +91,8 @@ class TMainForm : public QMainWindow
     // text when the user cancels.
     QString ChooseFile(QFileDialog* dialog, const std::string& presetName);
     QFileDialog* MakeFileDialog(const char* name, const QString& filter, const QString& suffix, bool save);
+    // Reads the sensor settings and warns about a file that cannot be read or holds spreads beyond range.
+    void LoadSettings(const QString& path);
     QTimer* MakeTimer(const char* name, int interval, void (TMainForm::*handler)());
     TColor SceneBackground() const; // the window's button-face colour, in which the scene is cleared
 
@@ -102,4 +107,5 @@ class TMainForm : public QMainWindow
     QFileDialog* SavePatternDialog;
     QFileDialog* OpenConfigDialog; // sensor settings, "Configuration|*.cfg"
     QFileDialog* SaveConfigDialog;
+    TViewWindows* ViewWindows; // the windows of the menu "&Вид"
 };

@@ -21,6 +21,7 @@ QImage& TPaintBox::Image()
 
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
+    emit Paint();
     QPainter painter(this);
     painter.drawImage(event->rect(), Image(), event->rect());
 }

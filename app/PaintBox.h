@@ -2,8 +2,9 @@
 #include <QImage>
 #include <QWidget>
 
-// The scene area of the main window. The ticks draw on its image at any time; painting only shows
-// the image, so what the ticks drew stays until they draw again.
+// The scene area of the main window. The step tick draws on its image at any time; every paint event
+// first asks for the whole scene to be drawn anew on the image (Paint), then shows the image, so that
+// uncovering the window brings back every line that the peg's erasing wiped.
 class TPaintBox : public QWidget
 {
     Q_OBJECT
@@ -13,6 +14,9 @@ class TPaintBox : public QWidget
 
     // The back buffer, as large as the widget; the main window clears it and draws the scene on it.
     QImage& Image();
+
+  signals:
+    void Paint(); // at the start of every paint event, before the image is shown
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -127,6 +127,24 @@ void BM_Recognize(benchmark::State& state)
 }
 BENCHMARK(BM_Recognize);
 
+// The readings of the per-step benchmarks in one batch forward pass; the time is per reading.
+void BM_RecognizeBatch(benchmark::State& state)
+{
+    const auto net = NewNetwork();
+    const TSamples& s = Samples();
+    std::vector<SensorReading> readings(SampleCount);
+    for (std::size_t i = 0; i < SampleCount; ++i)
+        readings[i] = {s.Inputs[3 * i], s.Inputs[3 * i + 1], s.Inputs[3 * i + 2]};
+    std::vector<ContactClass> classes(SampleCount);
+    for (auto _ : state)
+    {
+        net->RecognizeBatch(readings.data(), SampleCount, classes.data());
+        benchmark::DoNotOptimize(classes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(SampleCount));
+}
+BENCHMARK(BM_RecognizeBatch);
+
 void BM_FannRun(benchmark::State& state)
 {
     fann* ann = NewFann();

@@ -9,10 +9,12 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 
+#include "app/FileMessages.h"
 #include "app/FormFrame.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
@@ -97,12 +99,44 @@ void TAutoLearnForm::AutoLearnButtonClick()
 
 void TAutoLearnForm::AutoLearnTimerTimer()
 {
-    if (RecognitionSystem.LearnPass() == 0)
+    const int result = RecognitionSystem.LearnPass();
+    ++PassCount;
+    switch (result)
     {
-        AutoLearnTimer->stop();
-        Form->AutoLearnLabel->setText(QStringLiteral("Обучение завершено"));
+    case LearnFinished:
+        Finish(QStringLiteral("Обучение завершено"));
+        break;
+    case LearnDiverged:
+        // The network is back as it was before this pass; the plot keeps only usable values.
+        Finish(QStringLiteral("Обучение разошлось"));
+        QMessageBox::warning(
+            this, QString::fromUtf8(ProgramCaption),
+            QStringLiteral("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
+                           "или нечисловое значение. Сеть возвращена к состоянию до этого "
+                           "прохода.")
+                .arg(PassCount)
+                .arg(RecognitionSystem.GetPassSteps()));
+        return;
+    case LearnOutOfMemory:
+        Finish(QStringLiteral("Не хватает памяти для обучения"));
+        return;
+    default:
+        // A pass that neither finished nor made a step never will: no sample has a class from 0 to 4.
+        if (RecognitionSystem.GetPassSteps() == 0)
+        {
+            Finish(QStringLiteral("В выборке нет примеров для обучения"));
+            return;
+        }
+        break;
     }
     AppendPoint(static_cast<double>(LastExcess));
+    emit PassFinished();
+}
+
+void TAutoLearnForm::Finish(const QString& text)
+{
+    AutoLearnTimer->stop();
+    Form->AutoLearnLabel->setText(text);
 }
 
 void TAutoLearnForm::AppendPoint(double value)

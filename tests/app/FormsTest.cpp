@@ -71,6 +71,14 @@ const TFormCase FormCases[] = {
     {"labelling", [] { return static_cast<QWidget*>(new TLearnForm); }, "Задайте состояние манипулятора"},
 };
 
+// What the training dialog's label can say.
+const QString TrainingOutcomes[] = {
+    QStringLiteral("Обучение завершено"),
+    QStringLiteral("Обучение разошлось"),
+    QStringLiteral("Не хватает памяти для обучения"),
+    QStringLiteral("В выборке нет примеров для обучения"),
+};
+
 // A caption as drawn: the mnemonic marks are not shown.
 QString Shown(QString text)
 {
@@ -165,7 +173,14 @@ void FormsTest::TextsAreWholeAndReadable()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // Texts that appear later are measured too.
     if (auto* training = window->findChild<QLabel*>(QStringLiteral("AutoLearnLabel")))
-        training->setText(QStringLiteral("Обучение завершено"));
+    {
+        for (const QString& text : TrainingOutcomes)
+        {
+            training->setText(text);
+            const QString fault = LabelFault(training);
+            QVERIFY2(fault.isEmpty(), qPrintable(text + QStringLiteral(": ") + fault));
+        }
+    }
     if (auto* recognized = window->findChild<QLabel*>(QStringLiteral("RecognizeLabel")))
     {
         for (int i = 0; i < ContactClassCount; ++i)
@@ -252,31 +267,35 @@ void FormsTest::FinishedLabelLeavesTheLegendFree()
     auto* label = dialog.findChild<QLabel*>(QStringLiteral("AutoLearnLabel"));
     auto* view = dialog.findChild<QChartView*>(QStringLiteral("Chart1"));
     QVERIFY(label != nullptr && view != nullptr);
-    label->setText(QStringLiteral("Обучение завершено"));
     // The longest value the legend shows: six digits, a sign and an exponent.
     dialog.Series1->append(0.0, -9.66665e-05);
     dialog.Series1->setName(QString::number(-9.66665e-05, 'g', 6));
     QApplication::processEvents();
 
-    // The label wraps its text into the space left of the legend.
-    const QRect text =
-        label->fontMetrics()
-            .boundingRect(label->contentsRect(), static_cast<int>(label->alignment()) | Qt::TextWordWrap,
-                          label->text())
-            .translated(label->mapTo(&dialog, QPoint(0, 0)));
     const QRectF legendInScene = view->chart()->mapRectToScene(view->chart()->legend()->geometry());
     const QRect legend =
         view->mapFromScene(legendInScene).boundingRect().translated(view->mapTo(&dialog, QPoint(0, 0)));
     QVERIFY(!legend.isEmpty());
-    QVERIFY2(!text.intersects(legend), qPrintable(QStringLiteral("text %1,%2 %3x%4, legend %5,%6 %7x%8")
-                                                      .arg(text.x())
-                                                      .arg(text.y())
-                                                      .arg(text.width())
-                                                      .arg(text.height())
-                                                      .arg(legend.x())
-                                                      .arg(legend.y())
-                                                      .arg(legend.width())
-                                                      .arg(legend.height())));
+    for (const QString& outcome : TrainingOutcomes)
+    {
+        label->setText(outcome);
+        // The label wraps its text into the space left of the legend.
+        const QRect text =
+            label->fontMetrics()
+                .boundingRect(label->contentsRect(), static_cast<int>(label->alignment()) | Qt::TextWordWrap,
+                              label->text())
+                .translated(label->mapTo(&dialog, QPoint(0, 0)));
+        QVERIFY2(!text.intersects(legend),
+                 qPrintable(outcome + QStringLiteral(": text %1,%2 %3x%4, legend %5,%6 %7x%8")
+                                          .arg(text.x())
+                                          .arg(text.y())
+                                          .arg(text.width())
+                                          .arg(text.height())
+                                          .arg(legend.x())
+                                          .arg(legend.y())
+                                          .arg(legend.width())
+                                          .arg(legend.height())));
+    }
 }
 
 void FormsTest::ToolkitSpeaksRussian()

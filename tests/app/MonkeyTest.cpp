@@ -1,0 +1,278 @@
+// A monkey at the desktop program: random clicks, held buttons and keys into whatever window is in
+// front (the main window, its menus, every dialog and question the events reach) for a given number of
+// seconds. File dialogs are answered by the monkey itself with names in the working folder, so that
+// the program reads and writes nowhere else. Run it through monkey.sh, which gives it a folder of its
+// own and checks that nothing outside it changed.
+//
+// Usage: MonkeyTest [seconds [seed]]; the exit status is 0 when the run ended by itself.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "app/Main.h"
+
+namespace
+{
+// The pause between two actions; a long training pass or generation merges the ticks it delays.
+constexpr int ActionPeriodMs = 10;
+// A line entry takes at most this many characters, so that the sizes and lengths the monkey types
+// stay small enough for a pass to last well under a second.
+constexpr int MaxEntryLength = 3;
+// The names offered to file dialogs, all inside the working folder; one is the start-up settings.
+const char* const FileNames[] = {"net.img",   "set.pat", "sensor.cfg", "global.cfg",
+                                 "other.pat", "x",       "a b.img"};
+
+class TMonkey : public QObject
+{
+  public:
+    TMonkey(int seconds, std::uint32_t seed) : Random(seed), Seconds(seconds)
+    {
+        Tick.setInterval(ActionPeriodMs);
+        connect(&Tick, &QTimer::timeout, this, &TMonkey::OnTick);
+    }
+
+    void Start()
+    {
+        Clock.start();
+        ShowMainWindow();
+        Tick.start();
+    }
+
+    int Actions = 0;     // the events sent
+    int FileDialogs = 0; // the file dialogs answered
+    int Windows = 0;     // the main windows opened, the first included
+
+  private:
+    void OnTick()
+    {
+        // The action runs from the event loop, not inside this tick: an action that opens a modal
+        // window blocks until it is closed, and this timer must go on firing in that window's loop.
+        if (Busy)
+            return;
+        Busy = true;
+        QTimer::singleShot(0, this, [this] {
+            Busy = false;
+            Act();
+        });
+    }
+
+    void Act()
+    {
+        ReleaseDueButton();
+        if (Clock.elapsed() >= Seconds * 1000LL)
+        {
+            Finish();
+            return;
+        }
+        if (Window == nullptr || !Window->isVisible())
+        {
+            // The window was closed through the menu or its questions: the user starts the program again.
+            // The old one goes when control is back in its loop, as a handler of it may still be running.
+            if (Window != nullptr)
+                Window->deleteLater();
+            ShowMainWindow();
+            return;
+        }
+        QWidget* target = Front();
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(target))
+        {
+            AnswerFileDialog(fileDialog);
+            return;
+        }
+        ++Actions;
+        const int choice = Below(100);
+        if (choice < 55)
+            ClickSomewhere(target);
+        else if (choice < 90)
+            PressKey(target);
+        else if (choice < 97)
+            ClickAnywhere(target);
+        else
+            QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + Below(26)), Qt::AltModifier);
+    }
+
+    // The window the user sees in front: an open menu, then a modal window, then the main window.
+    QWidget* Front() const
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        return Window;
+    }
+
+    void ShowMainWindow()
+    {
+        Window = new TMainForm;
+        Window->show();
+        ++Windows;
+    }
+
+    int Below(int n)
+    {
+        return std::uniform_int_distribution<int>(0, n - 1)(Random);
+    }
+
+    // A click, or a press held for a while, on a visible control of the window.
+    void ClickSomewhere(QWidget* window)
+    {
+        QList<QWidget*> controls;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && child->width() > 0 && child->height() > 0)
+                controls << child;
+        if (controls.isEmpty())
+        {
+            ClickAnywhere(window);
+            return;
+        }
+        QWidget* control = controls[Below(static_cast<int>(controls.size()))];
+        Press(control, QPoint(Below(control->width()), Below(control->height())));
+    }
+
+    void ClickAnywhere(QWidget* window)
+    {
+        Press(window, QPoint(Below(std::max(1, window->width())), Below(std::max(1, window->height()))));
+    }
+
+    void Press(QWidget* widget, const QPoint& at)
+    {
+        ReleaseHeldButton();
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
+                                           Qt::MiddleButton};
+        const Qt::MouseButton button = buttons[Below(5)];
+        if (Below(4) == 0)
+        {
+            QTest::mouseDClick(widget, button, Qt::NoModifier, at);
+            return;
+        }
+        // A held press jogs the peg while it lasts; the release comes with a later action.
+        Held = widget;
+        HeldButton = button;
+        HeldAt = at;
+        ReleaseAt = Clock.elapsed() + Below(400);
+        QTest::mousePress(widget, button, Qt::NoModifier, at);
+    }
+
+    void ReleaseDueButton()
+    {
+        if (Held != nullptr && Clock.elapsed() >= ReleaseAt)
+            ReleaseHeldButton();
+    }
+
+    void ReleaseHeldButton()
+    {
+        QPointer<QWidget> widget = Held;
+        Held = nullptr;
+        if (widget != nullptr && widget->isVisible())
+            QTest::mouseRelease(widget, HeldButton, Qt::NoModifier, HeldAt);
+    }
+
+    void PressKey(QWidget* window)
+    {
+        static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,       Qt::Key_Backtab,
+                                       Qt::Key_Space,  Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Up,
+                                       Qt::Key_Down,   Qt::Key_Minus,  Qt::Key_Backspace, Qt::Key_Period};
+        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+        auto* entry = qobject_cast<QLineEdit*>(focus);
+        const int choice = Below(3);
+        if (choice == 0 || (entry != nullptr && choice == 1))
+        {
+            // Digits and a letter, but never more than a few characters in an entry.
+            if (entry != nullptr && entry->text().size() >= MaxEntryLength)
+                QTest::keyClick(focus, Qt::Key_Backspace);
+            else
+                QTest::keyClick(focus, Below(5) == 0 ? 'x' : static_cast<char>('0' + Below(10)));
+            return;
+        }
+        QTest::keyClick(focus, keys[Below(static_cast<int>(std::size(keys)))]);
+    }
+
+    // Cancels, or chooses a name in the working folder; the dialog never leaves that folder.
+    void AnswerFileDialog(QFileDialog* dialog)
+    {
+        ++FileDialogs;
+        if (Below(3) == 0)
+        {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(QDir::current());
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit == nullptr)
+        {
+            dialog->reject();
+            return;
+        }
+        nameEdit->setText(QDir::current().filePath(
+            QString::fromUtf8(FileNames[Below(static_cast<int>(std::size(FileNames)))])));
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    // Closes what is open, one window per action, then the main window without its questions.
+    void Finish()
+    {
+        ReleaseHeldButton();
+        if (QWidget* popup = QApplication::activePopupWidget())
+        {
+            popup->close();
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget())
+        {
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && box->button(QMessageBox::No))
+                box->button(QMessageBox::No)->click();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            return;
+        }
+        Tick.stop();
+        if (Window != nullptr)
+            Window->deleteLater();
+        std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s\n", Actions, FileDialogs,
+                    Windows, Seconds);
+        // After the window's deletion, which was posted first.
+        QTimer::singleShot(0, qApp, &QApplication::quit);
+    }
+
+    std::mt19937 Random;
+    int Seconds;
+    QTimer Tick;
+    QElapsedTimer Clock;
+    bool Busy = false;          // an action is queued and has not run yet
+    QPointer<TMainForm> Window; // the main window of the program
+    QPointer<QWidget> Held;     // the control a mouse button is held down on, if any
+    Qt::MouseButton HeldButton = Qt::NoButton;
+    QPoint HeldAt;
+    qint64 ReleaseAt = 0; // when the held button is let go, in ms of the run
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // The main window is closed and opened again during the run; the run ends only when the monkey says.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const auto seed =
+        argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10))
+                 : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::printf("monkey: %d s, seed %u\n", seconds, seed);
+    std::fflush(stdout);
+    TMonkey monkey(seconds, seed);
+    monkey.Start();
+    return QApplication::exec();
+}
