@@ -9,6 +9,9 @@
 #include <cmath>
 
 #include "app/FileMessages.h"
+#include "common/FileError.h"
+#include "common/OutputCheck.h"
+#include "common/TextFile.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
@@ -299,8 +302,18 @@ void TDecisionMapForm::HideReading()
 
 bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
 {
+    // A folder, a device or a FIFO is refused before anything is written; the file itself appears only
+    // when it is complete, and a failure leaves any earlier file as it was.
+    const int check = CheckOutput(path.toStdString());
+    if (check != FileOk)
+    {
+        if (reason != nullptr)
+            *reason = LastFileError().Problem != FileProblem::None
+                          ? FileErrorReason(LastFileError())
+                          : FileResultReason(check, TFileAction::Save);
+        return false;
+    }
     const QImage picture = Form->MapView->grab().toImage();
-    // The file appears only when it is complete; a failure leaves any earlier file as it was.
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
     if (!saved && reason != nullptr)

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <cmath>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "ModalDriver.h"
 #include "app/ClassColors.h"
@@ -559,6 +562,17 @@ void ViewsTest::MapSavesAWholePngOrNothing()
     QVERIFY(!map->SavePicture(nowhere, &reason));
     QVERIFY(!reason.isEmpty());
     QVERIFY(!QFile::exists(nowhere));
+#ifdef Q_OS_UNIX
+    // A FIFO is refused, not written through and not replaced by a file.
+    const QString fifo = Folder.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    reason.clear();
+    QVERIFY(!map->SavePicture(fifo, &reason));
+    QVERIFY(!reason.isEmpty());
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+#endif
 
     // Through the button: the dialog, then a warning that names the file.
     QString warning;
