@@ -44,6 +44,13 @@ TAxisRange Widened(const TAxisRange& range)
     return {range.Min - margin, range.Max + margin};
 }
 
+// Every how many samples one is drawn, so that at most MaxDrawnPoints are: the time and the memory of
+// the points stay bounded whatever the size of the set.
+std::size_t PointStride(std::size_t sampleCount)
+{
+    return sampleCount / MaxDrawnPoints + 1;
+}
+
 TRecognitionNet* UsableNet()
 {
     TRecognitionNet* net = RecognitionSystem.GetNet();
@@ -236,17 +243,20 @@ void TDecisionMapForm::SliceTimerTimer()
                                 Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size);
             ++NextRow;
         }
-        else if (NextPoint < samples.size())
+        else if (NextPoint * PointStride(samples.size()) < samples.size())
         {
-            const std::size_t count = std::min(PointBatch, samples.size() - NextPoint);
+            // Only the samples that are drawn are classified: every stride-th one of a large set.
+            const std::size_t stride = PointStride(samples.size());
+            const std::size_t left = (samples.size() - NextPoint * stride + stride - 1) / stride;
+            const std::size_t count = std::min(PointBatch, left);
             std::vector<SensorReading> readings(count);
             std::vector<ContactClass> classes(count);
             for (std::size_t i = 0; i < count; ++i)
-                readings[i] = samples[NextPoint + i].Reading;
+                readings[i] = samples[(NextPoint + i) * stride].Reading;
             net->RecognizeBatch(readings.data(), count, classes.data());
             for (std::size_t i = 0; i < count; ++i)
             {
-                const int label = samples[NextPoint + i].Label;
+                const int label = samples[(NextPoint + i) * stride].Label;
                 const bool classified = label >= 0 && label < ContactClassCount;
                 Points.push_back({OnPlane(readings[i], Plane), label, classified && classes[i] != label});
             }

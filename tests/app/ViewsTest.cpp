@@ -55,6 +55,7 @@ class ViewsTest : public QObject
     void NewNetworkStartsTheCurvesAgain();
     void MapPixelsShowTheNetworksClasses();
     void MapPointsAreColouredByLabelAndMarkedWhenWrong();
+    void MapThinsALargeSetEvenly();
     void MapAxesStayApartAndFollowTheSpreads();
     void MapIsComputedInSlicesAndRedoneAfterAChange();
     void MapMarkerFollowsTheRecognitionTick();
@@ -452,6 +453,23 @@ void ViewsTest::MapPointsAreColouredByLabelAndMarkedWhenWrong()
     const SensorReading jamming = NominalReading(ContactState::LeftJamming);
     QCOMPARE(labels[4].Name, QStringLiteral("Заклинивание"));
     QCOMPARE(labels[4].Value, QPointF(jamming.Fx, jamming.Fz));
+}
+
+void ViewsTest::MapThinsALargeSetEvenly()
+{
+    // Every third sample of 10,000 keeps the points below the drawn limit.
+    LearnPattern.Generate(10000);
+    TDecisionMapForm* map = ShownMap();
+    const std::vector<TMapPoint>& points = Find<TDecisionMapView>(map, "MapView")->MapPoints();
+    QCOMPARE(points.size(), 3334u);
+    QVERIFY(points.size() <= MaxDrawnPoints);
+    for (const std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(3333)})
+    {
+        const TPatternElem& sample = LearnPattern.Samples()[i * 3];
+        QCOMPARE(points[i].Value, QPointF(sample.Reading.Fx, sample.Reading.Fz));
+        QCOMPARE(points[i].Label, int(sample.Label));
+        QCOMPARE(points[i].Misclassified, OneByOne(sample.Reading) != sample.Label);
+    }
 }
 
 void ViewsTest::MapAxesStayApartAndFollowTheSpreads()
