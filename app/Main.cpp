@@ -18,6 +18,7 @@
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/PaintBox.h"
+#include "app/ViewWindows.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "net/NetParams.h"
@@ -171,6 +172,20 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     connect(Form->N7, &QAction::triggered, this, &TMainForm::N7Click);
     connect(Form->HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAbout);
 
+    // The view windows follow what the commands change; connected after the commands themselves, they
+    // see the result.
+    ViewWindows = new TViewWindows(this);
+    connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
+    connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
+    connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
+    for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
+        connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
+    for (QAction* item : {Form->N11, Form->N9})
+        connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
+    connect(Form->LearnButton, &QPushButton::clicked, ViewWindows, &TViewWindows::SamplesChanged);
+    for (QAction* item : {Form->N5, Form->N7})
+        connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SpreadsChanged);
+
     FormCreate();
 
     // The part learns the size of the area it is drawn in.
@@ -244,6 +259,7 @@ void TMainForm::StopJog()
     Timer->stop();
     Timer1->stop();
     Main::MotionCommand = ::MotionCommand::None;
+    ViewWindows->JogStopped();
 }
 
 void TMainForm::UpButtonMouseDown()
@@ -335,6 +351,7 @@ void TMainForm::RecognizeTimerTimer()
     const ContactClass recognized = RecognitionSystem.Recognize();
     if (recognized >= 0 && recognized < ContactClassCount)
         Form->RecognizeLabel->setText(Main::ContactClassNames[recognized]);
+    ViewWindows->Recognized(recognized);
 }
 
 void TMainForm::FormCreate()
@@ -404,6 +421,7 @@ void TMainForm::N2Click()
 {
     TAutoLearnForm dialog(this);
     AutoLearnForm = &dialog;
+    ViewWindows->WatchTraining(&dialog);
     dialog.Series1->clear();
     dialog.exec();
     AutoLearnForm = nullptr;
@@ -475,6 +493,11 @@ void TMainForm::HelpAbout()
 {
     TAboutBox dialog(this);
     dialog.exec();
+}
+
+TViewWindows* TMainForm::Views() const
+{
+    return ViewWindows;
 }
 
 void TMainForm::LearnButtonClick()

@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QFileDialog;
 class QTimer;
+class TViewWindows;
 namespace Ui
 {
 class TMainForm;
@@ -74,6 +75,8 @@ class TMainForm : public QMainWindow
     void N7Click();
     // Menu "&Помощь".
     void HelpAbout();
+    // Menu "&Вид": the windows that show what the network learned.
+    TViewWindows* Views() const;
     // Manual labelling of the current reading.
     void LearnButtonClick();
 
@@ -104,4 +107,5 @@ class TMainForm : public QMainWindow
     QFileDialog* SavePatternDialog;
     QFileDialog* OpenConfigDialog; // sensor settings, "Configuration|*.cfg"
     QFileDialog* SaveConfigDialog;
+    TViewWindows* ViewWindows; // the windows of the menu "&Вид"
 };

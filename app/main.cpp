@@ -10,6 +10,7 @@
 #include "app/FileMessages.h"
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "app/ViewScreenshots.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 #include "samples/LearnPattern.h"
@@ -88,13 +89,33 @@ int main(int argc, char** argv)
         QStringLiteral("screenshot-training"),
         QStringLiteral("Renders the training dialog after a few passes to a PNG file and exits."),
         QStringLiteral("FILE"));
+    const QCommandLineOption evaluationScreenshot(
+        QStringLiteral("screenshot-evaluation"),
+        QStringLiteral(
+            "Renders the window \"Проверка сети\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption mapScreenshot(
+        QStringLiteral("screenshot-map"),
+        QStringLiteral(
+            "Renders the window \"Карта решений\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption readingsScreenshot(
+        QStringLiteral("screenshot-readings"),
+        QStringLiteral(
+            "Renders the window \"Показания датчика\" after a scripted jog to a PNG file and exits."),
+        QStringLiteral("FILE"));
     parser.addOption(screenshot);
     parser.addOption(trainingScreenshot);
+    parser.addOption(evaluationScreenshot);
+    parser.addOption(mapScreenshot);
+    parser.addOption(readingsScreenshot);
     parser.process(application);
 
     TMainForm mainForm;
     mainForm.show();
-    if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
+    const bool viewScreenshots =
+        parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot);
+    if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)
     {
         QApplication::processEvents();
         bool saved = true;
@@ -102,6 +123,12 @@ int main(int argc, char** argv)
             saved = SavePicture(mainForm.grab(), parser.value(screenshot)) && saved;
         if (parser.isSet(trainingScreenshot))
             saved = SaveTrainingScreenshot(mainForm, parser.value(trainingScreenshot)) && saved;
+        if (parser.isSet(evaluationScreenshot))
+            saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
+        if (parser.isSet(mapScreenshot))
+            saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(readingsScreenshot))
+            saved = SavePicture(ReadingsScreenshot(mainForm), parser.value(readingsScreenshot)) && saved;
         return saved ? 0 : 1;
     }
     application.exec();

@@ -206,6 +206,24 @@ bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, 
     return true;
 }
 
+bool ParseSpreads(std::string_view text, std::uint32_t spreads[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::size_t comma = text.find(',');
+        const bool last = i == 2;
+        if (last != (comma == std::string_view::npos))
+            return false;
+        std::uint64_t value = 0;
+        if (!ParseUnsigned(text.substr(0, comma), 0, MaxSpread, value))
+            return false;
+        spreads[i] = static_cast<std::uint32_t>(value);
+        if (!last)
+            text.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
 bool ParseFloat(std::string_view text, float& value)
 {
     if (text.empty())

@@ -9,14 +9,15 @@
 // The exit status of every command.
 enum ExitCode : int
 {
-    ExitOk = 0,            // done; for train: training finished
-    ExitIoFailure = 1,     // a file cannot be opened, created or written
-    ExitBadInput = 2,      // a bad argument, an unknown option or a file whose content is refused
-    ExitPassLimit = 3,     // train only: the pass limit stopped training first; the network is saved
-    ExitDiverged = 4,      // train only: a value became infinite or not a number; the network as it was
-                           // before that pass is saved
-    ExitOutOfMemory = 5,   // not enough memory for the work asked for; nothing is written
-    ExitInterrupted = 130, // train only: interrupted; the network is saved
+    ExitOk = 0,               // done; for train: training finished
+    ExitIoFailure = 1,        // a file cannot be opened, created or written
+    ExitBadInput = 2,         // a bad argument, an unknown option or a file whose content is refused
+    ExitPassLimit = 3,        // train only: the pass limit stopped training first; the network is saved
+    ExitDiverged = 4,         // train only: a value became infinite or not a number; the network as it was
+                              // before that pass is saved
+    ExitOutOfMemory = 5,      // not enough memory for the work asked for; nothing is written
+    ExitSomePointsFailed = 6, // sweep only: at least one point failed; its row says why
+    ExitInterrupted = 130,    // train only: interrupted; the network is saved
 };
 
 // Prints "glem-cli: subject: reason" as one line on standard error and returns code.
@@ -58,6 +59,10 @@ int CheckNotSameFile(const std::string& output, const std::string& input, std::s
 
 // Decimal whole numbers without sign, blanks or exponent, from min to max; false for anything else.
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value);
+// The largest spread: the largest positive entry of the desktop program's settings dialog.
+constexpr std::uint64_t MaxSpread = 2'147'483'647;
+// "FX,FZ,MY": three whole percentages from 0 to MaxSpread; false for anything else.
+bool ParseSpreads(std::string_view text, std::uint32_t spreads[3]);
 // A finite decimal number as "%f" reads it, locale-free; the whole text must be the number.
 bool ParseFloat(std::string_view text, float& value);
 

@@ -3,6 +3,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Csv.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "net/Evaluation.h"
@@ -138,18 +139,60 @@ std::string FormatJson(const TConfusion& confusion)
     text += "]}\n";
     return text;
 }
+// Rows: labels; columns: the recognised classes, then the row's total.
+std::string FormatCsv(const TConfusion& confusion)
+{
+    std::string text;
+    for (const char* field : {"label", "class_name"})
+        AppendCsvField(text, field);
+    for (int contact = 0; contact < ContactClassCount; ++contact)
+        AppendCsvField(text, "recognised_" + std::to_string(contact));
+    AppendCsvField(text, "support");
+    EndCsvRow(text);
+    for (int label = 0; label < ContactClassCount; ++label)
+    {
+        AppendCsvField(text, Unsigned(static_cast<std::uint64_t>(label)));
+        AppendCsvField(text, ContactClassName(static_cast<ContactClass>(label)));
+        for (int contact = 0; contact < ContactClassCount; ++contact)
+            AppendCsvField(text, Unsigned(confusion.Counts[label][contact]));
+        AppendCsvField(text, Unsigned(confusion.LabelTotal(label)));
+        EndCsvRow(text);
+    }
+    return text;
+}
 } // namespace
+
+int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& confusion)
+{
+    PrepareCore();
+    if (const int result = OpenNetwork(net); result != ExitOk)
+        return result;
+    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(set), set, FileKind::Pattern, true);
+        result != ExitOk)
+        return result;
+    confusion = ClassifySamples(*RecognitionSystem.GetNet(), LearnPattern.Samples());
+    return ExitOk;
+}
 
 int RunEvaluate(const TEvaluateOptions& options)
 {
-    PrepareCore();
-    if (const int result = OpenNetwork(options.Net); result != ExitOk)
+    if (!options.Csv.empty())
+    {
+        if (const int result = CheckOutputPath(options.Csv); result != ExitOk)
+            return result;
+        for (const auto& [input, role] :
+             {std::pair{&options.Net, "network file"}, {&options.Set, "sample set"}})
+            if (const int result = CheckNotSameFile(options.Csv, *input, role); result != ExitOk)
+                return result;
+    }
+    TConfusion confusion;
+    if (const int result = EvaluateFiles(options.Net, options.Set, confusion); result != ExitOk)
         return result;
-    if (const int result =
-            ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
-        result != ExitOk)
-        return result;
-    const TConfusion confusion = ClassifySamples(*RecognitionSystem.GetNet(), LearnPattern.Samples());
+    if (confusion.Classified() == 0)
+        Warn(options.Set, "no sample has a class from 0 to 4; the confusion matrix is empty");
+    if (!options.Csv.empty())
+        if (const int result = WriteResultFile(options.Csv, FormatCsv(confusion)); result != ExitOk)
+            return result;
     if (!WriteOutput(options.Json ? FormatJson(confusion) : FormatText(confusion)))
         return ExitIoFailure;
     return FinishOutput();

@@ -5,6 +5,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "common/FileError.h"
+#include "common/Random.h"
 #include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 #include "samples/LearnPattern.h"
@@ -16,27 +17,6 @@ namespace
 // with the longest lines that the widest spreads give (about 55 bytes).
 constexpr std::uint64_t MaxGeneratedSamples = 4'000'000;
 
-// The largest spread: the largest positive entry of the desktop program's settings dialog.
-constexpr std::uint64_t MaxSpread = 2'147'483'647;
-
-// "FX,FZ,MY": three whole percentages.
-bool ParseSpreads(std::string_view text, std::uint32_t spreads[3])
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        const std::size_t comma = text.find(',');
-        const bool last = i == 2;
-        if (last != (comma == std::string_view::npos))
-            return false;
-        std::uint64_t value = 0;
-        if (!ParseUnsigned(text.substr(0, comma), 0, MaxSpread, value))
-            return false;
-        spreads[i] = static_cast<std::uint32_t>(value);
-        if (!last)
-            text.remove_prefix(comma + 1);
-    }
-    return true;
-}
 // Reads the spreads of a settings file, and refuses the ones above what --errors accepts: the file's
 // reading takes "-5" as 4294967291, which would give readings in the millions.
 int LoadSpreads(const std::string& path)
@@ -80,6 +60,10 @@ int RunGenerate(const TGenerateOptions& options)
     if (!options.Config.empty())
         if (const int result = LoadSpreads(options.Config); result != ExitOk)
             return result;
+    std::uint64_t seed = InitialRandomState;
+    if (!options.Seed.empty() && !ParseUnsigned(options.Seed, 0, UINT64_MAX, seed))
+        return Fail(ExitBadInput, "--seed '" + options.Seed + "'",
+                    "must be a whole number from 0 to 18446744073709551615");
     if (const int result = CheckOutputFile(options.Output, FileKind::Pattern, "generate"); result != ExitOk)
         return result;
     if (const int result = CheckNotSameFile(options.Output, options.Config, "settings file");
@@ -88,6 +72,7 @@ int RunGenerate(const TGenerateOptions& options)
 
     // Ctrl-C ends generation at once; a save under way leaves no temporary file.
     Platform::QuitOnStopRequests();
+    SetRandomState(seed);
     if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
         return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
     if (options.Output == StandardOutputName)

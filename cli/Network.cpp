@@ -324,6 +324,12 @@ int RunNew(const TNewOptions& options)
 
 int RunTrain(const TTrainOptions& options)
 {
+    TTrainSummary summary;
+    return RunTrainWithSummary(options, summary);
+}
+
+int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
+{
     PrepareCore();
     TTrainPlan plan;
     if (const int result = CheckTrainOptions(options, plan); result != ExitOk)
@@ -338,6 +344,9 @@ int RunTrain(const TTrainOptions& options)
     Platform::CatchStopRequests(live ? LiveStopAcknowledgement : StopAcknowledgement);
     TTrainProgress progress;
     const int outcome = RunPasses(net, plan, progress, live);
+    summary.Passes = progress.Passes;
+    summary.Steps = progress.Steps;
+    summary.Seconds = progress.Seconds;
     // The messages and the summary go below the live line.
     if (live)
         std::fputs("\n", stderr);

@@ -67,6 +67,10 @@ void AddGenerate(CLI::App& app, TCommand& chosen)
     CLI::Option* config = AddValue(command, "--config", options->Config,
                                    "Settings file (.cfg) to take the spreads from", "FILE");
     errors->excludes(config);
+    AddValue(command, "--seed", options->Seed,
+             "Start the random generator at this 64-bit state instead of 1, the desktop program's;\n"
+             "a set of another seed is drawn apart from the sets of seed 1",
+             "STATE");
     Choose(command, chosen, options, RunGenerate);
 }
 
@@ -110,6 +114,10 @@ void AddEvaluate(CLI::App& app, TCommand& chosen)
     AddValue(command, "NET", options->Net, "Network file (.img)", "FILE")->required();
     AddValue(command, "SET", options->Set, "Pattern file (.pat)", "FILE")->required();
     command->add_flag("--json", options->Json, "Print JSON");
+    AddValue(command, "--csv", options->Csv,
+             "Also write the confusion matrix as CSV: label, class_name, one column per recognised\n"
+             "class, support; UTF-8, each row ended by CR LF",
+             "FILE");
     Choose(command, chosen, options, RunEvaluate);
 }
 
@@ -134,10 +142,94 @@ void AddInfo(CLI::App& app, TCommand& chosen)
     Choose(command, chosen, options, RunInfo);
 }
 
+void AddExport(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TExportOptions>();
+    CLI::App* command = app.add_subcommand(
+        "export", "Write a sample set as CSV for a spreadsheet or a dataframe: the header\n"
+                  "label,class_name,fx,fz,my and one row per sample; UTF-8, each row ended by CR LF");
+    AddValue(command, "SET", options->Set, "Pattern file (.pat)", "FILE")->required();
+    AddValue(command, "-o,--output", options->Output, "CSV file to write", "FILE")->required();
+    Choose(command, chosen, options, RunExport);
+}
+
+void AddMap(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TMapOptions>();
+    CLI::App* command = app.add_subcommand(
+        "map", "Write the network's decision map as CSV: the class at each point of a SIZE x SIZE grid\n"
+               "over two components of the reading, the third fixed. The header row holds the column\n"
+               "values, each row starts with its value; rows and columns run from the lowest value to the\n"
+               "highest, over the range of every reading the sensor gives with the --errors spreads");
+    AddValue(command, "NET", options->Net, "Network file (.img)", "FILE")->required();
+    AddValue(command, "--x", options->X, "Component along the columns: fx, fz or my", "AXIS")
+        ->default_str("fx");
+    AddValue(command, "--y", options->Y, "Component along the rows: fx, fz or my", "AXIS")->default_str("fz");
+    AddValue(command, "--at", options->At, "The third component's value, e.g. my=0 (default 0)",
+             "AXIS=NUMBER");
+    AddValue(command, "--size", options->Size, "Columns and rows, 2 to 4096", "N")->default_str("256");
+    AddValue(command, "--errors", options->Errors,
+             "Sensor error spreads FX,FZ,MY in percent whose readings the axes cover (default 0,0,0)",
+             "FX,FZ,MY");
+    AddValue(command, "-o,--output", options->Output, "CSV file to write", "FILE")->required();
+    Choose(command, chosen, options, RunMap);
+}
+
+void AddSweep(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TSweepOptions>();
+    CLI::App* command = app.add_subcommand(
+        "sweep",
+        "Train one network per point of hidden sizes x error spreads in worker processes and print one\n"
+        "table: hidden, spreads, passes, steps, seconds, training and check accuracy, F1 per class on\n"
+        "the check set. A point's numbers are those of the commands\n"
+        "  generate TRAIN --errors FX,FZ,MY -o train.pat\n"
+        "  generate CHECK --errors FX,FZ,MY --seed 2 -o check.pat\n"
+        "  train train.pat --hidden HIDDEN [--max-passes P] -o net.img\n"
+        "  evaluate net.img train.pat; evaluate net.img check.pat\n"
+        "whatever --jobs is; only the seconds vary. A failed point is reported in its row and the\n"
+        "others go on (exit status 6)");
+    AddValue(command, "--hidden", options->Hidden, "Hidden-layer sizes, 1 to 1000000, e.g. 2,5,10,50,1000",
+             "N,N,...")
+        ->required();
+    AddValue(command, "--errors", options->Errors, "Spreads, one FX,FZ,MY per point, e.g. 0,0,0:10,10,10",
+             "FX,FZ,MY:...")
+        ->default_str("0,0,0");
+    AddValue(command, "--train", options->Train, "Samples of each training set, 1 to 4000000", "N")
+        ->required();
+    AddValue(command, "--check", options->Check, "Samples of each check set, 0 to 4000000", "N")->required();
+    AddValue(command, "--max-passes", options->MaxPasses, "Pass limit of each training (default none)", "N");
+    AddValue(command, "--jobs", options->Jobs, "Worker processes at once, 1 to 64 (default: the processors)",
+             "N");
+    AddValue(command, "--csv", options->Csv, "Also write the table as CSV (UTF-8, rows ended by CR LF)",
+             "FILE");
+    AddValue(command, "--json", options->Json, "Also write the table as JSON", "FILE");
+    AddValue(command, "--keep", options->Keep,
+             "Keep every point's sets, network and messages in this folder (default: a temporary\n"
+             "folder, removed at the end)",
+             "FOLDER");
+    Choose(command, chosen, options, RunSweep);
+}
+
+// The worker of sweep, one point; not listed in help.
+void AddSweepPoint(CLI::App& app, TCommand& chosen)
+{
+    auto options = std::make_shared<TSweepPointOptions>();
+    CLI::App* command = app.add_subcommand("sweep-point", "One point of a sweep")->group("");
+    AddValue(command, "--hidden", options->Hidden, "", "N")->required();
+    AddValue(command, "--errors", options->Errors, "", "FX,FZ,MY")->required();
+    AddValue(command, "--train", options->Train, "", "N")->required();
+    AddValue(command, "--check", options->Check, "", "N")->required();
+    AddValue(command, "--max-passes", options->MaxPasses, "", "N");
+    AddValue(command, "--folder", options->Folder, "", "FOLDER")->required();
+    Choose(command, chosen, options, RunSweepPoint);
+}
+
 // Every command, in the order that help lists them.
 using TAddCommand = void (*)(CLI::App& app, TCommand& chosen);
 constexpr TAddCommand Commands[] = {
-    AddSimulate, AddGenerate, AddNew, AddTrain, AddEvaluate, AddClassify, AddInfo,
+    AddSimulate, AddGenerate, AddNew, AddTrain, AddEvaluate,   AddClassify,
+    AddInfo,     AddExport,   AddMap, AddSweep, AddSweepPoint,
 };
 
 // CLI11 reports a misspelt command as a missing one; this names it and lists the commands instead.
@@ -148,6 +240,8 @@ int CheckCommandName(const CLI::App& app, const std::string& name)
     {
         if (command->get_name() == name)
             return ExitOk;
+        if (command->get_group().empty())
+            continue;
         known += known.empty() ? "" : ", ";
         known += command->get_name();
     }
@@ -264,7 +358,8 @@ int main(int argc, char** argv)
         "Every command starts the random generator in its initial state, so the same command gives the\n"
         "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
         "refused file, 3 train stopped by --max-passes, 4 train diverged (the network as it was before\n"
-        "the diverging pass saved), 5 not enough memory, 130 interrupted (train: the network saved after\n"
+        "the diverging pass saved), 5 not enough memory, 6 a sweep point failed (its row says why), 130 "
+        "interrupted (train: the network saved after\n"
         "the first Ctrl-C; a second Ctrl-C quits without saving).",
         "glem-cli");
     app.require_subcommand(1);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "common/platform/Files.h"
@@ -104,9 +105,17 @@ void AppendFixed(std::string& text, double value)
     text.append(buffer, end);
 }
 
-void AppendFixed(std::string& text, float value)
+namespace
 {
-    __extension__ using Wide = unsigned __int128;
+// "00" to "99", for writing two digits at a time.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+} // namespace
+
+char* WriteFixed(char* out, float value)
+{
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const std::uint32_t exponent = (bits >> 23) & 0xFF;
@@ -117,39 +126,50 @@ void AppendFixed(std::string& text, float value)
     // Infinities, NaNs and values of 2^63 and more are rare enough for the general conversion.
     if (exponent == 0xFF || power > 39)
     {
-        AppendFixed(text, static_cast<double>(value));
-        return;
+        const auto result =
+            std::to_chars(out, out + FixedTextSize, static_cast<double>(value), std::chars_format::fixed, 6);
+        return result.ptr;
     }
-    // The value in millionths, rounded half to even from its exact binary value, as printf rounds.
-    std::uint64_t millionths = 0;
-    if (power >= 0)
-        millionths = 0; // an integer: the decimals are zeros, the integer part follows below
-    else if (power >= -100)
-    {
-        const unsigned shift = static_cast<unsigned>(-power);
-        const Wide scaled = static_cast<Wide>(mantissa) * 1'000'000u;
-        const Wide half = static_cast<Wide>(1) << (shift - 1);
-        const Wide rest = scaled & ((half << 1) - 1);
-        millionths = static_cast<std::uint64_t>(scaled >> shift);
-        if (rest > half || (rest == half && (millionths & 1) != 0))
-            ++millionths;
-    }
-    // Below 2^-100 even a million times the value is far below one half: all decimals are zeros.
-    const std::uint64_t whole = power >= 0 ? mantissa << power : millionths / 1'000'000u;
-    const auto decimals = static_cast<std::uint32_t>(power >= 0 ? 0 : millionths % 1'000'000u);
-    char buffer[32];
-    char* out = buffer;
     if ((bits >> 31) != 0)
         *out++ = '-';
-    out = std::to_chars(out, buffer + sizeof buffer, whole).ptr;
-    *out++ = '.';
-    std::uint32_t rest = decimals;
-    for (int i = 5; i >= 0; --i)
+    std::uint64_t whole = 0;
+    std::uint32_t decimals = 0;
+    if (power >= 0)
+        whole = mantissa << power; // an integer: the decimals are zeros
+    else
     {
-        out[i] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+        // The value in millionths, rounded half to even from its exact binary value, as printf rounds.
+        // A million times the mantissa stays below 2^44, so beyond a shift of 44 it is below one half.
+        const unsigned shift = static_cast<unsigned>(-power);
+        std::uint64_t millionths = 0;
+        if (shift <= 44)
+        {
+            const std::uint64_t scaled = mantissa * 1'000'000u;
+            const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+            const std::uint64_t rest = scaled & ((half << 1) - 1);
+            millionths = scaled >> shift;
+            if (rest > half || (rest == half && (millionths & 1) != 0))
+                ++millionths;
+        }
+        whole = millionths / 1'000'000u;
+        decimals = static_cast<std::uint32_t>(millionths % 1'000'000u);
     }
-    text.append(buffer, out + 6);
+    if (whole < 10)
+        *out++ = static_cast<char>('0' + whole);
+    else
+        out = std::to_chars(out, out + 24, whole).ptr;
+    *out++ = '.';
+    const std::uint32_t high = decimals / 10000, middle = decimals / 100 % 100, low = decimals % 100;
+    std::memcpy(out, DigitPairs + 2 * high, 2);
+    std::memcpy(out + 2, DigitPairs + 2 * middle, 2);
+    std::memcpy(out + 4, DigitPairs + 2 * low, 2);
+    return out + 6;
+}
+
+void AppendFixed(std::string& text, float value)
+{
+    char buffer[FixedTextSize];
+    text.append(buffer, WriteFixed(buffer, value));
 }
 
 TTextFileWriter::TTextFileWriter() : File(new Platform::TOutputFile)
@@ -208,10 +228,28 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Powers of ten that are exact floats; a mantissa below 2^24 divided by one of them is rounded once,
-// correctly, which is what strtof gives.
-constexpr float ExactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr std::uint64_t ExactMantissaLimit = std::uint64_t(1) << 24;
+// Powers of ten that are exact doubles. A mantissa below 2^53 divided by one of them is the double nearest
+// to the decimal, rounded once. Its nearest float is then the decimal's nearest float, as strtof gives it,
+// unless the double lies exactly halfway between two floats: the decimal may lie on either side of it.
+constexpr double ExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t ExactMantissaLimit = std::uint64_t(1) << 53;
+
+bool ExactQuotientToFloat(std::uint64_t mantissa, std::size_t fractionDigits, float& value)
+{
+    const double quotient = static_cast<double>(mantissa) / ExactPowers[fractionDigits];
+    // Only normal floats: below them a float keeps fewer bits, and the halfway test below would not hold.
+    if (!(quotient >= static_cast<double>(std::numeric_limits<float>::min()) &&
+          quotient <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &quotient, sizeof bits);
+    // A double has 29 bits more than a float; exactly halfway is a one followed by 28 zeros.
+    if ((bits & 0x1FFFFFFF) == 0x10000000)
+        return false;
+    value = static_cast<float>(quotient);
+    return true;
+}
 } // namespace
 
 TTextScanner::TTextScanner(std::string_view text) : Text(text), Total(text.size())
@@ -382,6 +420,34 @@ bool TTextScanner::ReadFloat(float& value)
     TokenLine = Line;
     TokenColumn = Base + Position - LineStart + 1;
     NumberTooLarge = false;
+    {
+        // The numbers that our writer makes, "-12.345678", take a short way: at most 18 digits, no exponent.
+        const char* p = Text.data() + Position;
+        const char* const end = Text.data() + Text.size();
+        const bool negative = p < end && *p == '-';
+        p += p < end && (*p == '-' || *p == '+') ? 1 : 0;
+        const char* const digits = p;
+        std::uint64_t mantissa = 0;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        const char* point = p;
+        if (p < end && *p == '.')
+        {
+            point = p++;
+            while (p < end && static_cast<unsigned>(*p - '0') < 10)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        }
+        const auto count = static_cast<std::size_t>(p - digits) - (point < p ? 1 : 0);
+        const std::size_t fractionDigits = point < p ? static_cast<std::size_t>(p - point - 1) : 0;
+        float parsed = 0.0f;
+        if (count > 0 && count <= 18 && (p == end || (*p != 'e' && *p != 'E')) &&
+            (mantissa == 0 || ExactQuotientToFloat(mantissa, fractionDigits, parsed)))
+        {
+            Position = static_cast<std::size_t>(p - Text.data());
+            value = negative ? -parsed : parsed;
+            return true;
+        }
+    }
     const std::size_t size = Text.size();
     bool negative = false;
     if (Position < size && (Text[Position] == '+' || Text[Position] == '-'))
@@ -461,8 +527,10 @@ bool TTextScanner::ReadFloat(float& value)
     float parsed = 0.0f;
     if (!seenNonZero)
         parsed = 0.0f;
-    else if (!hasExponent && significant <= 19 && mantissa < ExactMantissaLimit && fractionDigits <= 10)
-        parsed = static_cast<float>(mantissa) / ExactPowers[fractionDigits];
+    else if (!hasExponent && significant <= 19 && mantissa < ExactMantissaLimit && fractionDigits <= 22 &&
+             ExactQuotientToFloat(mantissa, fractionDigits, parsed))
+    {
+    }
     else
     {
         const auto [end, error] = std::from_chars(Text.data() + digitsStart, Text.data() + Position, parsed);

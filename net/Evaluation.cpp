@@ -109,11 +109,10 @@ TRatio Recall(const TConfusion& confusion, int contact)
 
 TRatio F1(const TConfusion& confusion, int contact)
 {
-    const TRatio precision = Precision(confusion, contact);
-    const TRatio recall = Recall(confusion, contact);
-    if (!precision.Defined || !recall.Defined)
-        return {};
-    if (precision.Value + recall.Value == 0.0)
-        return {true, 0.0};
-    return {true, 2.0 * precision.Value * recall.Value / (precision.Value + recall.Value)};
+    // 2PR / (P + R) written in counts, 2TP / (2TP + FP + FN): a class that has samples but is never
+    // recognised, or is recognised but has no samples, scores 0 rather than being left out.
+    const std::uint64_t truePositives = confusion.Counts[contact][contact];
+    const std::uint64_t falsePositives = confusion.RecognisedTotal(contact) - truePositives;
+    const std::uint64_t falseNegatives = confusion.LabelTotal(contact) - truePositives;
+    return Ratio(2 * truePositives, 2 * truePositives + falsePositives + falseNegatives);
 }

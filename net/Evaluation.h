@@ -36,4 +36,6 @@ TRatio Ratio(std::uint64_t numerator, std::uint64_t denominator);
 TRatio Accuracy(const TConfusion& confusion); // correct of classified; undefined for an empty matrix
 TRatio Precision(const TConfusion& confusion, int contact);
 TRatio Recall(const TConfusion& confusion, int contact);
-TRatio F1(const TConfusion& confusion, int contact); // undefined when precision or recall is
+// The harmonic mean of precision and recall; 0 for a class with samples that is never recognised or
+// recognised without samples; undefined only for a class with neither.
+TRatio F1(const TConfusion& confusion, int contact);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/Assert.h"
 #include "net/Activation.h"
 
 // Returning a wide vector from a function compiled without AVX draws a warning that the calling
@@ -125,6 +126,7 @@ template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
 GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
                              float* sums)
 {
+    GLEM_ASSERT(stride % 8 == 0, "the forward kernel needs a row length that is a multiple of 8");
     for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
         VF acc{};
@@ -137,11 +139,95 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
     }
 }
 
-GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+// TanhOf for a vector of 8 floats or of 16.
+template <typename V> GLEM_INLINE V TanhV(const V& x)
 {
-    // 16 floats per round: one register where it holds 16, otherwise independent chains that overlap.
+    if constexpr (sizeof(V) == sizeof(VF))
+        return TanhOf<VF, VI>(x);
+    else
+        return TanhOf<VW, VIW>(x);
+}
+
+// The two layers of ForwardRowsTanhSmall on the lanes of V (8 or 16 rows) from row r0 of x2, with the
+// doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
+// order of Forward: the doubled input first, the doubled weight second.
+template <typename V>
+GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCount,
+                              const float* __restrict w1d, std::uint32_t count1, const float* __restrict w2d,
+                              std::uint32_t count2, float* __restrict y2, float* __restrict out,
+                              std::uint32_t r0)
+{
+    // First every activation of the first layer, doubled, kept in y2 (count1 vectors of V): then the
+    // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
+    // registers even where there are only 16 of them.
+    for (std::uint32_t j = 0; j < count1; ++j)
+    {
+        const float* w1Row = w1d + std::size_t(j) * inputCount;
+        V acc{};
+        for (std::uint32_t k = 0; k < inputCount; ++k)
+            acc = acc + LoadAs<V>(x2 + std::size_t(k) * 16 + r0) * w1Row[k];
+        StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)), 2.0f * TanhV<V>(0.5f * acc));
+    }
+    V acc2[8] = {};
+    for (std::uint32_t j = 0; j < count1; ++j)
+    {
+        const V yj = LoadAs<V>(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)));
+        const float* w2Row = w2d + std::size_t(j) * 8;
+        for (std::uint32_t p = 0; p < 8; ++p)
+            if (p < count2)
+                acc2[p] = acc2[p] + yj * w2Row[p];
+    }
+    for (std::uint32_t p = 0; p < 8; ++p)
+        StoreAs(out + std::size_t(p) * 16 + r0, TanhV<V>(0.5f * acc2[p]));
+}
+
+template <bool Wide>
+GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t rowCount,
+                                          std::uint32_t inputCount, const float* __restrict w1,
+                                          std::uint32_t stride1, std::uint32_t count1,
+                                          const float* __restrict w2, std::uint32_t count2,
+                                          float* __restrict scratch, float* __restrict out)
+{
+    GLEM_ASSERT(
+        stride1 % 8 == 0 && count1 <= stride1 && count2 <= 8,
+        "the forward pass over rows needs a row length that is a multiple of 8 and covers its neurons, and "
+        "at most 8 neurons in the second layer");
+    // Doubling is exact, so the doubled weights, taken once, are the very factors that Forward makes.
+    float* w1d = scratch;
+    float* w2d = w1d + std::size_t(count1) * inputCount;
+    float* x2 = w2d + std::size_t(count1) * 8;
+    float* y2 = x2 + std::size_t(inputCount) * 16;
+    for (std::uint32_t j = 0; j < count1; ++j)
+        for (std::uint32_t k = 0; k < inputCount; ++k)
+            w1d[std::size_t(j) * inputCount + k] = 2.0f * w1[std::size_t(k) * stride1 + j];
+    for (std::size_t i = 0; i < std::size_t(count1) * 8; ++i)
+        w2d[i] = 2.0f * w2[i];
+    alignas(64) float lanes[8 * 16];
+    for (std::size_t r0 = 0; r0 < rowCount; r0 += 16)
+    {
+        const std::size_t rows = rowCount - r0 < 16 ? rowCount - r0 : 16;
+        for (std::uint32_t k = 0; k < inputCount; ++k)
+            for (std::size_t r = 0; r < 16; ++r)
+                x2[std::size_t(k) * 16 + r] = r < rows ? 2.0f * x[(r0 + r) * inputCount + k] : 0.0f;
+        if constexpr (Wide)
+            ForwardLanes<VW>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
+        else
+            for (std::uint32_t h = 0; h < 16; h += 8)
+                ForwardLanes<VF>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::uint32_t p = 0; p < 8; ++p)
+                out[(r0 + r) * 8 + p] = lanes[p * 16 + r];
+    }
+}
+
+template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+{
+    GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
+    // 16 floats per round where registers of 8 or 16 floats hold them: one AVX-512 register, or two
+    // independent AVX chains that overlap. Two SSE registers of 4 floats are the most that the plain
+    // path keeps in registers; more would spill its temporaries.
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16)
+    for (; Sixteen && i + 16 <= count; i += 16)
         StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
     for (; i < count; i += 8)
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
@@ -167,6 +253,7 @@ GLEM_INLINE void BackSumsChunk(const float* nextDeltas, std::uint32_t nextCount,
 GLEM_INLINE void BackSumsBody(const float* nextDeltas, std::uint32_t nextCount, const float* nextWeights,
                               std::uint32_t rowStride, const float* y, bool tanhDerivative, float* deltas)
 {
+    GLEM_ASSERT(rowStride % 8 == 0, "the backward sums need a row length that is a multiple of 8");
     std::uint32_t jb = 0;
     for (; jb + 16 <= rowStride; jb += 16)
         BackSumsChunk<VW>(nextDeltas, nextCount, nextWeights, rowStride, jb, y, tanhDerivative, deltas);
@@ -305,6 +392,9 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
                                const float* __restrict y, std::uint32_t count, bool tanhDerivative,
                                float rate, float momentum, bool changes, float* __restrict deltas)
 {
+    GLEM_ASSERT(nextCount <= 8 && (!changes || (a != nullptr && c != nullptr)),
+                "the small backward pass needs at most 8 next neurons, and the factors and changes when it "
+                "applies changes");
     const VF aa = changes ? Load(a) : VF{};
     const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
     auto rowsFrom = [count](std::uint32_t jb, std::uint32_t size) {
@@ -337,6 +427,7 @@ GLEM_INLINE void ChangeChunk(const V& ax, float* __restrict c, float* __restrict
 GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
                                     ChangeFactors factors, const InputMajorRows& rows)
 {
+    GLEM_ASSERT(rows.Stride % 8 == 0, "the input-major changes need a row length that is a multiple of 8");
     const std::uint32_t stride = rows.Stride;
     std::uint32_t k = 0;
     if (stride == 8)
@@ -370,6 +461,8 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
 GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __restrict x,
                                      ChangeFactors factors, const NeuronMajorRows& rows)
 {
+    GLEM_ASSERT(rows.RowStride % 8 == 0,
+                "the neuron-major changes need a row length that is a multiple of 8");
     const std::uint32_t rowStride = rows.RowStride;
     for (std::uint32_t j = 0; j < rows.NeuronCount; ++j)
     {
@@ -386,6 +479,8 @@ GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __r
 
 GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w)
 {
+    GLEM_ASSERT(rowStride % 8 == 0 && stride % 8 == 0,
+                "the transposition needs row lengths that are multiples of 8");
     for (std::uint32_t jb = 0; jb < stride; jb += 8)
         for (std::uint32_t kb = 0; kb < rowStride; kb += 8)
         {
@@ -400,12 +495,14 @@ GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::ui
 
 GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
 {
+    GLEM_ASSERT(count % 8 == 0, "the subtraction needs a count that is a multiple of 8");
     for (std::size_t i = 0; i < count; i += 8)
         Store(w + i, Load(w + i) - Load(c + i));
 }
 
 GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, float tolerance)
 {
+    GLEM_ASSERT(stride % 8 == 0, "the search for a large change needs a length that is a multiple of 8");
     const VI absMask = VI{} + 0x7FFFFFFF;
     for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
@@ -427,15 +524,21 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     return stride;
 }
 
-#define GLEM_KERNEL_SET(Suffix, Target, Wide)                                                                \
+#define GLEM_KERNEL_SET(Suffix, Target, Wide, Sixteen)                                                       \
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
     {                                                                                                        \
         ForwardBody(x, n, w, s, sums);                                                                       \
     }                                                                                                        \
+    Target void ForwardRowsTanhSmall##Suffix(const float* x, std::size_t rows, std::uint32_t n,              \
+                                             const float* w1, std::uint32_t s1, std::uint32_t n1,            \
+                                             const float* w2, std::uint32_t n2, float* scratch, float* out)  \
+    {                                                                                                        \
+        ForwardRowsTanhSmallBody<Wide>(x, rows, n, w1, s1, n1, w2, n2, scratch, out);                        \
+    }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody(in, out, count);                                                                            \
+        TanhBody<Sixteen>(in, out, count);                                                                   \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
@@ -472,6 +575,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     }                                                                                                        \
     const KernelTable Kernels##Suffix = {                                                                    \
         .Forward = Forward##Suffix,                                                                          \
+        .ForwardRowsTanhSmall = ForwardRowsTanhSmall##Suffix,                                                \
         .Tanh = Tanh##Suffix,                                                                                \
         .BackSums = BackSums##Suffix,                                                                        \
         .SmallBack = SmallBack##Suffix,                                                                      \
@@ -482,13 +586,14 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .FirstAbove = FirstAbove##Suffix,                                                                    \
     };
 
-GLEM_KERNEL_SET(Plain, , false)
+GLEM_KERNEL_SET(Plain, , false, false)
 #if defined(__x86_64__)
-GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false)
+GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
-GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true)
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true, true)
 #else
-GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true)
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true,
+                true)
 #endif
 
 bool Supports(KernelPath path)

@@ -46,6 +46,15 @@ struct KernelTable
     // sums[j] = 0.5 * (sum over k of (2 x[k]) * (2 w[k * stride + j])), k in order, for j < stride.
     void (*Forward)(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
                     float* sums);
+    // A tanh layer and a following layer of at most 8 neurons kept input-major, on rowCount rows of
+    // inputs, 16 rows at a time, one row per vector lane: x[r * inputCount + k] is input k of row r, and
+    // out[r * 8 + p] receives the second layer's output p < count2 for row r, each bit for bit as
+    // Forward and Tanh give it layer by layer. The first layer (weights w1, rows of stride1) has count1
+    // neurons, all feeding the second (weights w2, count1 rows of 8). scratch holds
+    // RowsScratchFloats(inputCount, count1) floats; nothing of the first layer is stored.
+    void (*ForwardRowsTanhSmall)(const float* x, std::size_t rowCount, std::uint32_t inputCount,
+                                 const float* w1, std::uint32_t stride1, std::uint32_t count1,
+                                 const float* w2, std::uint32_t count2, float* scratch, float* out);
     // out[i] = TanhFloat(in[i]) for i < count (count a multiple of 8).
     void (*Tanh)(const float* in, float* out, std::size_t count);
     // s[j] = sum over k of nextDeltas[k] * nextWeights[k * rowStride + j], k in order, for j < rowStride;
@@ -75,6 +84,13 @@ struct KernelTable
     // The first j < stride with |c[j]| > tolerance, or stride when there is none.
     std::uint32_t (*FirstAbove)(const float* c, std::uint32_t stride, float tolerance);
 };
+
+// The scratch that ForwardRowsTanhSmall needs: the doubled weights of both layers, 16 rows of doubled
+// inputs and the doubled activations of the first layer for 16 rows.
+constexpr std::size_t RowsScratchFloats(std::uint32_t inputCount, std::uint32_t count1)
+{
+    return std::size_t(count1) * (inputCount + 8 + 16) + std::size_t(inputCount) * 16;
+}
 
 // The kernels of the path in use.
 const KernelTable& Kernels();

@@ -71,6 +71,8 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
 
 void LayerBP::SetWeight(std::uint32_t j, std::uint32_t k, float value)
 {
+    GLEM_ASSERT(j < NeuronCount && k < InputCount,
+                "LayerBP::SetWeight needs a neuron below NeuronCount and an input below InputCount");
     Weights.Get()[std::size_t(k) * Stride + j] = value;
     if (NeuronWeights)
         NeuronWeights.Get()[std::size_t(j) * InputStride + k] = value;
@@ -78,6 +80,8 @@ void LayerBP::SetWeight(std::uint32_t j, std::uint32_t k, float value)
 
 void LayerBP::SetWeightChange(std::uint32_t j, std::uint32_t k, float value)
 {
+    GLEM_ASSERT(j < NeuronCount && k < InputCount,
+                "LayerBP::SetWeightChange needs a neuron below NeuronCount and an input below InputCount");
     if (WeightChanges)
         WeightChanges.Get()[std::size_t(k) * Stride + j] = value;
     else
@@ -103,6 +107,28 @@ void LayerBP::Compute()
     else
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
             Outputs.Get()[j] = ActivationOf(ActivationKind, Sums.Get()[j]);
+}
+
+bool LayerBP::FeedsSmallTanhLayer(const LayerBP& next) const
+{
+    return ActivationKind == 1 && NeuronCount > 0 && Inputs != nullptr && next.NeuronCount > 0 &&
+           next.Stride == 8 && !next.NeuronWeights && next.Inputs == Outputs.Get() &&
+           next.InputCount == NeuronCount;
+}
+
+bool LayerBP::ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* out) const
+{
+    GLEM_ASSERT(
+        rowCount == 0 || (x != nullptr && out != nullptr),
+        "LayerBP::ComputeRowsWithNext needs rowCount rows of inputs and room for rowCount rows of 8 outputs");
+    if (!FeedsSmallTanhLayer(next))
+        return false;
+    const AlignedFloats scratch = AlignedFloats::Zeros(RowsScratchFloats(InputCount, NeuronCount));
+    if (!scratch)
+        return false;
+    Kernels().ForwardRowsTanhSmall(x, rowCount, InputCount, Weights.Get(), Stride, NeuronCount,
+                                   next.Weights.Get(), next.NeuronCount, scratch.Get(), out);
+    return true;
 }
 
 void LayerBP::ApplyWeightChanges()
@@ -151,8 +177,10 @@ bool LayerBP::IsStable() const
     std::uint32_t first = Stride;
     for (std::uint32_t k = 0; k < InputCount && first > 0; ++k)
     {
+        // The kernel searches whole blocks of 8; a find beyond the current first neuron changes nothing.
+        const std::uint32_t length = (first + 7) / 8 * 8;
         const std::uint32_t j =
-            Kernels().FirstAbove(WeightChanges.Get() + std::size_t(k) * Stride, first, Tolerance);
+            Kernels().FirstAbove(WeightChanges.Get() + std::size_t(k) * Stride, length, Tolerance);
         first = j < first ? j : first;
     }
     if (first >= NeuronCount)
@@ -171,6 +199,8 @@ bool LayerBP::IsStable() const
 
 void LayerBP::ComputeOutputDeltas(const float* targets)
 {
+    GLEM_ASSERT(NeuronCount == 0 || targets != nullptr,
+                "LayerBP::ComputeOutputDeltas needs one target per neuron");
     for (std::uint32_t j = 0; j < NeuronCount; ++j)
         Deltas.Get()[j] = DerivativeOf(ActivationKind, Outputs.Get()[j]) * (Outputs.Get()[j] - targets[j]);
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/Assert.h"
 #include "net/AlignedFloats.h"
 
 // Base of the layers: the neuron count and whether the layer was built.
@@ -30,7 +31,12 @@ class LayerBP : public LayerFF
     LayerBP(const LayerBP&) = delete;
     LayerBP& operator=(const LayerBP&) = delete;
 
-    void Compute();                     // every neuron's Sum from Inputs, then its Output, index order
+    void Compute(); // every neuron's Sum from Inputs, then its Output, index order
+    // For rowCount rows of inputs (x[r * InputCount + k] input k of row r), next's outputs after Compute
+    // of this layer and of next on each row, in out[r * 8 + p] for p < 8; neither layer's values change.
+    // False, with nothing computed, unless this is a linked tanh layer that feeds next, a small
+    // input-major layer, and the scratch of the pass can be had.
+    bool ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* out) const;
     void ApplyWeightChanges();          // every weight minus its change
     void RandomizeWeights(float scale); // neuron 0's weights first, one 15-bit draw per weight
     bool IsStable() const; // every change within Tolerance; LastExcess from the first neuron that is not
@@ -47,24 +53,32 @@ class LayerBP : public LayerFF
 
     float GetSum(std::uint32_t j) const
     {
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::GetSum needs a neuron index below NeuronCount");
         return Sums.Get()[j];
     }
     float GetOutput(std::uint32_t j) const
     {
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::GetOutput needs a neuron index below NeuronCount");
         return Outputs.Get()[j];
     }
     float GetDelta(std::uint32_t j) const
     {
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::GetDelta needs a neuron index below NeuronCount");
         return Deltas.Get()[j];
     }
     // The weight of input k of neuron j; a neuron-major layer answers from its own rows.
     float GetWeight(std::uint32_t j, std::uint32_t k) const
     {
+        GLEM_ASSERT(j < NeuronCount && k < InputCount,
+                    "LayerBP::GetWeight needs a neuron below NeuronCount and an input below InputCount");
         return NeuronWeights ? NeuronWeights.Get()[std::size_t(j) * InputStride + k]
                              : Weights.Get()[std::size_t(k) * Stride + j];
     }
     float GetWeightChange(std::uint32_t j, std::uint32_t k) const
     {
+        GLEM_ASSERT(
+            j < NeuronCount && k < InputCount,
+            "LayerBP::GetWeightChange needs a neuron below NeuronCount and an input below InputCount");
         return NeuronWeightChanges ? NeuronWeightChanges.Get()[std::size_t(j) * InputStride + k]
                                    : WeightChanges.Get()[std::size_t(k) * Stride + j];
     }
@@ -74,14 +88,17 @@ class LayerBP : public LayerFF
     }
     void SetSum(std::uint32_t j, float value)
     {
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::SetSum needs a neuron index below NeuronCount");
         Sums.Get()[j] = value;
     }
     void SetOutput(std::uint32_t j, float value)
     {
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::SetOutput needs a neuron index below NeuronCount");
         Outputs.Get()[j] = value;
     }
     void SetDelta(std::uint32_t j, float value)
     {
+        GLEM_ASSERT(j < NeuronCount, "LayerBP::SetDelta needs a neuron index below NeuronCount");
         Deltas.Get()[j] = value;
     }
     void SetWeight(std::uint32_t j, std::uint32_t k, float value);
@@ -92,8 +109,9 @@ class LayerBP : public LayerFF
     const float* Inputs = nullptr; // none; the previous layer's outputs, linked by NetBP::Connect
 
   private:
-    void ScaleDeltas();              // ScaledDeltas from Deltas and Momentum
-    void RefreshInputMajorWeights(); // the forward copy of a neuron-major layer's weights
+    bool FeedsSmallTanhLayer(const LayerBP& next) const; // the shape that ComputeRowsWithNext needs
+    void ScaleDeltas();                                  // ScaledDeltas from Deltas and Momentum
+    void RefreshInputMajorWeights();                     // the forward copy of a neuron-major layer's weights
 
     // The arrays, Stride elements per input row (NeuronCount rounded up to 8 with zeros beyond), for
     // the network's loops.

@@ -104,14 +104,48 @@ std::uint32_t TRecognitionNet::GetOutputCount() const
     return output != nullptr ? output->NeuronCount : 0;
 }
 
+bool TRecognitionNet::CanRecognizeInRows() const
+{
+    return IsConnected() && LayerCount == 3 && GetLayer(0)->NeuronCount == 3 &&
+           GetLayer(2)->NeuronCount >= ContactClassCount;
+}
+
 void TRecognitionNet::RecognizeBatch(const SensorReading* readings, std::size_t count, ContactClass* classes,
                                      float* outputs)
 {
     GLEM_ASSERT(count == 0 || (readings != nullptr && classes != nullptr),
                 "TRecognitionNet::RecognizeBatch needs count readings and room for count classes");
     const std::uint32_t outputCount = GetOutputCount();
+    std::size_t i = 0;
+    // Every reading but the last goes through both layers in rows, a vector lane per reading, where the
+    // network has that shape; the last one goes through Recognize, so that the layers hold its values
+    // afterwards. The rows go in parts of a fixed size, so the memory taken does not grow with count.
+    constexpr std::size_t Part = 1024;
+    const AlignedFloats x =
+        count > 1 && CanRecognizeInRows() ? AlignedFloats::Zeros(Part * 3) : AlignedFloats();
+    const AlignedFloats rows = x ? AlignedFloats::Zeros(Part * 8) : AlignedFloats();
+    for (; rows && i + 1 < count; i += Part)
+    {
+        const std::size_t filled = count - 1 - i < Part ? count - 1 - i : Part;
+        for (std::size_t r = 0; r < filled; ++r)
+        {
+            x.Get()[r * 3] = readings[i + r].Fx;
+            x.Get()[r * 3 + 1] = readings[i + r].Fz;
+            x.Get()[r * 3 + 2] = readings[i + r].My;
+        }
+        if (!GetLayer(1)->ComputeRowsWithNext(*GetLayer(2), x.Get(), filled, rows.Get()))
+            break;
+        for (std::size_t r = 0; r < filled; ++r)
+        {
+            const float* y = rows.Get() + r * 8;
+            classes[i + r] = NearestClass(y);
+            if (outputs != nullptr)
+                std::memcpy(outputs + (i + r) * outputCount, y, outputCount * sizeof(float));
+        }
+    }
+    i = count == 0 || i < count - 1 ? i : count - 1;
     const LayerBP* output = outputCount > 0 ? GetLayer(LayerCount - 1) : nullptr;
-    for (std::size_t i = 0; i < count; ++i)
+    for (; i < count; ++i)
     {
         SetInput(readings[i]);
         classes[i] = Recognize();

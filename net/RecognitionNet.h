@@ -39,6 +39,9 @@ class TRecognitionNet : public NetBP
     std::uint32_t GetOutputCount() const; // neurons of the last layer; 0 without layers
 
     std::string FileName; // empty; the file last loaded or saved successfully, at most 259 characters
+
+  private:
+    bool CanRecognizeInRows() const; // connected, 3 inputs, one hidden layer and at least 5 outputs
 };
 
 // The class nearest to the outputs y[0..4]; distances accumulated in float, ties to the lowest class.

@@ -13,6 +13,7 @@ SensorReading TRecognitionSystem::CurrentReading()
 ContactClass TRecognitionSystem::Recognize()
 {
     const SensorReading reading = CurrentReading();
+    LastReading = reading;
     if (Net == nullptr || !Net->IsUsable())
         return NoContactClass;
     Net->SetInput(reading);

@@ -58,7 +58,8 @@ class TRecognitionSystem
 
     TRecognitionNet* GetNet() const; // the current network, or none
 
-    TForceSensor Sensor; // serves recognition and manual labelling
+    TForceSensor Sensor;       // serves recognition and manual labelling
+    SensorReading LastReading; // (0, 0, 0); the reading that the latest Recognize took
 
     // Samples between two looks at the stop flag: often enough to stop a long pass within a moment,
     // rare enough to cost nothing.

@@ -1,6 +1,7 @@
 #include "samples/LearnPattern.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <new>
@@ -74,15 +75,24 @@ namespace
 {
 void AppendSample(std::string& text, const TPatternElem& elem)
 {
-    text += LineEnd;
+    // One sample's line is formatted in place and appended at once.
+    char line[16 + 3 * FixedTextSize];
+    char* out = line;
+    *out++ = '\r';
+    *out++ = '\n';
     // The label goes out as its signed 32-bit value printed unsigned, so -1 reads 4294967295.
-    AppendUnsigned(text, static_cast<std::uint32_t>(static_cast<std::int32_t>(elem.Label)));
-    text += ' ';
-    AppendFixed(text, elem.Reading.Fx);
-    text += ' ';
-    AppendFixed(text, elem.Reading.Fz);
-    text += ' ';
-    AppendFixed(text, elem.Reading.My);
+    const auto label = static_cast<std::uint32_t>(static_cast<std::int32_t>(elem.Label));
+    if (label < 10)
+        *out++ = static_cast<char>('0' + label);
+    else
+        out = std::to_chars(out, out + 10, label).ptr;
+    *out++ = ' ';
+    out = WriteFixed(out, elem.Reading.Fx);
+    *out++ = ' ';
+    out = WriteFixed(out, elem.Reading.Fz);
+    *out++ = ' ';
+    out = WriteFixed(out, elem.Reading.My);
+    text.append(line, out);
 }
 
 int OutOfMemoryFor(std::uint64_t samples)
@@ -109,6 +119,7 @@ int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
     try
     {
         read.reserve(std::min<std::uint64_t>(count, scanner.Remaining() / ShortestSampleText));
+        Platform::PreferLargePages(read.data(), read.capacity() * sizeof(TPatternElem));
     }
     catch (const std::bad_alloc&)
     {
@@ -236,6 +247,7 @@ int TLearnPattern::Generate(std::int32_t n)
         try
         {
             Elems.reserve(static_cast<std::size_t>(n));
+            Platform::PreferLargePages(Elems.data(), Elems.capacity() * sizeof(TPatternElem));
         }
         catch (const std::bad_alloc&)
         {

@@ -113,4 +113,74 @@ void BM_Parse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * SampleCount);
 }
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+// A set of the largest size that glem-cli generates, written once and then read back from the page cache.
+constexpr std::int32_t LargeSampleCount = 4000000;
+
+class TLargeSet
+{
+  public:
+    TLargeSet()
+    {
+        UseTypicalSpreads();
+        SetRandomState(InitialRandomState);
+        LearnPattern.Generate(LargeSampleCount);
+        Path = (Folder.Path / "large.pat").string();
+        Saved = LearnPattern.SaveToFile(Path) == FileOk;
+    }
+    std::int64_t Bytes() const
+    {
+        return static_cast<std::int64_t>(std::filesystem::file_size(Path));
+    }
+    TTempFolder Folder;
+    std::string Path;
+    bool Saved = false;
+};
+
+void BM_ReadPattern(benchmark::State& state)
+{
+    const TLargeSet set;
+    if (!set.Saved)
+        state.SkipWithError("cannot save the pattern file");
+    TLearnPattern pattern;
+    for (auto _ : state)
+    {
+        if (pattern.LoadFromFile(set.Path) != FileOk || pattern.Count() != LargeSampleCount)
+            state.SkipWithError("cannot load the pattern file");
+    }
+    state.SetBytesProcessed(state.iterations() * set.Bytes());
+    state.SetItemsProcessed(state.iterations() * LargeSampleCount);
+}
+BENCHMARK(BM_ReadPattern)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_WritePattern(benchmark::State& state)
+{
+    const TLargeSet set;
+    if (!set.Saved)
+        state.SkipWithError("cannot save the pattern file");
+    for (auto _ : state)
+    {
+        if (LearnPattern.SaveToFile(set.Path) != FileOk)
+            state.SkipWithError("cannot save the pattern file");
+    }
+    state.SetBytesProcessed(state.iterations() * set.Bytes());
+    state.SetItemsProcessed(state.iterations() * LargeSampleCount);
+}
+BENCHMARK(BM_WritePattern)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// What "glem-cli generate 4000000" does: the samples drawn, then saved. Its processor time is the figure.
+void BM_GenerateAndSave(benchmark::State& state)
+{
+    const TTempFolder folder;
+    const std::string path = (folder.Path / "generated.pat").string();
+    UseTypicalSpreads();
+    SetRandomState(InitialRandomState);
+    for (auto _ : state)
+    {
+        LearnPattern.Generate(LargeSampleCount);
+        if (LearnPattern.SaveToFile(path) != FileOk)
+            state.SkipWithError("cannot save the pattern file");
+    }
+    state.SetItemsProcessed(state.iterations() * LargeSampleCount);
+}
+BENCHMARK(BM_GenerateAndSave)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 } // namespace

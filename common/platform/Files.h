@@ -63,6 +63,10 @@ class TOutputFile
 // folder. A path that is no link stays as it is. FileOk, or FileCannotOpen for a loop of links.
 int FinalTarget(const std::string& path, std::string& target);
 
+// Asks the system to back a large block of memory that is about to be filled with large pages, which
+// cost one page fault per 2 MB instead of one per 4 kB. Only a hint: nothing changes where it is not taken.
+void PreferLargePages(void* block, std::size_t size);
+
 // The system's own words for a system error code.
 std::string SystemErrorText(int code);
 } // namespace Platform

@@ -224,6 +224,11 @@ std::wstring FinalPathOf(HANDLE file)
 }
 } // namespace
 
+void PreferLargePages(void*, std::size_t)
+{
+    // Large pages on Windows need a privilege that a user's program does not have.
+}
+
 std::string SystemErrorText(int code)
 {
     char* text = nullptr;

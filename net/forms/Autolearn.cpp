@@ -133,6 +133,7 @@ void TAutoLearnForm::AutoLearnTimerTimer()
         break;
     }
     AppendPoint(static_cast<double>(LastExcess));
+    emit PassFinished();
 }
 
 void TAutoLearnForm::Finish(const QString& text)

@@ -25,6 +25,10 @@ class TAutoLearnForm : public QDialog
     // without a point; every other pass adds the point (number of points so far, LastExcess).
     void AutoLearnTimerTimer();
 
+  signals:
+    void PassFinished(); // after every pass of the timer, once its point is added
+
+  public:
     QLineSeries* Series1;   // the green line of LastExcess per pass; the legend shows its last value
     QTimer* AutoLearnTimer; // 100 ms, stopped until the button is pressed
 

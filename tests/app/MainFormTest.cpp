@@ -174,7 +174,7 @@ void MainFormTest::StartsIdleWithFixedLayoutAndMenus()
     QStringList menus;
     for (QAction* menu : Find<QMenuBar>("MainMenu")->actions())
         menus << menu->text();
-    QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Помощь"}));
+    QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "&Помощь"}));
 }
 
 void MainFormTest::HoldingDownMovesThePegUntilRelease()

@@ -84,14 +84,15 @@ TEST_F(PipelineTest, EvaluationCountsEveryCellOfTheConfusionMatrix)
                       "[1, 0, 0, 0, 0]]"),
         std::string::npos)
         << json.Out;
-    // Class 0: precision 1/4, recall 1/1, F1 0.4; class 1 never recognised: no precision, recall 0.
+    // Class 0: precision 1/4, recall 1/1, F1 0.4; class 1 never recognised: no precision, recall 0 and
+    // F1 0, the score of a class that the network misses every time.
     EXPECT_NE(
         json.Out.find("{\"class\": 0, \"name\": \"Нет контакта\", \"support\": 1, \"precision\": 0.250000, "
                       "\"recall\": 1.000000, \"f1\": 0.400000}"),
         std::string::npos)
         << json.Out;
     EXPECT_NE(json.Out.find("{\"class\": 1, \"name\": \"Фаска\", \"support\": 2, \"precision\": null, "
-                            "\"recall\": 0.000000, \"f1\": null}"),
+                            "\"recall\": 0.000000, \"f1\": 0.000000}"),
               std::string::npos)
         << json.Out;
 

@@ -111,9 +111,9 @@ TEST(ConfusionTest, RatiosOfAKnownMatrix)
     } cases[] = {
         {0, 10, true, true, true, 8.0 / 9.0, 0.8, 2.0 * (8.0 / 9.0) * 0.8 / (8.0 / 9.0 + 0.8)},
         {1, 4, true, true, true, 0.6, 0.75, 2.0 * 0.6 * 0.75 / 1.35},
-        {2, 5, true, true, true, 0.0, 0.0, 0.0}, // recognised only for others' samples: F1 0, not 0/0
-        {3, 4, false, true, false, 0.0, 0.0, 0.0},
-        {4, 0, true, false, false, 0.0, 0.0, 0.0},
+        {2, 5, true, true, true, 0.0, 0.0, 0.0},  // recognised only for others' samples: F1 0, not 0/0
+        {3, 4, false, true, true, 0.0, 0.0, 0.0}, // never recognised: F1 0, though precision is 0/0
+        {4, 0, true, false, true, 0.0, 0.0, 0.0}, // recognised 5 times without a sample: F1 0
     };
     for (const auto& c : cases)
     {

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cmath>
 
 #include "NetFixture.h"
 #include "TempDir.h"
+#include "common/FileError.h"
 #include "common/TextFile.h"
 #include "net/NetBP.h"
 
@@ -154,5 +156,35 @@ TEST_F(NetFileTest, AFailedWriteKeepsTheOldFile)
         GTEST_SKIP() << "the super-user writes into a read-only folder";
     EXPECT_EQ(result, FileCannotOpen);
     EXPECT_EQ(TTempDir::Read(path), ExampleFile);
+}
+
+// "%f" writes infinity and NaN as words no reader takes back: such a network is refused with the reason,
+// wherever the value sits, and the old file stays.
+TEST_F(NetFileTest, NonFiniteValuesAreNotWritten)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(NetBP& net);
+    };
+    const Case cases[] = {
+        {"an infinite weight", [](NetBP& net) { net.GetLayer(1)->SetWeight(1, 2, INFINITY); }},
+        {"a NaN weight", [](NetBP& net) { net.GetLayer(2)->SetWeight(5, 1, NAN); }},
+        {"a negative infinite sum", [](NetBP& net) { net.GetLayer(2)->SetSum(0, -INFINITY); }},
+        {"a NaN output", [](NetBP& net) { net.GetLayer(1)->SetOutput(1, NAN); }},
+        {"a NaN delta of an input neuron", [](NetBP& net) { net.GetLayer(0)->SetDelta(2, NAN); }},
+    };
+    TTempDir dir;
+    const std::string path = dir.Write("kept.img", ExampleFile);
+    for (const Case& c : cases)
+    {
+        NetBP net{3, 2, 6};
+        ASSERT_EQ(net.WriteToFile(path), FileOk) << c.name;
+        c.spoil(net);
+        EXPECT_EQ(net.WriteToFile(path), FileRefused) << c.name;
+        EXPECT_EQ(LastFileError().Problem, FileProblem::NonFiniteValue) << c.name;
+        NetBP back;
+        EXPECT_EQ(back.ReadFromFile(path), FileOk) << c.name;
+    }
 }
 } // namespace

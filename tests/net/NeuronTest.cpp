@@ -1,6 +1,7 @@
 #include "net/Neuron.h"
 #include "NetFixture.h"
 #include "net/Activation.h"
+#include "net/Kernels.h"
 #include "net/Layer.h"
 
 namespace
@@ -174,4 +175,44 @@ TEST(LayerTest, BothLayoutsApplyTheSameChanges)
     for (std::uint32_t j = 0; j < 11; ++j)
         EXPECT_EQ(neuronMajor.GetSum(j), inputMajor.GetSum(j)) << j;
 }
+#ifndef NDEBUG
+// A debug build stops at an index beyond the layer and at a kernel length that breaks the rule of
+// multiples of 8; a release build leaves the checks out.
+TEST(LayerDeathTest, IndicesBeyondTheLayerAndRaggedLengthsStopADebugBuild)
+{
+    struct TMistake
+    {
+        const char* Name;
+        void (*Call)(LayerBP& layer);
+        const char* Message;
+    };
+    const TMistake mistakes[] = {
+        {"GetOutput", [](LayerBP& layer) { static_cast<void>(layer.GetOutput(5)); },
+         "GetOutput needs a neuron"},
+        {"SetSum", [](LayerBP& layer) { layer.SetSum(7, 1.0f); }, "SetSum needs a neuron"},
+        {"GetWeight", [](LayerBP& layer) { static_cast<void>(layer.GetWeight(0, 3)); }, "GetWeight needs"},
+        {"SetWeight", [](LayerBP& layer) { layer.SetWeight(5, 0, 1.0f); }, "SetWeight needs"},
+        {"SetWeightChange", [](LayerBP& layer) { layer.SetWeightChange(0, 4, 1.0f); },
+         "SetWeightChange needs"},
+        {"Tanh",
+         [](LayerBP&) {
+             alignas(64) float values[16] = {};
+             Kernels().Tanh(values, values, 12);
+         },
+         "multiple of 8"},
+        {"Subtract",
+         [](LayerBP&) {
+             alignas(64) float values[16] = {};
+             Kernels().Subtract(values, values, 9);
+         },
+         "multiple of 8"},
+    };
+    for (const TMistake& mistake : mistakes)
+    {
+        LayerBP layer(5, 3);
+        ASSERT_FALSE(layer.Failed);
+        EXPECT_DEATH(mistake.Call(layer), mistake.Message) << mistake.Name;
+    }
+}
+#endif
 } // namespace

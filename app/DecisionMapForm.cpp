@@ -1,0 +1,322 @@
+#include "app/DecisionMapForm.h"
+
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "app/FileMessages.h"
+#include "net/RecognitionNet.h"
+#include "net/RecognitionSystem.h"
+#include "samples/LearnPattern.h"
+#include "samples/SensorErrorSettings.h"
+#include "scene/ForceSensor.h"
+#include "ui_DecisionMapForm.h"
+
+namespace
+{
+// Columns and rows of the map.
+constexpr std::uint32_t MapSize = 256;
+// A slice stops starting new rows after this long, well inside the 40 ms repaint tick of the scene.
+constexpr int DefaultSliceBudgetMs = 15;
+// Samples recognised per batch while the points are classified.
+constexpr std::size_t PointBatch = 1024;
+// The slider divides the third component's range into about this many steps.
+constexpr int SliderSteps = 100;
+// Room beyond the sensor's range on each side, as a share of the range, so that the readings at its
+// ends are drawn whole.
+constexpr float RangeMargin = 0.05f;
+
+// One state of each kind of contact: their nominal readings are named on the map.
+constexpr ContactState NamedStates[] = {ContactState::NoContact, ContactState::LeftChamfer,
+                                        ContactState::LeftOnePoint, ContactState::LeftTwoPoint,
+                                        ContactState::LeftJamming};
+
+TAxisRange Widened(const TAxisRange& range)
+{
+    const float margin = (range.Max - range.Min) * RangeMargin;
+    return {range.Min - margin, range.Max + margin};
+}
+
+TRecognitionNet* UsableNet()
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    return net != nullptr && net->IsUsable() ? net : nullptr;
+}
+
+QPointF OnPlane(const SensorReading& reading, const TMapPlane& plane)
+{
+    return QPointF(AxisValue(reading, plane.XAxis), AxisValue(reading, plane.YAxis));
+}
+} // namespace
+
+TDecisionMapForm::TDecisionMapForm(QWidget* parent)
+    : QWidget(parent), Form(new Ui::TDecisionMapForm), SliceBudgetMs(DefaultSliceBudgetMs)
+{
+    Form->setupUi(this);
+    setWindowFlags(Qt::Window);
+    for (int axis = 0; axis < ForceAxisCount; ++axis)
+    {
+        const QString name = QString::fromLatin1(ForceAxisName(static_cast<ForceAxis>(axis)));
+        Form->XAxisBox->addItem(name);
+        Form->YAxisBox->addItem(name);
+    }
+    Form->XAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fx));
+    Form->YAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fz));
+    Plane.Size = MapSize;
+    ReadAxes();
+
+    SliceTimer = new QTimer(this);
+    SliceTimer->setObjectName(QStringLiteral("SliceTimer"));
+    SliceTimer->setInterval(0);
+
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setNameFilter(QStringLiteral("PNG (*.png)"));
+    SaveDialog->setDefaultSuffix(QStringLiteral("png"));
+    SaveDialog->setWindowTitle(QStringLiteral("Сохранить карту"));
+
+    connect(Form->XAxisBox, &QComboBox::currentIndexChanged, this, &TDecisionMapForm::XAxisBoxChange);
+    connect(Form->YAxisBox, &QComboBox::currentIndexChanged, this, &TDecisionMapForm::YAxisBoxChange);
+    connect(Form->FixedSlider, &QSlider::valueChanged, this, &TDecisionMapForm::FixedSliderChange);
+    connect(Form->SaveButton, &QPushButton::clicked, this, &TDecisionMapForm::SaveButtonClick);
+    connect(SliceTimer, &QTimer::timeout, this, &TDecisionMapForm::SliceTimerTimer);
+}
+
+TDecisionMapForm::~TDecisionMapForm()
+{
+    delete Form;
+}
+
+void TDecisionMapForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void TDecisionMapForm::SetSliceBudget(int milliseconds)
+{
+    SliceBudgetMs = std::max(0, milliseconds);
+}
+
+bool TDecisionMapForm::IsComputing() const
+{
+    return Computing;
+}
+
+ForceAxis TDecisionMapForm::ThirdAxis() const
+{
+    return static_cast<ForceAxis>(3 - static_cast<int>(Plane.XAxis) - static_cast<int>(Plane.YAxis));
+}
+
+void TDecisionMapForm::ReadAxes()
+{
+    Plane.XAxis = static_cast<ForceAxis>(Form->XAxisBox->currentIndex());
+    Plane.YAxis = static_cast<ForceAxis>(Form->YAxisBox->currentIndex());
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    Plane.XRange = Widened(SensorRange(Plane.XAxis, fx, fz, my));
+    Plane.YRange = Widened(SensorRange(Plane.YAxis, fx, fz, my));
+    FixedRange = SensorRange(ThirdAxis(), fx, fz, my);
+    SetUpSlider();
+    Plane.Fixed = FixedValue;
+}
+
+void TDecisionMapForm::SetUpSlider()
+{
+    // Whole steps from 0, so that the reading without force, 0, is always one of the positions.
+    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    const int low = static_cast<int>(std::floor(FixedRange.Min / step));
+    const int high = static_cast<int>(std::ceil(FixedRange.Max / step));
+    const int position = std::clamp(static_cast<int>(std::lround(FixedValue / step)), low, high);
+    const QSignalBlocker blocker(Form->FixedSlider);
+    Form->FixedSlider->setRange(low, high);
+    Form->FixedSlider->setValue(position);
+    FixedValue = static_cast<float>(position) * step;
+    ShowFixedValue();
+}
+
+void TDecisionMapForm::ShowFixedValue()
+{
+    Form->FixedLabel->setText(QStringLiteral("%1 = %2 о. е.")
+                                  .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
+                                  .arg(static_cast<double>(FixedValue), 0, 'f', 3));
+}
+
+void TDecisionMapForm::XAxisBoxChange()
+{
+    // The two axes stay different: the vertical one takes the axis that the horizontal one left.
+    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
+    {
+        const QSignalBlocker blocker(Form->YAxisBox);
+        Form->YAxisBox->setCurrentIndex(static_cast<int>(Plane.XAxis));
+    }
+    FixedValue = 0.0f;
+    Refresh();
+}
+
+void TDecisionMapForm::YAxisBoxChange()
+{
+    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
+    {
+        const QSignalBlocker blocker(Form->XAxisBox);
+        Form->XAxisBox->setCurrentIndex(static_cast<int>(Plane.YAxis));
+    }
+    FixedValue = 0.0f;
+    Refresh();
+}
+
+void TDecisionMapForm::FixedSliderChange()
+{
+    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    FixedValue = static_cast<float>(Form->FixedSlider->value()) * step;
+    ShowFixedValue();
+    Refresh();
+}
+
+void TDecisionMapForm::Refresh()
+{
+    if (!isVisible())
+        return;
+    if (Computing)
+    {
+        Pending = true;
+        return;
+    }
+    StartComputing();
+}
+
+void TDecisionMapForm::StartComputing()
+{
+    ReadAxes();
+    Pending = false;
+    NextRow = 0;
+    NextPoint = 0;
+    Grid.assign(static_cast<std::size_t>(Plane.Size) * Plane.Size, NoContactClass);
+    Points.clear();
+    if (UsableNet() == nullptr)
+    {
+        Computing = false;
+        SliceTimer->stop();
+        ShowMap(QStringLiteral("Нет сети, пригодной для распознавания"));
+        return;
+    }
+    Computing = true;
+    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется..."));
+    SliceTimer->start();
+}
+
+void TDecisionMapForm::SliceTimerTimer()
+{
+    QElapsedTimer clock;
+    clock.start();
+    do
+    {
+        // The network is looked up on every slice: a menu command may have replaced it since.
+        TRecognitionNet* net = UsableNet();
+        if (net == nullptr)
+        {
+            Computing = false;
+            SliceTimer->stop();
+            ShowMap(QStringLiteral("Нет сети, пригодной для распознавания"));
+            return;
+        }
+        const std::vector<TPatternElem>& samples = LearnPattern.Samples();
+        if (NextRow < Plane.Size)
+        {
+            ComputeDecisionRows(*net, Plane, NextRow, 1,
+                                Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size);
+            ++NextRow;
+        }
+        else if (NextPoint < samples.size())
+        {
+            const std::size_t count = std::min(PointBatch, samples.size() - NextPoint);
+            std::vector<SensorReading> readings(count);
+            std::vector<ContactClass> classes(count);
+            for (std::size_t i = 0; i < count; ++i)
+                readings[i] = samples[NextPoint + i].Reading;
+            net->RecognizeBatch(readings.data(), count, classes.data());
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const int label = samples[NextPoint + i].Label;
+                const bool classified = label >= 0 && label < ContactClassCount;
+                Points.push_back({OnPlane(readings[i], Plane), label, classified && classes[i] != label});
+            }
+            NextPoint += count;
+        }
+        else
+        {
+            Computing = false;
+            SliceTimer->stop();
+            ShowMap({});
+            if (Pending)
+                StartComputing();
+            return;
+        }
+    } while (clock.elapsed() < SliceBudgetMs);
+    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется: %1 %").arg(NextRow * 100 / Plane.Size));
+}
+
+void TDecisionMapForm::ShowMap(const QString& message)
+{
+    std::vector<TMapLabel> labels;
+    for (const ContactState state : NamedStates)
+        labels.push_back({OnPlane(NominalReading(state), Plane),
+                          QString::fromUtf8(ContactClassName(ClassOfState(state)))});
+    if (message.isEmpty())
+        Form->MapView->SetMap(Plane, Grid, std::move(Points), std::move(labels));
+    else
+        Form->MapView->SetMap(Plane, {}, {}, std::move(labels));
+    Points.clear();
+    Form->MapView->SetMessage(message);
+    Form->StatusLabel->setText(message.isEmpty() ? QStringLiteral("Карта %1 × %1 точек; %2 = %3 о. е.")
+                                                       .arg(Plane.Size)
+                                                       .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
+                                                       .arg(static_cast<double>(Plane.Fixed), 0, 'f', 3)
+                                                 : message);
+}
+
+void TDecisionMapForm::FinishNow()
+{
+    while (Computing)
+        SliceTimerTimer();
+}
+
+void TDecisionMapForm::ShowReading(const SensorReading& reading)
+{
+    Form->MapView->SetMarker(OnPlane(reading, Form->MapView->Plane()));
+}
+
+void TDecisionMapForm::HideReading()
+{
+    Form->MapView->SetMarker(std::nullopt);
+}
+
+bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
+{
+    const QImage picture = Form->MapView->grab().toImage();
+    // The file appears only when it is complete; a failure leaves any earlier file as it was.
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    if (!saved && reason != nullptr)
+        *reason = file.errorString();
+    return saved;
+}
+
+void TDecisionMapForm::SaveButtonClick()
+{
+    if (SaveDialog->exec() != QDialog::Accepted)
+        return;
+    const QString path = SaveDialog->selectedFiles().value(0);
+    if (path.isEmpty())
+        return;
+    QString reason;
+    if (!SavePicture(path, &reason))
+        QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
+                             QStringLiteral("Не удалось сохранить карту в файл «%1»: %2").arg(path, reason));
+}

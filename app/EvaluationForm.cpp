@@ -1,0 +1,326 @@
+#include "app/EvaluationForm.h"
+
+#include <QChart>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "app/ClassColors.h"
+#include "app/FileMessages.h"
+#include "common/TextFile.h"
+#include "net/RecognitionNet.h"
+#include "net/RecognitionSystem.h"
+#include "ui_EvaluationForm.h"
+
+namespace
+{
+// The columns of the per-class table.
+enum ClassColumn
+{
+    SupportColumn,
+    PrecisionColumn,
+    RecallColumn,
+    F1Column,
+    ClassColumnCount,
+};
+
+// The heat map runs from white for no sample to this blue for a whole row in one cell.
+const QColor HeatColor(0x1F, 0x4E, 0x9A);
+// Above this share of its row a cell is dark enough for white text.
+constexpr double WhiteTextShare = 0.55;
+
+const QColor TrainingCurveColor(0x00, 0x80, 0x00);
+const QColor CheckCurveColor(0xC0, 0x00, 0x00);
+
+TRecognitionNet* UsableNet()
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    return net != nullptr && net->IsUsable() ? net : nullptr;
+}
+
+// A percentage with one decimal, or a dash when the ratio has no denominator.
+QString Percent(const TRatio& ratio)
+{
+    return ratio.Defined ? QString::number(ratio.Value * 100.0, 'f', 1) : QStringLiteral("—");
+}
+
+QIcon ClassIcon(int contactClass)
+{
+    QPixmap swatch(12, 12);
+    swatch.fill(ClassColor(contactClass));
+    QPainter painter(&swatch);
+    painter.setPen(QColor(0x20, 0x20, 0x20));
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(swatch);
+}
+
+QColor HeatCell(double share)
+{
+    const auto mix = [share](int channel) {
+        return static_cast<int>(255.0 + (channel - 255.0) * share + 0.5);
+    };
+    return QColor(mix(HeatColor.red()), mix(HeatColor.green()), mix(HeatColor.blue()));
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+} // namespace
+
+TEvaluationForm::TEvaluationForm(QWidget* parent) : QWidget(parent), Form(new Ui::TEvaluationForm)
+{
+    Form->setupUi(this);
+    setWindowFlags(Qt::Window);
+    SetUpTables();
+    SetUpChart();
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenCheckSetDialog"));
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setNameFilter(QStringLiteral("Pattern (*.pat)"));
+    OpenDialog->setDefaultSuffix(QStringLiteral("pat"));
+    OpenDialog->setWindowTitle(QStringLiteral("Открыть проверочную выборку"));
+
+    connect(Form->TrainingSetButton, &QRadioButton::clicked, this, &TEvaluationForm::TrainingSetButtonClick);
+    connect(Form->CheckSetButton, &QRadioButton::clicked, this, &TEvaluationForm::CheckSetButtonClick);
+    connect(Form->OpenCheckSetButton, &QPushButton::clicked, this, &TEvaluationForm::OpenCheckSetButtonClick);
+}
+
+TEvaluationForm::~TEvaluationForm()
+{
+    delete Form;
+}
+
+void TEvaluationForm::SetUpTables()
+{
+    QTableWidget* classes = Form->ClassTable;
+    classes->setRowCount(ContactClassCount);
+    classes->setColumnCount(ClassColumnCount);
+    classes->setHorizontalHeaderLabels({QStringLiteral("Примеров"), QStringLiteral("Точность, %"),
+                                        QStringLiteral("Полнота, %"), QStringLiteral("F1, %")});
+    QTableWidget* matrix = Form->ConfusionTable;
+    matrix->setRowCount(ContactClassCount);
+    matrix->setColumnCount(ContactClassCount);
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        classes->setVerticalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), ClassName(k)));
+        matrix->setVerticalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), ClassName(k)));
+        matrix->setHorizontalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), ClassName(k)));
+        for (int column = 0; column < ClassColumnCount; ++column)
+            classes->setItem(k, column, Cell(QString()));
+        for (int column = 0; column < ContactClassCount; ++column)
+        {
+            QTableWidgetItem* cell = Cell(QString());
+            cell->setTextAlignment(Qt::AlignCenter);
+            matrix->setItem(k, column, cell);
+        }
+    }
+    for (QTableWidget* table : {classes, matrix})
+    {
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(22);
+        const int height =
+            table->horizontalHeader()->sizeHint().height() + ContactClassCount * 22 + 2 * table->frameWidth();
+        table->setFixedHeight(height);
+    }
+}
+
+void TEvaluationForm::SetUpChart()
+{
+    auto* chart = new QChart();
+    chart->setTitle(QStringLiteral("Верно распознано по проходам обучения"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    chart->setTitleFont(font);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+
+    Training = new QLineSeries(chart);
+    Training->setName(QStringLiteral("обучающая выборка"));
+    Training->setPen(QPen(TrainingCurveColor, 2));
+    Check = new QLineSeries(chart);
+    Check->setName(QStringLiteral("проверочная выборка"));
+    Check->setPen(QPen(CheckCurveColor, 2));
+    chart->addSeries(Training);
+    chart->addSeries(Check);
+
+    PassAxis = new QValueAxis(chart);
+    PassAxis->setTitleText(QStringLiteral("проход"));
+    PassAxis->setLabelFormat(QStringLiteral("%d"));
+    PassAxis->setRange(0, 1);
+    auto* percentAxis = new QValueAxis(chart);
+    percentAxis->setTitleText(QStringLiteral("%"));
+    percentAxis->setLabelFormat(QStringLiteral("%d"));
+    percentAxis->setRange(0, 100);
+    percentAxis->setTickCount(6);
+    for (QValueAxis* axis : {PassAxis, percentAxis})
+    {
+        axis->setTitleFont(font);
+        axis->setLabelsFont(font);
+    }
+    chart->addAxis(PassAxis, Qt::AlignBottom);
+    chart->addAxis(percentAxis, Qt::AlignLeft);
+    for (QLineSeries* series : {Training, Check})
+    {
+        series->attachAxis(PassAxis);
+        series->attachAxis(percentAxis);
+    }
+    chart->legend()->setFont(font);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    Form->ProgressChart->setChart(chart);
+    Form->ProgressChart->setRenderHint(QPainter::Antialiasing, true);
+}
+
+void TEvaluationForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+const TConfusion& TEvaluationForm::Shown() const
+{
+    return Confusion;
+}
+
+QLineSeries* TEvaluationForm::TrainingSeries() const
+{
+    return Training;
+}
+
+QLineSeries* TEvaluationForm::CheckSeries() const
+{
+    return Check;
+}
+
+void TEvaluationForm::Refresh()
+{
+    ShowSetName();
+    TRecognitionNet* net = UsableNet();
+    const bool checkSet = Form->CheckSetButton->isChecked() && HasCheckSet;
+    Confusion = net != nullptr ? ClassifySamples(*net, checkSet ? CheckSet.Samples() : LearnPattern.Samples())
+                               : TConfusion{};
+    ShowConfusion(net != nullptr);
+}
+
+void TEvaluationForm::NetworkReplaced()
+{
+    Passes = 0;
+    Training->clear();
+    Check->clear();
+    PassAxis->setRange(0, 1);
+    if (isVisible())
+        Refresh();
+}
+
+void TEvaluationForm::TrainingPass()
+{
+    ++Passes;
+    TRecognitionNet* net = UsableNet();
+    if (net != nullptr)
+    {
+        AppendPoint(Training, ClassifySamples(*net, LearnPattern.Samples()));
+        if (HasCheckSet)
+            AppendPoint(Check, ClassifySamples(*net, CheckSet.Samples()));
+    }
+    PassAxis->setRange(0, std::max(1, Passes));
+    if (isVisible())
+        Refresh();
+}
+
+void TEvaluationForm::AppendPoint(QLineSeries* series, const TConfusion& confusion)
+{
+    const TRatio accuracy = Accuracy(confusion);
+    if (accuracy.Defined)
+        series->append(Passes, accuracy.Value * 100.0);
+}
+
+int TEvaluationForm::LoadCheckSet(const QString& path)
+{
+    const int result = CheckSet.LoadFromFile(path.toStdString());
+    if (result != FileOk)
+        return result;
+    HasCheckSet = true;
+    Check->clear();
+    Form->CheckSetButton->setEnabled(true);
+    Form->CheckSetButton->setChecked(true);
+    Refresh();
+    return result;
+}
+
+void TEvaluationForm::TrainingSetButtonClick()
+{
+    Refresh();
+}
+
+void TEvaluationForm::CheckSetButtonClick()
+{
+    Refresh();
+}
+
+void TEvaluationForm::OpenCheckSetButtonClick()
+{
+    if (OpenDialog->exec() != QDialog::Accepted)
+        return;
+    const QString path = OpenDialog->selectedFiles().value(0);
+    if (!path.isEmpty())
+        ReportFileResult(this, LoadCheckSet(path), path, TFileAction::Open);
+}
+
+void TEvaluationForm::ShowSetName()
+{
+    if (Form->CheckSetButton->isChecked() && HasCheckSet)
+        Form->SetLabel->setText(
+            QStringLiteral("Проверочная выборка «%1», примеров: %2; на ней сеть не обучается.")
+                .arg(QFileInfo(QString::fromStdString(CheckSet.GetFileName())).fileName())
+                .arg(CheckSet.Count()));
+    else
+        Form->SetLabel->setText(QStringLiteral("Обучающая выборка, примеров: %1.").arg(LearnPattern.Count()));
+}
+
+void TEvaluationForm::ShowConfusion(bool haveNet)
+{
+    const TRatio accuracy = Accuracy(Confusion);
+    if (!haveNet)
+        Form->AccuracyLabel->setText(QStringLiteral("Нет сети, пригодной для распознавания"));
+    else if (!accuracy.Defined)
+        Form->AccuracyLabel->setText(QStringLiteral("В выборке нет примеров с метками 0–4"));
+    else
+        Form->AccuracyLabel->setText(QStringLiteral("Верно распознано: %1 % (%2 из %3)")
+                                         .arg(Percent(accuracy))
+                                         .arg(Confusion.Correct())
+                                         .arg(Confusion.Classified()));
+    Form->SkippedLabel->setText(
+        QStringLiteral("Пропущено примеров с меткой вне 0–4: %1").arg(Confusion.Skipped));
+
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        Form->ClassTable->item(k, SupportColumn)->setText(QString::number(Confusion.LabelTotal(k)));
+        Form->ClassTable->item(k, PrecisionColumn)->setText(Percent(Precision(Confusion, k)));
+        Form->ClassTable->item(k, RecallColumn)->setText(Percent(Recall(Confusion, k)));
+        Form->ClassTable->item(k, F1Column)->setText(Percent(F1(Confusion, k)));
+        const std::uint64_t rowTotal = Confusion.LabelTotal(k);
+        for (int column = 0; column < ContactClassCount; ++column)
+        {
+            // The shade is the share of the row, so that rare classes show their errors as clearly as
+            // common ones.
+            const std::uint64_t count = Confusion.Counts[k][column];
+            const double share =
+                rowTotal == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(rowTotal);
+            QTableWidgetItem* cell = Form->ConfusionTable->item(k, column);
+            cell->setText(QString::number(count));
+            cell->setBackground(HeatCell(share));
+            cell->setForeground(share > WhiteTextShare ? Qt::white : Qt::black);
+        }
+    }
+}

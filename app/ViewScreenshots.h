@@ -1,0 +1,15 @@
+#pragma once
+#include <QPixmap>
+
+class TMainForm;
+
+// The windows of the menu "&Вид" rendered after a short scripted session, for the documentation. Each
+// returns the window's picture, or a null picture when the session could not be set up.
+
+// A small network trained for a few passes on a generated set, checked on a separately generated
+// check set read from a file.
+QPixmap EvaluationScreenshot(TMainForm& mainForm);
+// The decision map of that network over Fx and Fz with the samples and a current reading.
+QPixmap MapScreenshot(TMainForm& mainForm);
+// Some seconds of jogging the peg down into the hole, with noisy readings.
+QPixmap ReadingsScreenshot(TMainForm& mainForm);

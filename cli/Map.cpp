@@ -1,0 +1,125 @@
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "cli/Csv.h"
+#include "common/Types.h"
+#include "net/DecisionMap.h"
+#include "net/RecognitionNet.h"
+#include "net/RecognitionSystem.h"
+
+namespace
+{
+constexpr std::uint32_t DefaultMapSize = 256;
+
+// "fx", "fz" or "my", in any case.
+bool ParseAxis(std::string_view text, ForceAxis& axis)
+{
+    for (int a = 0; a < ForceAxisCount; ++a)
+    {
+        const std::string_view name = ForceAxisName(static_cast<ForceAxis>(a));
+        if (text.size() == name.size() && std::equal(text.begin(), text.end(), name.begin(),
+                                                     [](char x, char y) { return (x | 0x20) == (y | 0x20); }))
+        {
+            axis = static_cast<ForceAxis>(a);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LowerName(ForceAxis axis)
+{
+    std::string name = ForceAxisName(axis);
+    for (char& c : name)
+        c = static_cast<char>(c | 0x20);
+    return name;
+}
+
+// The shortest text that reads back as the same float, with a point whatever the locale.
+std::string ExactFloat(float value)
+{
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+// The header names the axes ("fz\fx") and holds the columns' values; each row starts with its value.
+// Rows run from the lowest value of the row axis to the highest.
+std::string FormatMap(const TMapPlane& plane, const std::vector<ContactClass>& classes)
+{
+    std::string text;
+    AppendCsvField(text, LowerName(plane.YAxis) + "\\" + LowerName(plane.XAxis));
+    for (std::uint32_t column = 0; column < plane.Size; ++column)
+        AppendCsvField(text, ExactFloat(MapCoordinate(plane.XRange, plane.Size, column)));
+    EndCsvRow(text);
+    for (std::uint32_t row = 0; row < plane.Size; ++row)
+    {
+        AppendCsvField(text, ExactFloat(MapCoordinate(plane.YRange, plane.Size, row)));
+        for (std::uint32_t column = 0; column < plane.Size; ++column)
+        {
+            text += ',';
+            text += static_cast<char>('0' + classes[static_cast<std::size_t>(row) * plane.Size + column]);
+        }
+        EndCsvRow(text);
+    }
+    return text;
+}
+
+int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
+{
+    if (!ParseAxis(options.X, plane.XAxis))
+        return Fail(ExitBadInput, "--x '" + options.X + "'", "must be fx, fz or my");
+    if (!ParseAxis(options.Y, plane.YAxis))
+        return Fail(ExitBadInput, "--y '" + options.Y + "'", "must be fx, fz or my");
+    if (plane.XAxis == plane.YAxis)
+        return Fail(ExitBadInput, "--y '" + options.Y + "'", "must differ from --x");
+    const auto third =
+        static_cast<ForceAxis>(3 - static_cast<int>(plane.XAxis) - static_cast<int>(plane.YAxis));
+    plane.Fixed = 0.0f;
+    if (!options.At.empty())
+    {
+        const std::size_t equals = options.At.find('=');
+        ForceAxis named = third;
+        if (equals == std::string::npos ||
+            !ParseAxis(std::string_view(options.At).substr(0, equals), named) || named != third ||
+            !ParseFloat(std::string_view(options.At).substr(equals + 1), plane.Fixed))
+            return Fail(ExitBadInput, "--at '" + options.At + "'",
+                        "must be " + LowerName(third) + "=VALUE, the component that is neither axis, e.g. " +
+                            LowerName(third) + "=0");
+    }
+    std::uint64_t size = DefaultMapSize;
+    if (!options.Size.empty() && !ParseUnsigned(options.Size, 2, MaxMapSize, size))
+        return Fail(ExitBadInput, "--size '" + options.Size + "'", "must be a whole number from 2 to 4096");
+    plane.Size = static_cast<std::uint32_t>(size);
+    std::uint32_t spreads[3] = {};
+    if (!options.Errors.empty() && !ParseSpreads(options.Errors, spreads))
+        return Fail(ExitBadInput, "--errors '" + options.Errors + "'",
+                    "must be three whole percentages FX,FZ,MY from 0 to 2147483647, e.g. 10,5,0");
+    plane.XRange = SensorRange(plane.XAxis, spreads[0], spreads[1], spreads[2]);
+    plane.YRange = SensorRange(plane.YAxis, spreads[0], spreads[1], spreads[2]);
+    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+        return result;
+    return CheckNotSameFile(options.Output, options.Net, "network file");
+}
+} // namespace
+
+int RunMap(const TMapOptions& options)
+{
+    PrepareCore();
+    TMapPlane plane;
+    if (const int result = CheckMapOptions(options, plane); result != ExitOk)
+        return result;
+    if (const int result =
+            ReportFileResult(RecognitionSystem.OpenNet(options.Net), options.Net, FileKind::Network, true);
+        result != ExitOk)
+        return result;
+    std::vector<ContactClass> classes;
+    if (ComputeDecisionMap(*RecognitionSystem.GetNet(), plane, classes) != MapOk)
+        return Fail(ExitBadInput, options.Net, "the map's plane is refused");
+    return WriteResultFile(options.Output, FormatMap(plane, classes));
+}

@@ -1,0 +1,244 @@
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/cli/CliRunner.h"
+
+namespace
+{
+// The number after "key": in JSON text, as written.
+std::string JsonField(const std::string& json, const std::string& key)
+{
+    std::smatch match;
+    if (!std::regex_search(json, match, std::regex("\"" + key + "\": ([^,}\\]]+)")))
+        return "<missing>";
+    return match[1];
+}
+
+// The rows of a CSV text as fields: quoted fields may hold commas and doubled quotes; every row ends
+// in CR LF.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quoted)
+        {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        }
+        else if (c == '"')
+            quoted = true;
+        else if (c == ',')
+            row.push_back(std::exchange(field, {}));
+        else if (c == '\r')
+        {
+            EXPECT_EQ(text[i + 1], '\n');
+            ++i;
+            row.push_back(std::exchange(field, {}));
+            rows.push_back(std::exchange(row, {}));
+        }
+        else
+            field += c;
+    }
+    EXPECT_TRUE(row.empty() && field.empty()) << "CR LF after the last row";
+    return rows;
+}
+
+// The columns of the sweep's CSV table.
+enum Column
+{
+    HiddenColumn = 0,
+    PassesColumn = 4,
+    StepsColumn = 5,
+    SecondsColumn = 6,
+    TrainColumn = 7,
+    CheckColumn = 8,
+    FirstF1Column = 9,
+    StatusColumn = 14,
+    ReasonColumn = 15,
+};
+
+class SweepTest : public TCliTest
+{
+};
+
+TEST_F(SweepTest, EachPointEqualsTheCommandsItStandsFor)
+{
+    const TCliRun sweep =
+        Run({"sweep", "--hidden", "3,6", "--errors", "0,0,0:20,10,5", "--train", "300", "--check", "200",
+             "--max-passes", "40", "--jobs", "2", "--csv", "sweep.csv", "--keep", "kept"});
+    ASSERT_EQ(sweep.Status, 0) << sweep.Err;
+    const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].size(), 16u);
+    EXPECT_EQ(rows[0][0], "hidden");
+
+    struct TPoint
+    {
+        std::size_t Row;
+        const char* Hidden;
+        const char* Errors;
+        const char* Folder;
+    };
+    const TPoint points[] = {{1, "3", "0,0,0", "001-h3-e0-0-0"}, {4, "6", "20,10,5", "004-h6-e20-10-5"}};
+    for (const TPoint& point : points)
+    {
+        SCOPED_TRACE(point.Folder);
+        const std::vector<std::string>& row = rows[point.Row];
+        ASSERT_EQ(row.size(), 16u);
+        ASSERT_EQ(row[HiddenColumn], point.Hidden);
+        ASSERT_EQ(Run({"generate", "300", "--errors", point.Errors, "-o", "train.pat"}).Status, 0);
+        ASSERT_EQ(Run({"generate", "200", "--errors", point.Errors, "--seed", "2", "-o", "check.pat"}).Status,
+                  0);
+        const TCliRun train =
+            Run({"train", "train.pat", "--hidden", point.Hidden, "--max-passes", "40", "-o", "net.img"});
+        ASSERT_TRUE(train.Status == 0 || train.Status == 3) << train.Err;
+        EXPECT_EQ(row[StatusColumn], train.Status == 0 ? "finished" : "pass limit");
+        EXPECT_NE(train.Err.find("passes " + row[PassesColumn] + ", steps " + row[StepsColumn] + ","),
+                  std::string::npos)
+            << train.Err;
+
+        const TCliRun trainEval = Run({"evaluate", "net.img", "train.pat", "--json"});
+        const TCliRun checkEval = Run({"evaluate", "net.img", "check.pat", "--json"});
+        ASSERT_EQ(trainEval.Status, 0);
+        ASSERT_EQ(checkEval.Status, 0);
+        EXPECT_EQ(row[TrainColumn], JsonField(trainEval.Out, "accuracy"));
+        EXPECT_EQ(row[CheckColumn], JsonField(checkEval.Out, "accuracy"));
+        std::smatch f1;
+        ASSERT_TRUE(std::regex_search(checkEval.Out, f1,
+                                      std::regex("\"f1\": ([^}]+)\\}(.|\\n)*\"f1\": ([^}]+)\\}"
+                                                 "(.|\\n)*\"f1\": ([^}]+)\\}(.|\\n)*"
+                                                 "\"f1\": ([^}]+)\\}(.|\\n)*\"f1\": ([^}]+)\\}")));
+        for (int contact = 0; contact < 5; ++contact)
+        {
+            const std::string expected = f1[1 + 2 * contact];
+            EXPECT_EQ(row[FirstF1Column + contact], expected == "null" ? "" : expected)
+                << "class " << contact;
+        }
+
+        // The kept files are the commands' files, byte for byte.
+        for (const char* name : {"train.pat", "check.pat", "net.img"})
+            EXPECT_EQ(ReadFile(Path("kept/" + std::string(point.Folder) + "/" + name)), ReadFile(Path(name)))
+                << name;
+    }
+    // The check set is not a part of the training set.
+    EXPECT_NE(ReadFile(Path("check.pat")).substr(5, 200), ReadFile(Path("train.pat")).substr(5, 200));
+}
+
+TEST_F(SweepTest, NumbersDoNotDependOnTheJobs)
+{
+    std::vector<std::vector<std::string>> first;
+    for (const char* jobs : {"1", "2", "3"})
+    {
+        SCOPED_TRACE(jobs);
+        const TCliRun sweep =
+            Run({"sweep", "--hidden", "2,4,9", "--errors", "0,0,0:30,30,30", "--train", "200", "--check",
+                 "100", "--max-passes", "30", "--jobs", jobs, "--csv", "sweep.csv", "--json", "sweep.json"});
+        ASSERT_EQ(sweep.Status, 0) << sweep.Err;
+        std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
+        ASSERT_EQ(rows.size(), 7u);
+        for (auto& row : rows)
+            row[SecondsColumn] = "";
+        if (first.empty())
+            first = rows;
+        EXPECT_EQ(rows, first);
+        // The text table and the JSON say the same as the CSV.
+        EXPECT_NE(sweep.Out.find("hidden  spreads"), std::string::npos) << sweep.Out;
+        EXPECT_EQ(std::count(sweep.Out.begin(), sweep.Out.end(), '\n'), 9) << sweep.Out;
+        const std::string json = ReadFile(Path("sweep.json"));
+        EXPECT_NE(json.find("{\"hidden\": 9, \"spreads\": [30,30,30], \"status\": \"" +
+                            rows[6][StatusColumn] + "\", \"passes\": " + rows[6][PassesColumn] +
+                            ", \"steps\": " + rows[6][StepsColumn]),
+                  std::string::npos)
+            << json;
+    }
+}
+
+TEST_F(SweepTest, FailedPointIsReportedAndTheOthersGoOn)
+{
+    // The second point's network cannot be saved: a folder stands where its file would go.
+    std::filesystem::create_directories(Path("kept/002-h5-e0-0-0/net.img"));
+    const TCliRun sweep = Run({"sweep", "--hidden", "4,5,6", "--train", "100", "--check", "50",
+                               "--max-passes", "20", "--jobs", "2", "--csv", "sweep.csv", "--keep", "kept"});
+    EXPECT_EQ(sweep.Status, 6) << sweep.Err;
+    const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2][StatusColumn], "failed");
+    EXPECT_NE(rows[2][ReasonColumn].find("net.img: is a folder, not a file"), std::string::npos)
+        << rows[2][ReasonColumn];
+    EXPECT_EQ(rows[2][PassesColumn], "");
+    for (const std::size_t row : {1u, 3u})
+    {
+        EXPECT_NE(rows[row][StatusColumn], "failed") << rows[row][ReasonColumn];
+        EXPECT_NE(rows[row][TrainColumn], "");
+    }
+    EXPECT_NE(sweep.Out.find("failed: "), std::string::npos) << sweep.Out;
+}
+
+TEST_F(SweepTest, CheckSetWithoutSamplesLeavesTheCheckColumnsEmpty)
+{
+    const TCliRun sweep = Run({"sweep", "--hidden", "4", "--train", "100", "--check", "0", "--max-passes",
+                               "5", "--csv", "sweep.csv"});
+    EXPECT_EQ(sweep.Status, 0) << sweep.Err;
+    EXPECT_NE(sweep.Err.find("no check set holds a sample with a class from 0 to 4"), std::string::npos)
+        << sweep.Err;
+    const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1][TrainColumn], "");
+    for (std::size_t column = CheckColumn; column < StatusColumn; ++column)
+        EXPECT_EQ(rows[1][column], "") << rows[0][column];
+}
+
+TEST_F(SweepTest, OutOfRangeValuesAreRefusedBeforeAnyWork)
+{
+    struct TCase
+    {
+        std::vector<std::string> Args;
+        int Status;
+        const char* Message;
+    };
+    const std::vector<std::string> good = {"--hidden", "2", "--train", "10", "--check", "10"};
+    const TCase cases[] = {
+        {{"--hidden", "0"}, 2, "--hidden '0'"},
+        {{"--hidden", "2,1000001"}, 2, "from 1 to 1000000"},
+        {{"--hidden", "2,,3"}, 2, "from 1 to 1000000"},
+        {{"--hidden", ""}, 2, "the value is empty"},
+        {{"--errors", "1,2"}, 2, "separated by colons"},
+        {{"--errors", "0,0,0:-1,0,0"}, 2, "separated by colons"},
+        {{"--errors", "0,0,0:2147483648,0,0"}, 2, "separated by colons"},
+        {{"--errors", "0,0,0:"}, 2, "separated by colons"},
+        {{"--train", "0"}, 2, "from 1 to 4000000"},
+        {{"--check", "4000001"}, 2, "from 0 to 4000000"},
+        {{"--jobs", "0"}, 2, "from 1 to 64"},
+        {{"--jobs", "65"}, 2, "from 1 to 64"},
+        {{"--max-passes", "x"}, 2, "--max-passes 'x'"},
+        {{"--csv", "no/sweep.csv"}, 1, "does not exist"},
+        {{"--csv", "same", "--json", "same"}, 2, "is the CSV file as well"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        std::vector<std::string> args = {"sweep", "--keep", "kept"};
+        for (std::size_t i = 0; i < good.size(); i += 2)
+            if (std::find(c.Args.begin(), c.Args.end(), good[i]) == c.Args.end())
+                args.insert(args.end(), {good[i], good[i + 1]});
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const TCliRun run = Run(args);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(FileExists(Path("kept"))) << "no point was started";
+    }
+}
+} // namespace
