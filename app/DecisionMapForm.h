@@ -61,7 +61,7 @@ class TDecisionMapForm : public QWidget
     TAxisRange FixedRange;          // the third component's range for the spreads
     float FixedValue = 0.0f;        // 0; the third component, a whole number of slider steps
     std::uint32_t NextRow = 0;      // the first row not computed yet
-    std::size_t NextPoint = 0;      // the first sample not classified yet
+    std::size_t NextPoint = 0;      // the drawn samples classified so far
     bool Computing = false;         // false; rows are left to compute
     bool Pending = false;           // false; something changed during the computation
     int SliceBudgetMs;              // 15 unless set
