@@ -9,6 +9,9 @@
 #include <cmath>
 
 #include "app/FileMessages.h"
+#include "common/FileError.h"
+#include "common/OutputCheck.h"
+#include "common/TextFile.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
@@ -39,6 +42,13 @@ TAxisRange Widened(const TAxisRange& range)
 {
     const float margin = (range.Max - range.Min) * RangeMargin;
     return {range.Min - margin, range.Max + margin};
+}
+
+// Every how many samples one is drawn, so that at most MaxDrawnPoints are: the time and the memory of
+// the points stay bounded whatever the size of the set.
+std::size_t PointStride(std::size_t sampleCount)
+{
+    return sampleCount / MaxDrawnPoints + 1;
 }
 
 TRecognitionNet* UsableNet()
@@ -127,10 +137,18 @@ void TDecisionMapForm::ReadAxes()
     Plane.Fixed = FixedValue;
 }
 
+float TDecisionMapForm::SliderStep() const
+{
+    // The range always holds a nominal reading other than 0, so it is wider than 0 and finite for any
+    // spread a settings file can give; the guard keeps the slider usable if it were not.
+    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    return std::isfinite(step) && step > 0.0f ? step : 1.0f;
+}
+
 void TDecisionMapForm::SetUpSlider()
 {
     // Whole steps from 0, so that the reading without force, 0, is always one of the positions.
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    const float step = SliderStep();
     const int low = static_cast<int>(std::floor(FixedRange.Min / step));
     const int high = static_cast<int>(std::ceil(FixedRange.Max / step));
     const int position = std::clamp(static_cast<int>(std::lround(FixedValue / step)), low, high);
@@ -173,7 +191,7 @@ void TDecisionMapForm::YAxisBoxChange()
 
 void TDecisionMapForm::FixedSliderChange()
 {
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    const float step = SliderStep();
     FixedValue = static_cast<float>(Form->FixedSlider->value()) * step;
     ShowFixedValue();
     Refresh();
@@ -229,21 +247,31 @@ void TDecisionMapForm::SliceTimerTimer()
         const std::vector<TPatternElem>& samples = LearnPattern.Samples();
         if (NextRow < Plane.Size)
         {
-            ComputeDecisionRows(*net, Plane, NextRow, 1,
-                                Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size);
+            if (ComputeDecisionRows(*net, Plane, NextRow, 1,
+                                    Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size) != MapOk)
+            {
+                Computing = false;
+                Pending = false;
+                SliceTimer->stop();
+                ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
+                return;
+            }
             ++NextRow;
         }
-        else if (NextPoint < samples.size())
+        else if (NextPoint * PointStride(samples.size()) < samples.size())
         {
-            const std::size_t count = std::min(PointBatch, samples.size() - NextPoint);
+            // Only the samples that are drawn are classified: every stride-th one of a large set.
+            const std::size_t stride = PointStride(samples.size());
+            const std::size_t left = (samples.size() - NextPoint * stride + stride - 1) / stride;
+            const std::size_t count = std::min(PointBatch, left);
             std::vector<SensorReading> readings(count);
             std::vector<ContactClass> classes(count);
             for (std::size_t i = 0; i < count; ++i)
-                readings[i] = samples[NextPoint + i].Reading;
+                readings[i] = samples[(NextPoint + i) * stride].Reading;
             net->RecognizeBatch(readings.data(), count, classes.data());
             for (std::size_t i = 0; i < count; ++i)
             {
-                const int label = samples[NextPoint + i].Label;
+                const int label = samples[(NextPoint + i) * stride].Label;
                 const bool classified = label >= 0 && label < ContactClassCount;
                 Points.push_back({OnPlane(readings[i], Plane), label, classified && classes[i] != label});
             }
@@ -299,8 +327,18 @@ void TDecisionMapForm::HideReading()
 
 bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
 {
+    // A folder, a device or a FIFO is refused before anything is written; the file itself appears only
+    // when it is complete, and a failure leaves any earlier file as it was.
+    const int check = CheckOutput(path.toStdString());
+    if (check != FileOk)
+    {
+        if (reason != nullptr)
+            *reason = LastFileError().Problem != FileProblem::None
+                          ? FileErrorReason(LastFileError())
+                          : FileResultReason(check, TFileAction::Save);
+        return false;
+    }
     const QImage picture = Form->MapView->grab().toImage();
-    // The file appears only when it is complete; a failure leaves any earlier file as it was.
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
     if (!saved && reason != nullptr)

@@ -49,6 +49,7 @@ class TDecisionMapForm : public QWidget
   private:
     void ReadAxes();
     void SetUpSlider();
+    float SliderStep() const; // the third component's change per slider position
     void StartComputing();
     void ShowMap(const QString& message); // the computed map, or only the message and the named readings
     void ShowFixedValue();
@@ -61,7 +62,7 @@ class TDecisionMapForm : public QWidget
     TAxisRange FixedRange;          // the third component's range for the spreads
     float FixedValue = 0.0f;        // 0; the third component, a whole number of slider steps
     std::uint32_t NextRow = 0;      // the first row not computed yet
-    std::size_t NextPoint = 0;      // the first sample not classified yet
+    std::size_t NextPoint = 0;      // the drawn samples classified so far
     bool Computing = false;         // false; rows are left to compute
     bool Pending = false;           // false; something changed during the computation
     int SliceBudgetMs;              // 15 unless set

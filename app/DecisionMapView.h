@@ -24,8 +24,8 @@ struct TMapLabel
     QString Name;  // drawn beside a diamond
 };
 
-// At most this many samples are drawn, so that drawing them stays well within a repaint tick; a
-// larger set is thinned evenly.
+// At most this many samples are classified and drawn, so that drawing them stays well within a
+// repaint tick; a larger set is thinned evenly.
 constexpr std::size_t MaxDrawnPoints = 4000;
 
 // The decision map as a picture: the class of every grid point as a tinted square, the axes with

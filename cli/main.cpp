@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GlemVersion.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 
@@ -331,6 +332,10 @@ int Parse(CLI::App& app, std::vector<std::string> args)
     {
         return app.exit(help);
     }
+    catch (const CLI::CallForVersion& version)
+    {
+        return app.exit(version);
+    }
     catch (const CLI::ParseError& error)
     {
         return Fail(ExitBadInput, "", std::string(error.what()) + " (see glem-cli --help)");
@@ -363,6 +368,7 @@ int main(int argc, char** argv)
         "the first Ctrl-C; a second Ctrl-C quits without saving).",
         "glem-cli");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("glem-cli ") + GlemVersion, "Print the version and exit");
     TCommand chosen;
     for (const TAddCommand add : Commands)
         add(app, chosen);

@@ -154,20 +154,28 @@ template <typename V> GLEM_INLINE V TanhV(const V& x)
 template <typename V>
 GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCount,
                               const float* __restrict w1d, std::uint32_t count1, const float* __restrict w2d,
-                              std::uint32_t count2, float* __restrict out, std::uint32_t r0)
+                              std::uint32_t count2, float* __restrict y2, float* __restrict out,
+                              std::uint32_t r0)
 {
-    V acc2[8] = {};
+    // First every activation of the first layer, doubled, kept in y2 (count1 vectors of V): then the
+    // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
+    // registers even where there are only 16 of them.
     for (std::uint32_t j = 0; j < count1; ++j)
     {
         const float* w1Row = w1d + std::size_t(j) * inputCount;
         V acc{};
         for (std::uint32_t k = 0; k < inputCount; ++k)
             acc = acc + LoadAs<V>(x2 + std::size_t(k) * 16 + r0) * w1Row[k];
-        const V y2 = 2.0f * TanhV<V>(0.5f * acc);
+        StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)), 2.0f * TanhV<V>(0.5f * acc));
+    }
+    V acc2[8] = {};
+    for (std::uint32_t j = 0; j < count1; ++j)
+    {
+        const V yj = LoadAs<V>(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)));
         const float* w2Row = w2d + std::size_t(j) * 8;
         for (std::uint32_t p = 0; p < 8; ++p)
             if (p < count2)
-                acc2[p] = acc2[p] + y2 * w2Row[p];
+                acc2[p] = acc2[p] + yj * w2Row[p];
     }
     for (std::uint32_t p = 0; p < 8; ++p)
         StoreAs(out + std::size_t(p) * 16 + r0, TanhV<V>(0.5f * acc2[p]));
@@ -188,6 +196,7 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
     float* w1d = scratch;
     float* w2d = w1d + std::size_t(count1) * inputCount;
     float* x2 = w2d + std::size_t(count1) * 8;
+    float* y2 = x2 + std::size_t(inputCount) * 16;
     for (std::uint32_t j = 0; j < count1; ++j)
         for (std::uint32_t k = 0; k < inputCount; ++k)
             w1d[std::size_t(j) * inputCount + k] = 2.0f * w1[std::size_t(k) * stride1 + j];
@@ -201,10 +210,10 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
             for (std::size_t r = 0; r < 16; ++r)
                 x2[std::size_t(k) * 16 + r] = r < rows ? 2.0f * x[(r0 + r) * inputCount + k] : 0.0f;
         if constexpr (Wide)
-            ForwardLanes<VW>(x2, inputCount, w1d, count1, w2d, count2, lanes, 0);
+            ForwardLanes<VW>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
         else
             for (std::uint32_t h = 0; h < 16; h += 8)
-                ForwardLanes<VF>(x2, inputCount, w1d, count1, w2d, count2, lanes, h);
+                ForwardLanes<VF>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
         for (std::size_t r = 0; r < rows; ++r)
             for (std::uint32_t p = 0; p < 8; ++p)
                 out[(r0 + r) * 8 + p] = lanes[p * 16 + r];

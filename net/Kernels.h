@@ -85,11 +85,11 @@ struct KernelTable
     std::uint32_t (*FirstAbove)(const float* c, std::uint32_t stride, float tolerance);
 };
 
-// The scratch that ForwardRowsTanhSmall needs: the doubled weights of both layers and 16 rows of
-// doubled inputs.
+// The scratch that ForwardRowsTanhSmall needs: the doubled weights of both layers, 16 rows of doubled
+// inputs and the doubled activations of the first layer for 16 rows.
 constexpr std::size_t RowsScratchFloats(std::uint32_t inputCount, std::uint32_t count1)
 {
-    return std::size_t(count1) * (inputCount + 8) + std::size_t(inputCount) * 16;
+    return std::size_t(count1) * (inputCount + 8 + 16) + std::size_t(inputCount) * 16;
 }
 
 // The kernels of the path in use.

@@ -3,3 +3,13 @@ BUILD_PACKAGES="g++ cmake ninja-build pkg-config"
 APP_PACKAGES="qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libglx-dev libopengl-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n"
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libfann-dev libcli11-dev"
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+# The Debian package of both programs: cpack's dependency search runs dpkg-shlibdeps.
+PACKAGE_PACKAGES="dpkg-dev file"
+# The other machines: the cross compilers, the emulators that run their programs here, GoogleTest's
+# sources to build for them, and the header-only CLI11.
+AARCH64_PACKAGES="g++-aarch64-linux-gnu qemu-user googletest libcli11-dev"
+MINGW_PACKAGES="g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev"
+CLANG_PACKAGES="clang-14"
+# A minimal Debian root for the fresh-system check.
+FRESH_PACKAGES="debootstrap"
+CROSS_PACKAGES="$AARCH64_PACKAGES $MINGW_PACKAGES $CLANG_PACKAGES $FRESH_PACKAGES"

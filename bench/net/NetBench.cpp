@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <floatfann.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ArithmeticRates.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "net/Kernels.h"
@@ -219,7 +221,7 @@ class TRatioReporter : public benchmark::ConsoleReporter
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Times[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                Times[run.benchmark_name()] = run.GetAdjustedCPUTime();
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 Medians[run.run_name.str()] = run.GetAdjustedCPUTime();
     }
@@ -232,20 +234,99 @@ class TRatioReporter : public benchmark::ConsoleReporter
     std::map<std::string, double> Medians; // median processor time per iteration over the repetitions
 };
 
-void PrintRatio(const TRatioReporter& reporter, const char* ours, const char* theirs, double target)
+// The processor time per iteration of each benchmark on one vector path, and that path's measured rates.
+struct TPathResult
 {
-    const std::map<std::string, double>& times = reporter.Chosen();
-    const auto a = times.find(ours), b = times.find(theirs);
-    if (a == times.end() || b == times.end() || b->second <= 0.0)
-        return;
-    std::printf("%s / %s = %.3f in processor time (FANN takes %.2f times as long; target at least %.0f)\n",
-                ours, theirs, a->second / b->second, b->second / a->second, target);
+    KernelPath Path;
+    std::map<std::string, double> Times;
+    TArithmeticRates Rates;
+};
+
+const char* PathName(KernelPath path)
+{
+    const char* const names[] = {"plain", "AVX2", "AVX-512"};
+    return names[static_cast<int>(path)];
+}
+
+// The arithmetic of one training step and one recognition of the 3-Hidden-6 network, as the results
+// are defined: each forward product is (2 x) (2 w) and each sum is halved, so a forward term costs two
+// multiplications and an addition; a weight change costs three multiplications, an addition and the
+// subtraction from the weight.
+struct TWork
+{
+    double Adds, Multiplies, Tanhs, Chain; // Chain: the longest run of dependent additions
+};
+
+TWork StepWork()
+{
+    const double in = 3, hidden = Hidden, out = 6;
+    const double forward = in * hidden + hidden * out;
+    return {forward + hidden * out + 2 * forward + hidden,
+            2 * forward + hidden + out + hidden * out + 3 * forward + 2 * hidden + hidden + out, hidden + out,
+            hidden};
+}
+
+TWork RecognitionWork()
+{
+    const double in = 3, hidden = Hidden, out = 6;
+    const double forward = in * hidden + hidden * out;
+    return {forward, 2 * forward + hidden + out, hidden + out, hidden};
+}
+
+// The least time the work can take on a path: the chain of additions, or the arithmetic and the
+// activations at the measured throughput, whichever is longer; nanoseconds.
+double LimitNs(const TWork& work, const TArithmeticRates& rates)
+{
+    const double arithmetic = std::max(work.Adds / rates.AddsPerNs, work.Multiplies / rates.MultipliesPerNs);
+    return std::max(work.Chain * rates.AddLatencyNs, arithmetic + work.Tanhs * rates.TanhNs);
+}
+
+double TimeOf(const TPathResult& result, const char* name)
+{
+    const auto found = result.Times.find(name);
+    return found != result.Times.end() ? found->second : 0.0;
+}
+
+void PrintLimits(const std::vector<TPathResult>& results)
+{
+    const TWork step = StepWork(), recognition = RecognitionWork();
+    std::printf(
+        "\nLimit estimate for 3-%u-6: a training step is %.0f additions, %.0f multiplications and %.0f tanh "
+        "with a chain of %.0f dependent additions; a recognition is %.0f additions, %.0f multiplications "
+        "and %.0f tanh with the same chain.\n",
+        Hidden, step.Adds, step.Multiplies, step.Tanhs, step.Chain, recognition.Adds, recognition.Multiplies,
+        recognition.Tanhs);
+    std::printf("%-8s %6s %11s %11s %12s %12s %9s\n", "path", "lanes", "adds/ns", "muls/ns", "add lat ns",
+                "mul lat ns", "tanh ns");
+    for (const TPathResult& r : results)
+        std::printf("%-8s %6d %11.2f %11.2f %12.3f %12.3f %9.3f\n", PathName(r.Path), r.Rates.Lanes,
+                    r.Rates.AddsPerNs, r.Rates.MultipliesPerNs, r.Rates.AddLatencyNs,
+                    r.Rates.MultiplyLatencyNs, r.Rates.TanhNs);
+    std::printf("\nOne row per path (processor time; ratios are FANN's time over ours, from this run):\n");
+    std::printf("%-8s %11s %11s %10s %10s %9s %10s %10s %9s %13s\n", "path", "train/FANN", "recog/FANN",
+                "step ns", "limit ns", "distance", "recog ns", "limit ns", "distance", "batch/recog");
+    for (const TPathResult& r : results)
+    {
+        const double learn = TimeOf(r, "BM_LearnStep"), fannTrain = TimeOf(r, "BM_FannTrain");
+        const double recognize = TimeOf(r, "BM_Recognize"), fannRun = TimeOf(r, "BM_FannRun");
+        const double batch = TimeOf(r, "BM_RecognizeBatch") / static_cast<double>(SampleCount);
+        const double stepLimit = LimitNs(step, r.Rates), recognitionLimit = LimitNs(recognition, r.Rates);
+        auto ratio = [](double a, double b) { return a > 0.0 && b > 0.0 ? a / b : 0.0; };
+        std::printf("%-8s %10.2fx %10.2fx %10.0f %10.0f %8.2fx %10.0f %10.0f %8.2fx %12.2fx\n",
+                    PathName(r.Path), ratio(fannTrain, learn), ratio(fannRun, recognize), learn, stepLimit,
+                    ratio(learn, stepLimit), recognize, recognitionLimit, ratio(recognize, recognitionLimit),
+                    ratio(recognize, batch));
+    }
+    std::printf("\nThe I/O rows in MB/s come from samples_bench (BM_ReadPattern, BM_WritePattern) and from "
+                "BM_ReadNetFile and BM_WriteNetFile above.\n");
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // --path=plain|avx2|avx512 runs the network on that vector path instead of the widest one.
+    // --path=plain|avx2|avx512 runs the network on that vector path only; without it, on every path
+    // this processor has, one after the other.
+    std::vector<KernelPath> paths;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
@@ -260,20 +341,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "this processor cannot run the path %s\n", name.c_str());
             return 1;
         }
+        paths.push_back(path);
         for (int j = i; j + 1 < argc; ++j)
             argv[j] = argv[j + 1];
         --argc;
         --i;
     }
+    if (paths.empty())
+    {
+        KernelPath all[3];
+        paths.assign(all, all + SupportedKernelPaths(all));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const char* const pathNames[] = {"plain (SSE2)", "AVX2", "AVX-512"};
-    std::printf("vector path of the network: %s\n", pathNames[static_cast<int>(GetKernelPath())]);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_LearnStep", "BM_FannTrain", 5.0);
-    PrintRatio(reporter, "BM_Recognize", "BM_FannRun", 3.0);
+    std::vector<TPathResult> results;
+    for (const KernelPath path : paths)
+    {
+        SetKernelPath(path);
+        std::printf("vector path of the network: %s\n", PathName(path));
+        TRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        results.push_back({path, reporter.Chosen(), MeasureArithmeticRates(path)});
+    }
+    PrintLimits(results);
     benchmark::Shutdown();
     return 0;
 }

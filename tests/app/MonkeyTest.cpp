@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -86,6 +87,7 @@ class TMonkey : public QObject
             return;
         }
         QWidget* target = Front();
+        Reached.insert(QString::fromLatin1(target->metaObject()->className()));
         if (auto* fileDialog = qobject_cast<QFileDialog*>(target))
         {
             AnswerFileDialog(fileDialog);
@@ -242,8 +244,10 @@ class TMonkey : public QObject
         Tick.stop();
         if (Window != nullptr)
             Window->deleteLater();
-        std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s\n", Actions, FileDialogs,
-                    Windows, Seconds);
+        QStringList reached(Reached.begin(), Reached.end());
+        reached.sort();
+        std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s; windows reached: %s\n",
+                    Actions, FileDialogs, Windows, Seconds, qPrintable(reached.join(QStringLiteral(", "))));
         // After the window's deletion, which was posted first.
         QTimer::singleShot(0, qApp, &QApplication::quit);
     }
@@ -257,7 +261,8 @@ class TMonkey : public QObject
     QPointer<QWidget> Held;     // the control a mouse button is held down on, if any
     Qt::MouseButton HeldButton = Qt::NoButton;
     QPoint HeldAt;
-    qint64 ReleaseAt = 0; // when the held button is let go, in ms of the run
+    qint64 ReleaseAt = 0;  // when the held button is let go, in ms of the run
+    QSet<QString> Reached; // the classes of the windows the events went to
 };
 } // namespace
 

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <cmath>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "ModalDriver.h"
 #include "app/ClassColors.h"
@@ -52,8 +55,10 @@ class ViewsTest : public QObject
     void NewNetworkStartsTheCurvesAgain();
     void MapPixelsShowTheNetworksClasses();
     void MapPointsAreColouredByLabelAndMarkedWhenWrong();
+    void MapThinsALargeSetEvenly();
     void MapAxesStayApartAndFollowTheSpreads();
     void MapIsComputedInSlicesAndRedoneAfterAChange();
+    void MapTakesTheWidestSpreads();
     void MapMarkerFollowsTheRecognitionTick();
     void MapSavesAWholePngOrNothing();
     void ReadingsShowTheTickReadingStatesAndOutputs();
@@ -451,6 +456,23 @@ void ViewsTest::MapPointsAreColouredByLabelAndMarkedWhenWrong()
     QCOMPARE(labels[4].Value, QPointF(jamming.Fx, jamming.Fz));
 }
 
+void ViewsTest::MapThinsALargeSetEvenly()
+{
+    // Every third sample of 10,000 keeps the points below the drawn limit.
+    LearnPattern.Generate(10000);
+    TDecisionMapForm* map = ShownMap();
+    const std::vector<TMapPoint>& points = Find<TDecisionMapView>(map, "MapView")->MapPoints();
+    QCOMPARE(points.size(), 3334u);
+    QVERIFY(points.size() <= MaxDrawnPoints);
+    for (const std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(3333)})
+    {
+        const TPatternElem& sample = LearnPattern.Samples()[i * 3];
+        QCOMPARE(points[i].Value, QPointF(sample.Reading.Fx, sample.Reading.Fz));
+        QCOMPARE(points[i].Label, int(sample.Label));
+        QCOMPARE(points[i].Misclassified, OneByOne(sample.Reading) != sample.Label);
+    }
+}
+
 void ViewsTest::MapAxesStayApartAndFollowTheSpreads()
 {
     TDecisionMapForm* map = ShownMap();
@@ -527,6 +549,24 @@ void ViewsTest::MapIsComputedInSlicesAndRedoneAfterAChange()
                  ClassTint(OneByOne(MapReading(plane, cell, cell))).rgb());
 }
 
+void ViewsTest::MapTakesTheWidestSpreads()
+{
+    // A settings file can hold spreads far beyond the dialog's: the ranges grow but stay finite, and
+    // the map and the slider still work.
+    SensorErrors.SetMistakes(UINT32_MAX, UINT32_MAX, UINT32_MAX);
+    TDecisionMapForm* map = ShownMap();
+    auto* view = Find<TDecisionMapView>(map, "MapView");
+    const TMapPlane& plane = view->Plane();
+    QCOMPARE(CheckMapPlane(plane), int(MapOk));
+    QVERIFY(plane.XRange.Max > 1e6f);
+    auto* slider = Find<QSlider>(map, "FixedSlider");
+    QVERIFY(slider->minimum() < slider->maximum());
+    slider->setValue(slider->minimum());
+    map->FinishNow();
+    QVERIFY(std::isfinite(view->Plane().Fixed));
+    QCOMPARE(view->Classes().pixel(255, 0), ClassTint(OneByOne(MapReading(view->Plane(), 255, 255))).rgb());
+}
+
 void ViewsTest::MapMarkerFollowsTheRecognitionTick()
 {
     TDecisionMapForm* map = ShownMap();
@@ -559,6 +599,17 @@ void ViewsTest::MapSavesAWholePngOrNothing()
     QVERIFY(!map->SavePicture(nowhere, &reason));
     QVERIFY(!reason.isEmpty());
     QVERIFY(!QFile::exists(nowhere));
+#ifdef Q_OS_UNIX
+    // A FIFO is refused, not written through and not replaced by a file.
+    const QString fifo = Folder.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    reason.clear();
+    QVERIFY(!map->SavePicture(fifo, &reason));
+    QVERIFY(!reason.isEmpty());
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+#endif
 
     // Through the button: the dialog, then a warning that names the file.
     QString warning;

@@ -21,6 +21,15 @@ std::int64_t UlpDistance(float a, float b)
     return std::llabs(ordered(a) - ordered(b));
 }
 
+// Under an emulator the check takes every Nth block of 65536 consecutive inputs, N being the environment's
+// GLEM_TANH_BLOCK_STRIDE; without it, every block.
+std::uint64_t BlockStride()
+{
+    const char* text = std::getenv("GLEM_TANH_BLOCK_STRIDE");
+    const long stride = text != nullptr ? std::strtol(text, nullptr, 10) : 1;
+    return stride > 1 ? static_cast<std::uint64_t>(stride) : 1;
+}
+
 // Every float input on the plain path against the double-precision tanh rounded to float, and every
 // wider path against the plain one bit for bit. The C library's float tanh is itself up to two units
 // away from the rounded value, so against it each input may differ by one unit more than it does.
@@ -33,7 +42,8 @@ TEST(TanhExhaustiveTest, EveryFloatIsWithinOneUlpOnEveryPath)
     alignas(64) static float in[Block], plain[Block], other[Block];
     std::int64_t worst = 0, worstAgainstFloatTanh = 0, libraryWorst = 0;
     std::uint64_t worstBits = 0, inexact = 0;
-    for (std::uint64_t start = 0; start < (std::uint64_t(1) << 32); start += Block)
+    const std::uint64_t stride = BlockStride();
+    for (std::uint64_t start = 0; start < (std::uint64_t(1) << 32); start += Block * stride)
     {
         for (std::size_t i = 0; i < Block; ++i)
             in[i] = std::bit_cast<float>(static_cast<std::uint32_t>(start + i));

@@ -7,6 +7,7 @@
 #include <QLineSeries>
 #include <QTimer>
 
+#include "GlemVersion.h"
 #include "app/FileMessages.h"
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -22,12 +23,14 @@ constexpr int ScreenshotPasses = 400;
 constexpr std::uint32_t ScreenshotHiddenCount = 20;
 constexpr std::int32_t ScreenshotSampleCount = 200;
 
-bool WantsScreenshot(int argc, char** argv)
+// A screenshot, the version and the help are made or printed without a window on screen.
+bool NeedsNoDesktop(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
     {
         const QByteArray argument(argv[i]);
-        if (argument.startsWith("--screenshot"))
+        if (argument.startsWith("--screenshot") || argument == "--version" || argument == "-v" ||
+            argument == "--help" || argument == "-h")
             return true;
     }
     return false;
@@ -72,16 +75,18 @@ bool SaveTrainingScreenshot(TMainForm& mainForm, const QString& path)
 
 int main(int argc, char** argv)
 {
-    // A screenshot needs no desktop.
-    if (WantsScreenshot(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (NeedsNoDesktop(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
     // No display name: on Linux it would be added to every title, and each title is exactly its caption.
     LoadToolkitTranslations(application);
+    QApplication::setApplicationName(QStringLiteral("glem"));
+    QApplication::setApplicationVersion(QString::fromLatin1(GlemVersion));
 
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Renders the main window to a PNG file and exits."),
                                         QStringLiteral("FILE"));

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the core, glem-cli and their tests for another machine and runs the tests on this one:
+#   scripts/cross.sh aarch64   64-bit ARM Linux, tests under qemu-aarch64
+#   scripts/cross.sh mingw     64-bit Windows (MinGW-w64), tests under Wine
+#   scripts/cross.sh aarch64 glem-cli   only the named targets, and no tests
+# GoogleTest is built for the target from Debian's source package first, into build/<target>-deps,
+# together with a copy of the header-only CLI11.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")/.."
+. scripts/packages.sh
+target="${1:-}"
+shift || true
+only=("$@")
+case "$target" in
+  aarch64)
+    toolchain=cmake/toolchains/aarch64-linux-gnu.cmake
+    scripts/deps.sh $BUILD_PACKAGES $AARCH64_PACKAGES ;;
+  mingw)
+    toolchain=cmake/toolchains/x86_64-w64-mingw32.cmake
+    scripts/deps.sh $BUILD_PACKAGES $MINGW_PACKAGES ;;
+  *)
+    echo "usage: scripts/cross.sh aarch64|mingw [BUILD-TARGET...]" >&2
+    exit 2 ;;
+esac
+deps="$PWD/build/$target-deps"
+
+# GoogleTest and GoogleMock for the target, once per deps folder.
+if [ ! -f "$deps/.googletest-done" ]; then
+  rm -rf "$deps"
+  cmake -S /usr/src/googletest -B "$deps/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=ON \
+    -Dgtest_disable_pthreads=OFF >/dev/null
+  cmake --build "$deps/googletest-build"
+  cmake --install "$deps/googletest-build" >/dev/null
+  # CLI11 is headers and a CMake package file that finds them relative to itself.
+  mkdir -p "$deps/include" "$deps/share/cmake"
+  cp -r /usr/include/CLI "$deps/include/"
+  cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
+  touch "$deps/.googletest-done"
+fi
+
+cmake --preset "$target" >/dev/null
+if [ ${#only[@]} -gt 0 ]; then
+  cmake --build --preset "$target" --target "${only[@]}"
+  exit 0
+fi
+cmake --build --preset "$target"
+
+if [ "$target" = mingw ]; then
+  # Wine makes its prefix on the first start; made here once, it does not count against a test's time.
+  WINEPREFIX="$PWD/build/mingw/wine" WINEDEBUG=-all DISPLAY= /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+fi
+ctest --preset "$target" --parallel "$(nproc)"
