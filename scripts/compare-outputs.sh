@@ -84,6 +84,11 @@ check finished.img -- train plain.pat --hidden 6 -o finished.img --max-passes 20
 check -- evaluate trained.img configured.pat
 check -- evaluate retrained.img noisy.pat --json
 check -- evaluate finished.img plain.pat
+check matrix.csv -- evaluate trained.img configured.pat --csv matrix.csv
+check noisy.csv -- export noisy.pat -o noisy.csv
+check check.pat -- generate 300 --errors 5,5,5 --seed 2 -o check.pat
+check map.csv -- map trained.img --x fx --y fz --at my=0 --size 48 -o map.csv
+check spread-map.csv -- map finished.img --x fz --y my --at fx=0.5 --size 24 --errors 10,5,3 -o spread-map.csv
 check -- classify trained.img 1.0 0.53 0.05
 check -- classify finished.img -0.25 0.9 -0.4
 check -- info trained.img
