@@ -86,10 +86,7 @@ void TAutoLearnForm::SetupChart()
     legendFont.setPixelSize(11);
     legend->setFont(legendFont);
 
-    // The view releases the chart it was built with but does not delete it.
-    const QChart* builtWith = Form->Chart1->chart();
-    Form->Chart1->setChart(chart);
-    delete builtWith;
+    ReplaceChart(*Form->Chart1, chart);
     Form->Chart1->setRenderHint(QPainter::Antialiasing, false);
 }
 

@@ -105,14 +105,19 @@ class TMonkey : public QObject
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + Below(26)), Qt::AltModifier);
     }
 
-    // The window the user sees in front: an open menu, then a modal window, then the main window.
-    QWidget* Front() const
+    // The window the user works in: an open menu, then a modal window, then any window of the program
+    // that is shown, the main window or one of its views.
+    QWidget* Front()
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup;
         if (QWidget* modal = QApplication::activeModalWidget())
             return modal;
-        return Window;
+        QList<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isWindow())
+                shown << window;
+        return shown.isEmpty() ? Window.data() : shown[Below(static_cast<int>(shown.size()))];
     }
 
     void ShowMainWindow()
