@@ -137,10 +137,18 @@ void TDecisionMapForm::ReadAxes()
     Plane.Fixed = FixedValue;
 }
 
+float TDecisionMapForm::SliderStep() const
+{
+    // The range always holds a nominal reading other than 0, so it is wider than 0 and finite for any
+    // spread a settings file can give; the guard keeps the slider usable if it were not.
+    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    return std::isfinite(step) && step > 0.0f ? step : 1.0f;
+}
+
 void TDecisionMapForm::SetUpSlider()
 {
     // Whole steps from 0, so that the reading without force, 0, is always one of the positions.
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    const float step = SliderStep();
     const int low = static_cast<int>(std::floor(FixedRange.Min / step));
     const int high = static_cast<int>(std::ceil(FixedRange.Max / step));
     const int position = std::clamp(static_cast<int>(std::lround(FixedValue / step)), low, high);
@@ -183,7 +191,7 @@ void TDecisionMapForm::YAxisBoxChange()
 
 void TDecisionMapForm::FixedSliderChange()
 {
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
+    const float step = SliderStep();
     FixedValue = static_cast<float>(Form->FixedSlider->value()) * step;
     ShowFixedValue();
     Refresh();
@@ -239,8 +247,15 @@ void TDecisionMapForm::SliceTimerTimer()
         const std::vector<TPatternElem>& samples = LearnPattern.Samples();
         if (NextRow < Plane.Size)
         {
-            ComputeDecisionRows(*net, Plane, NextRow, 1,
-                                Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size);
+            if (ComputeDecisionRows(*net, Plane, NextRow, 1,
+                                    Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size) != MapOk)
+            {
+                Computing = false;
+                Pending = false;
+                SliceTimer->stop();
+                ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
+                return;
+            }
             ++NextRow;
         }
         else if (NextPoint * PointStride(samples.size()) < samples.size())

@@ -49,6 +49,7 @@ class TDecisionMapForm : public QWidget
   private:
     void ReadAxes();
     void SetUpSlider();
+    float SliderStep() const; // the third component's change per slider position
     void StartComputing();
     void ShowMap(const QString& message); // the computed map, or only the message and the named readings
     void ShowFixedValue();

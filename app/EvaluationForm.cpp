@@ -13,6 +13,7 @@
 
 #include "app/ClassColors.h"
 #include "app/FileMessages.h"
+#include "app/FormFrame.h"
 #include "common/TextFile.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -178,7 +179,7 @@ void TEvaluationForm::SetUpChart()
     }
     chart->legend()->setFont(font);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    Form->ProgressChart->setChart(chart);
+    ReplaceChart(*Form->ProgressChart, chart);
     Form->ProgressChart->setRenderHint(QPainter::Antialiasing, true);
 }
 

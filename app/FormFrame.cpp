@@ -1,5 +1,7 @@
 #include "app/FormFrame.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
@@ -26,4 +28,12 @@ void MoveToFormPosition(QWidget& window)
     const QVariant position = window.property("screenPosition");
     if (position.canConvert<QPoint>())
         window.move(position.toPoint());
+}
+
+void ReplaceChart(QChartView& view, QChart* chart)
+{
+    const QChart* builtWith = view.chart();
+    view.setChart(chart);
+    if (builtWith != chart)
+        delete builtWith;
 }

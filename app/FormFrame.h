@@ -1,5 +1,7 @@
 #pragma once
 
+class QChart;
+class QChartView;
 class QDialog;
 class QWidget;
 
@@ -14,3 +16,7 @@ void SetDialogFrame(QDialog& dialog);
 // Moves a top-level window to the screen position that its form gives in the dynamic property
 // "screenPosition"; a window whose form names none stays where the window system puts it.
 void MoveToFormPosition(QWidget& window);
+
+// Shows the chart in the view, which owns it from now on. The view releases the chart it was built
+// with but does not delete it; this does, so that each window leaves nothing behind.
+void ReplaceChart(QChartView& view, QChart* chart);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/ClassColors.h"
+#include "app/FormFrame.h"
 #include "net/DecisionMap.h"
 #include "net/Layer.h"
 #include "net/RecognitionNet.h"
@@ -88,7 +89,7 @@ void TReadingsForm::SetUpStripChart()
     }
     chart->legend()->setFont(SmallFont());
     chart->legend()->setAlignment(Qt::AlignRight);
-    Form->StripChart->setChart(chart);
+    ReplaceChart(*Form->StripChart, chart);
     FitValueAxis();
 }
 
@@ -126,7 +127,7 @@ void TReadingsForm::SetUpOutputChart()
     series->attachAxis(values);
     chart->legend()->setFont(SmallFont());
     chart->legend()->setAlignment(Qt::AlignRight);
-    Form->OutputChart->setChart(chart);
+    ReplaceChart(*Form->OutputChart, chart);
 }
 
 QLineSeries* TReadingsForm::Series(int component) const

@@ -6,6 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/FileError.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "net/RecognitionNet.h"
@@ -137,7 +138,10 @@ int RunInfo(const TInfoOptions& options)
     {
         std::string text;
         if (const int result = ReadTextFile(path, text); result == FileRefused)
-            return Fail(ExitBadInput, path, "not a regular file, or larger than 256 MiB");
+            return Fail(ExitBadInput, path,
+                        LastFileError().Problem != FileProblem::None
+                            ? DescribeFileError(LastFileError())
+                            : "not a regular file, or larger than 256 MiB");
         else if (result != FileOk)
             return ReportFileResult(result, path, FileKind::Pattern, true);
         bool known = false;

@@ -357,7 +357,7 @@ std::string FormatTable(const TSweepPlan& plan, const std::vector<TPointResult>&
         text += contact == 0 ? "" : ", ";
         text += std::to_string(contact) + " " + ContactClassName(static_cast<ContactClass>(contact));
     }
-    text += "), - where a class has no sample or is never recognised.\n";
+    text += "), - where a class has no sample and is never recognised.\n";
     return text;
 }
 

@@ -25,7 +25,7 @@ bool NeuronsFinite(const NetBP& net)
     {
         const LayerBP& layer = *net.GetLayer(i);
         for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
-            finite &= std::isfinite(layer.GetSum(j)) & std::isfinite(layer.GetOutput(j)) &
+            finite &= std::isfinite(layer.GetSum(j)) && std::isfinite(layer.GetOutput(j)) &&
                       std::isfinite(layer.GetDelta(j));
     }
     return finite;
@@ -42,7 +42,7 @@ bool AllFinite(const NetBP& net)
         const LayerBP& layer = *net.GetLayer(i);
         for (std::uint32_t k = 0; k < layer.InputCount; ++k)
             for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
-                finite &= std::isfinite(layer.GetWeight(j, k)) & std::isfinite(layer.GetWeightChange(j, k));
+                finite &= std::isfinite(layer.GetWeight(j, k)) && std::isfinite(layer.GetWeightChange(j, k));
     }
     return finite;
 }

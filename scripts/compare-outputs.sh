@@ -2,10 +2,17 @@
 # Runs the same glem-cli command lines with two builds and compares what they print, their exit status
 # and every file they write, byte for byte. Each build works in a folder of its own and reads the files
 # it made itself, so a difference anywhere shows up in every later step as well.
-#   scripts/compare-outputs.sh REFERENCE... -- OTHER...
+#   scripts/compare-outputs.sh [--console-crlf] REFERENCE... -- OTHER...
+# With --console-crlf the other build is a Windows one, whose console text ends its lines with CR LF:
+# what it prints is compared after each CR LF becomes LF; the files it writes are still compared as they are.
 # e.g. scripts/compare-outputs.sh build/release/cli/glem-cli -- qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/cli/glem-cli
 # Prints one line per difference and a closing count; exits 1 when anything differs.
 set -euo pipefail
+console_crlf=0
+if [ "${1:-}" = --console-crlf ]; then
+  console_crlf=1
+  shift
+fi
 reference=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
   reference+=("$1")
@@ -61,6 +68,9 @@ check() {
     (cd "$work/$side" && "${program[@]}" "$@" >"$work/$side.out" 2>"$work/$side.err") || status=$?
     echo "$status" >"$work/$side.status"
   done
+  if [ "$console_crlf" -eq 1 ]; then
+    sed -i 's/\r$//' "$work/other.out"
+  fi
   same "$work/reference.status" "$work/other.status" "exit status of: glem-cli $*"
   same "$work/reference.out" "$work/other.out" "output of: glem-cli $*"
   local file
@@ -84,6 +94,11 @@ check finished.img -- train plain.pat --hidden 6 -o finished.img --max-passes 20
 check -- evaluate trained.img configured.pat
 check -- evaluate retrained.img noisy.pat --json
 check -- evaluate finished.img plain.pat
+check matrix.csv -- evaluate trained.img configured.pat --csv matrix.csv
+check noisy.csv -- export noisy.pat -o noisy.csv
+check check.pat -- generate 300 --errors 5,5,5 --seed 2 -o check.pat
+check map.csv -- map trained.img --x fx --y fz --at my=0 --size 48 -o map.csv
+check spread-map.csv -- map finished.img --x fz --y my --at fx=0.5 --size 24 --errors 10,5,3 -o spread-map.csv
 check -- classify trained.img 1.0 0.53 0.05
 check -- classify finished.img -0.25 0.9 -0.4
 check -- info trained.img

@@ -2,12 +2,15 @@
 # Builds the core, glem-cli and their tests for another machine and runs the tests on this one:
 #   scripts/cross.sh aarch64   64-bit ARM Linux, tests under qemu-aarch64
 #   scripts/cross.sh mingw     64-bit Windows (MinGW-w64), tests under Wine
+#   scripts/cross.sh aarch64 glem-cli   only the named targets, and no tests
 # GoogleTest is built for the target from Debian's source package first, into build/<target>-deps,
 # together with a copy of the header-only CLI11.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . scripts/packages.sh
 target="${1:-}"
+shift || true
+only=("$@")
 case "$target" in
   aarch64)
     toolchain=cmake/toolchains/aarch64-linux-gnu.cmake
@@ -16,7 +19,7 @@ case "$target" in
     toolchain=cmake/toolchains/x86_64-w64-mingw32.cmake
     scripts/deps.sh $BUILD_PACKAGES $MINGW_PACKAGES ;;
   *)
-    echo "usage: scripts/cross.sh aarch64|mingw" >&2
+    echo "usage: scripts/cross.sh aarch64|mingw [BUILD-TARGET...]" >&2
     exit 2 ;;
 esac
 deps="$PWD/build/$target-deps"
@@ -37,6 +40,10 @@ if [ ! -f "$deps/.googletest-done" ]; then
 fi
 
 cmake --preset "$target" >/dev/null
+if [ ${#only[@]} -gt 0 ]; then
+  cmake --build --preset "$target" --target "${only[@]}"
+  exit 0
+fi
 cmake --build --preset "$target"
 
 if [ "$target" = mingw ]; then

@@ -33,55 +33,44 @@ double ProcessorSeconds()
 // Rounds of 8 independent operations (or of one dependent chain) on vectors of V, in named variables
 // so that they stay in registers; the result is returned so that nothing is left out. The step is 0
 // for additions and 1 for multiplications, which keeps the values finite and normal; the compiler
-// does not know it.
-template <typename V, bool Add, bool Independent>
-inline __attribute__((always_inline)) float Run(float seed, float stepValue)
-{
-    V a0 = V{} + seed, a1 = a0 + 1.0f, a2 = a0 + 2.0f, a3 = a0 + 3.0f, a4 = a0 + 4.0f, a5 = a0 + 5.0f,
-      a6 = a0 + 6.0f, a7 = a0 + 7.0f;
-    const V step = V{} + stepValue;
-    for (int r = 0; r < Rounds; ++r)
-    {
-        a0 = Add ? a0 + step : a0 * step;
-        GLEM_OPAQUE(a0);
-        if (Independent)
-        {
-            a1 = Add ? a1 + step : a1 * step;
-            a2 = Add ? a2 + step : a2 * step;
-            a3 = Add ? a3 + step : a3 * step;
-            a4 = Add ? a4 + step : a4 * step;
-            a5 = Add ? a5 + step : a5 * step;
-            a6 = Add ? a6 + step : a6 * step;
-            a7 = Add ? a7 + step : a7 * step;
-            GLEM_OPAQUE(a1);
-            GLEM_OPAQUE(a2);
-            GLEM_OPAQUE(a3);
-            GLEM_OPAQUE(a4);
-            GLEM_OPAQUE(a5);
-            GLEM_OPAQUE(a6);
-            GLEM_OPAQUE(a7);
-        }
-    }
-    const V sum = ((a0 + a1) + (a2 + a3)) + ((a4 + a5) + (a6 + a7));
+// does not know it. Written out in each function of a target, so that the register constraint is
+// checked for that target's vectors.
+#define GLEM_RUN(V, Op, Independent)                                                                         \
+    V a0 = V{} + seed, a1 = a0 + 1.0f, a2 = a0 + 2.0f, a3 = a0 + 3.0f, a4 = a0 + 4.0f, a5 = a0 + 5.0f,       \
+      a6 = a0 + 6.0f, a7 = a0 + 7.0f;                                                                        \
+    const V s = V{} + step;                                                                                  \
+    for (int r = 0; r < Rounds; ++r)                                                                         \
+    {                                                                                                        \
+        a0 = a0 Op s;                                                                                        \
+        GLEM_OPAQUE(a0);                                                                                     \
+        if (Independent)                                                                                     \
+        {                                                                                                    \
+            a1 = a1 Op s;                                                                                    \
+            a2 = a2 Op s;                                                                                    \
+            a3 = a3 Op s;                                                                                    \
+            a4 = a4 Op s;                                                                                    \
+            a5 = a5 Op s;                                                                                    \
+            a6 = a6 Op s;                                                                                    \
+            a7 = a7 Op s;                                                                                    \
+            GLEM_OPAQUE(a1);                                                                                 \
+            GLEM_OPAQUE(a2);                                                                                 \
+            GLEM_OPAQUE(a3);                                                                                 \
+            GLEM_OPAQUE(a4);                                                                                 \
+            GLEM_OPAQUE(a5);                                                                                 \
+            GLEM_OPAQUE(a6);                                                                                 \
+            GLEM_OPAQUE(a7);                                                                                 \
+        }                                                                                                    \
+    }                                                                                                        \
+    const V sum = ((a0 + a1) + (a2 + a3)) + ((a4 + a5) + (a6 + a7));                                         \
     return sum[0];
-}
 
 #define GLEM_RATE_SET(Suffix, Target, V)                                                                     \
-    Target float AddThroughput##Suffix(float seed, float step)                                               \
+    Target float AddThroughput##Suffix(float seed, float step){                                              \
+        GLEM_RUN(V, +, true)} Target float MultiplyThroughput##Suffix(float seed, float step){               \
+        GLEM_RUN(V, *, true)} Target float AddLatency##Suffix(float seed, float step){                       \
+        GLEM_RUN(V, +, false)} Target float MultiplyLatency##Suffix(float seed, float step)                  \
     {                                                                                                        \
-        return Run<V, true, true>(seed, step);                                                               \
-    }                                                                                                        \
-    Target float MultiplyThroughput##Suffix(float seed, float step)                                          \
-    {                                                                                                        \
-        return Run<V, false, true>(seed, step);                                                              \
-    }                                                                                                        \
-    Target float AddLatency##Suffix(float seed, float step)                                                  \
-    {                                                                                                        \
-        return Run<V, true, false>(seed, step);                                                              \
-    }                                                                                                        \
-    Target float MultiplyLatency##Suffix(float seed, float step)                                             \
-    {                                                                                                        \
-        return Run<V, false, false>(seed, step);                                                             \
+        GLEM_RUN(V, *, false)                                                                                \
     }
 
 GLEM_RATE_SET(Plain, , V4)

@@ -86,7 +86,7 @@ void TAutoLearnForm::SetupChart()
     legendFont.setPixelSize(11);
     legend->setFont(legendFont);
 
-    Form->Chart1->setChart(chart);
+    ReplaceChart(*Form->Chart1, chart);
     Form->Chart1->setRenderHint(QPainter::Antialiasing, false);
 }
 

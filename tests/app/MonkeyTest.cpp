@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -86,6 +87,7 @@ class TMonkey : public QObject
             return;
         }
         QWidget* target = Front();
+        Reached.insert(QString::fromLatin1(target->metaObject()->className()));
         if (auto* fileDialog = qobject_cast<QFileDialog*>(target))
         {
             AnswerFileDialog(fileDialog);
@@ -103,14 +105,19 @@ class TMonkey : public QObject
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + Below(26)), Qt::AltModifier);
     }
 
-    // The window the user sees in front: an open menu, then a modal window, then the main window.
-    QWidget* Front() const
+    // The window the user works in: an open menu, then a modal window, then any window of the program
+    // that is shown, the main window or one of its views.
+    QWidget* Front()
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup;
         if (QWidget* modal = QApplication::activeModalWidget())
             return modal;
-        return Window;
+        QList<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isWindow())
+                shown << window;
+        return shown.isEmpty() ? Window.data() : shown[Below(static_cast<int>(shown.size()))];
     }
 
     void ShowMainWindow()
@@ -242,8 +249,10 @@ class TMonkey : public QObject
         Tick.stop();
         if (Window != nullptr)
             Window->deleteLater();
-        std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s\n", Actions, FileDialogs,
-                    Windows, Seconds);
+        QStringList reached(Reached.begin(), Reached.end());
+        reached.sort();
+        std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s; windows reached: %s\n",
+                    Actions, FileDialogs, Windows, Seconds, qPrintable(reached.join(QStringLiteral(", "))));
         // After the window's deletion, which was posted first.
         QTimer::singleShot(0, qApp, &QApplication::quit);
     }
@@ -257,7 +266,8 @@ class TMonkey : public QObject
     QPointer<QWidget> Held;     // the control a mouse button is held down on, if any
     Qt::MouseButton HeldButton = Qt::NoButton;
     QPoint HeldAt;
-    qint64 ReleaseAt = 0; // when the held button is let go, in ms of the run
+    qint64 ReleaseAt = 0;  // when the held button is let go, in ms of the run
+    QSet<QString> Reached; // the classes of the windows the events went to
 };
 } // namespace
 

@@ -58,6 +58,7 @@ class ViewsTest : public QObject
     void MapThinsALargeSetEvenly();
     void MapAxesStayApartAndFollowTheSpreads();
     void MapIsComputedInSlicesAndRedoneAfterAChange();
+    void MapTakesTheWidestSpreads();
     void MapMarkerFollowsTheRecognitionTick();
     void MapSavesAWholePngOrNothing();
     void ReadingsShowTheTickReadingStatesAndOutputs();
@@ -546,6 +547,24 @@ void ViewsTest::MapIsComputedInSlicesAndRedoneAfterAChange()
     for (const std::uint32_t cell : {0u, 77u, 128u, 255u})
         QCOMPARE(view->Classes().pixel(static_cast<int>(cell), static_cast<int>(255 - cell)),
                  ClassTint(OneByOne(MapReading(plane, cell, cell))).rgb());
+}
+
+void ViewsTest::MapTakesTheWidestSpreads()
+{
+    // A settings file can hold spreads far beyond the dialog's: the ranges grow but stay finite, and
+    // the map and the slider still work.
+    SensorErrors.SetMistakes(UINT32_MAX, UINT32_MAX, UINT32_MAX);
+    TDecisionMapForm* map = ShownMap();
+    auto* view = Find<TDecisionMapView>(map, "MapView");
+    const TMapPlane& plane = view->Plane();
+    QCOMPARE(CheckMapPlane(plane), int(MapOk));
+    QVERIFY(plane.XRange.Max > 1e6f);
+    auto* slider = Find<QSlider>(map, "FixedSlider");
+    QVERIFY(slider->minimum() < slider->maximum());
+    slider->setValue(slider->minimum());
+    map->FinishNow();
+    QVERIFY(std::isfinite(view->Plane().Fixed));
+    QCOMPARE(view->Classes().pixel(255, 0), ClassTint(OneByOne(MapReading(view->Plane(), 255, 255))).rgb());
 }
 
 void ViewsTest::MapMarkerFollowsTheRecognitionTick()

@@ -127,7 +127,7 @@ const TErrorCase ErrorCases[] = {
      "huge.cfg: the spread of My is 2147483648%"},
     {{"info", "garbage.img"}, 2, "garbage.img: refused"},
     {{"info", "garbage"}, 2, "garbage: neither a network, a pattern nor a settings file"},
-    {{"info", "folder"}, 2, "folder: not a regular file"},
+    {{"info", "folder"}, 2, "folder: is a folder, not a file"},
     // An output that would replace an input the command reads.
     {{"train", "good-set", "--hidden", "3", "-o", "good-set"}, 2, "good-set: is the training set"},
     {{"train", "good-set", "--hidden", "3", "-o", "./good-set"}, 2, "is the training set"},

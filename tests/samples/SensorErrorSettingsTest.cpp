@@ -153,3 +153,32 @@ TEST_F(SettingsFileTest, CyrillicFolderWorks)
     EXPECT_EQ(Spreads(), (TSpreads{10, 5, 0}));
     EXPECT_EQ(SensorErrors.FileName, path);
 }
+
+// The reading stays lenient, a "-5" reads as 4294967291, but such spreads are reported so that the
+// front ends can refuse or warn about them.
+TEST_F(SettingsFileTest, SpreadsBeyondTheUsersRangeAreReported)
+{
+    struct Case
+    {
+        const char* text;
+        TSpreads spreads;
+        unsigned outOfRange;
+    };
+    const Case cases[] = {
+        {"+Fx Mistake 10\r\n+Fz Mistake 5\r\n+My Mistake 0", {10, 5, 0}, 0},
+        {"+Fx Mistake 2147483647\r\n+Fz Mistake 0\r\n+My Mistake 0", {2147483647, 0, 0}, 0},
+        {"+Fx Mistake -5\r\n+Fz Mistake 5\r\n+My Mistake 0", {4294967291u, 5, 0}, 1},
+        {"+Fx Mistake 1\r\n+Fz Mistake 2147483648\r\n+My Mistake 4294967295",
+         {1, 2147483648u, 4294967295u},
+         6},
+    };
+    for (const Case& c : cases)
+    {
+        SensorErrors.Clear();
+        const std::string path = PathOf("spreads.cfg");
+        WriteBytes(path, c.text);
+        ASSERT_EQ(SensorErrors.LoadFromFile(path), FileOk) << c.text;
+        EXPECT_EQ(Spreads(), c.spreads) << c.text;
+        EXPECT_EQ(SensorErrors.MistakesOutOfRange(), c.outOfRange) << c.text;
+    }
+}
