@@ -1,4 +1,5 @@
 #include "common/platform/Process.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@ namespace fs = std::filesystem;
 class ProcessTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        Folder = fs::temp_directory_path() / ("glem_process_" + std::to_string(::getpid()));
-        fs::create_directories(Folder);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
     std::string File(const std::string& name) const
     {
         return (Folder / name).string();
@@ -37,7 +28,8 @@ class ProcessTest : public ::testing::Test
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    fs::path Folder;
+    TTempFolder Temp{"glem-process"};
+    fs::path Folder = Temp.Path();
 };
 
 TEST_F(ProcessTest, ChildrenWriteTheirFilesAndEachStatusComesBackWithItsIndex)
