@@ -8,7 +8,7 @@ extern float SigmoidGain;          // steepness of the logistic kind; 2.0
 extern float LearningRate;         // factor of every weight change; initially 0.1
 extern float Momentum;             // share of the previous change in the next one; 0.0
 extern float Tolerance;            // largest weight change that counts as stable; initially 0.000001
-extern float LastExcess;           // by how much the first unstable change of the last failed test exceeded Tolerance
+extern float LastExcess; // by how much the first unstable change of the last failed test exceeded Tolerance
 
 int SetActivationKind(std::uint8_t kind); // the previous kind, sign-extended
 float SetLearningRate(float rate);        // the previous rate

@@ -14,10 +14,10 @@ class TDrawSurface
 {
   public:
     virtual ~TDrawSurface() = default;
-    virtual TColor BackgroundColor() const = 0;  // the colour of the cleared area; erasing draws in it
-    virtual void SetPenColor(TColor color) = 0;  // pen one pixel wide, solid
+    virtual TColor BackgroundColor() const = 0; // the colour of the cleared area; erasing draws in it
+    virtual void SetPenColor(TColor color) = 0; // pen one pixel wide, solid
     virtual void SetFillColor(TColor color) = 0;
     virtual void MoveTo(int x, int y) = 0;
-    virtual void LineTo(int x, int y) = 0;                  // from the current position, which moves to (x, y)
+    virtual void LineTo(int x, int y) = 0; // from the current position, which moves to (x, y)
     virtual void Ellipse(int x1, int y1, int x2, int y2) = 0; // inscribed in the box, outlined and filled
 };

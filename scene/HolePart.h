@@ -2,7 +2,6 @@
 #include "scene/DrawSurface.h"
 #include "scene/Point.h"
 
-
 // The fixed part: a flat surface with a hole whose mouth is chamfered. Points are pixel coordinates
 // of the drawing area, x to the right, y downward.
 class THolePart
@@ -16,9 +15,9 @@ class THolePart
     TPoint SurfaceRightEnd() const; // (area width - 10, surface)
     TPoint MouthLeft() const;       // where the left chamfer face meets the surface
     TPoint MouthRight() const;
-    TPoint EdgeLeft() const;        // where the left chamfer face meets the hole wall
+    TPoint EdgeLeft() const; // where the left chamfer face meets the hole wall
     TPoint EdgeRight() const;
-    TPoint WallLeftBottom() const;  // the lower end of the left wall, 10 above the area's bottom
+    TPoint WallLeftBottom() const; // the lower end of the left wall, 10 above the area's bottom
     TPoint WallRightBottom() const;
 
     // Two polylines in the given colour: the left surface, chamfer face and wall, then the right ones.

@@ -24,14 +24,14 @@ class TPeg
     // figures in the surface's background colour.
     void Draw(TDrawSurface& canvas, bool visible) const;
 
-    double Width = 55.0;         // full width of the peg, in pixels
-    double X = 100.0;            // x of the midpoint of the lower (insertion) end, in pixels
-    double Y = 80.0;             // y of the same point, in pixels, downward
-    double Angle = 0.1;          // tilt in radians; positive raises the lower-right corner
-    double Length = 130.0;       // from the lower end to the upper end, in pixels
-    double StepLength = 0.75;    // translation per step, in pixels
-    double AngleStep = 0.003;    // rotation per step, in radians
-    double ContactRadius = 2.0;  // contact tolerance, and radius of the corner circles, in pixels
+    double Width = 55.0;        // full width of the peg, in pixels
+    double X = 100.0;           // x of the midpoint of the lower (insertion) end, in pixels
+    double Y = 80.0;            // y of the same point, in pixels, downward
+    double Angle = 0.1;         // tilt in radians; positive raises the lower-right corner
+    double Length = 130.0;      // from the lower end to the upper end, in pixels
+    double StepLength = 0.75;   // translation per step, in pixels
+    double AngleStep = 0.003;   // rotation per step, in radians
+    double ContactRadius = 2.0; // contact tolerance, and radius of the corner circles, in pixels
     ContactState State = ContactState::NoContact;         // found by the latest DetectContact
     ContactState ReportedState = ContactState::NoContact; // handed to the sensor and the labelling dialog
 };

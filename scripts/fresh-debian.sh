@@ -113,6 +113,10 @@ mkdir "$root/dev/pts" "$root/dev/shm"
 mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
 ln -s pts/ptmx "$root/dev/ptmx"
 mount -t tmpfs -o mode=1777,size=256m,nosuid,nodev tmpfs "$root/dev/shm"
+# The Debian packages this machine has fetched already serve the root too: apt checks each cached file
+# against the root's own signed package lists, so only the very file asked for is taken from there.
+mkdir -p "$root/var/cache/apt/archives"
+mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
 
 inside() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \

@@ -3,6 +3,7 @@ BUILD_PACKAGES="g++ cmake ninja-build pkg-config"
 APP_PACKAGES="qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libglx-dev libopengl-dev fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n"
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libfann-dev libcli11-dev"
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+FORMAT_PACKAGES="clang-format-14"
 # The Debian package of both programs: cpack's dependency search runs dpkg-shlibdeps.
 PACKAGE_PACKAGES="dpkg-dev file"
 # The other machines: the cross compilers, the emulators that run their programs here, GoogleTest's

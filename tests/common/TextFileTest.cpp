@@ -35,8 +35,9 @@ TEST(TextFileTest, FixedFormatMatchesPrintfWhateverTheLocale)
         double value;
         const char* text;
     };
-    const Case cases[] = {{0.761594, "0.761594"}, {-0.012, "-0.012000"}, {12.5, "12.500000"},
-                          {-0.0000001, "-0.000000"}, {0.0000004, "0.000000"}, {0.0000005, "0.000000"},
+    const Case cases[] = {{0.761594, "0.761594"},  {-0.012, "-0.012000"},
+                          {12.5, "12.500000"},     {-0.0000001, "-0.000000"},
+                          {0.0000004, "0.000000"}, {0.0000005, "0.000000"},
                           {0.0000015, "0.000002"}, {1e20, "100000000000000000000.000000"}};
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // a comma locale, where it is installed
     for (const Case& c : cases)
@@ -128,7 +129,8 @@ TEST_F(TempFolder, FailedWritesKeepTheOldFile)
     const std::string path = (Folder / "keep.cfg").string();
     ASSERT_EQ(WriteTextFileAtomically(path, "before"), FileOk);
     EXPECT_EQ(WriteTextFileAtomically((Folder / "missing" / "x.cfg").string(), "x"), FileCannotOpen);
-    EXPECT_EQ(WriteTextFileAtomically(Folder.string(), "x"), FileCannotOpen); // a folder where the file should be
+    EXPECT_EQ(WriteTextFileAtomically(Folder.string(), "x"),
+              FileCannotOpen); // a folder where the file should be
     EXPECT_EQ(WriteTextFileAtomically((Folder / std::string(300, 'n')).string(), "x"), FilePathTooLong);
     if (::geteuid() != 0) // root writes into read-only folders anyway
     {

@@ -1,8 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
