@@ -1,5 +1,6 @@
 #include "net/Layer.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -150,6 +151,21 @@ void LayerBP::RandomizeWeights(float scale)
     for (std::uint32_t j = 0; j < NeuronCount; ++j)
         for (std::uint32_t k = 0; k < InputCount; ++k)
             SetWeight(j, k, (static_cast<float>(Random15()) / 32767.0f - 0.5f) * scale);
+}
+
+bool LayerBP::NeuronValuesFinite() const
+{
+    // A float is infinite or NaN exactly when all its exponent bits are set. The test runs on the bits
+    // with an OR over the whole arrays, without an early exit, so that the compiler can vectorise it;
+    // the padding beyond NeuronCount holds zeros.
+    constexpr std::uint32_t ExponentBits = 0x7f800000u;
+    const float* arrays[] = {Sums.Get(), Outputs.Get(), Deltas.Get()};
+    std::uint32_t nonFinite = 0;
+    for (const float* values : arrays)
+        for (std::uint32_t j = 0; j < Stride; ++j)
+            nonFinite |=
+                std::uint32_t((std::bit_cast<std::uint32_t>(values[j]) & ExponentBits) == ExponentBits);
+    return nonFinite == 0;
 }
 
 bool LayerBP::IsStable() const

@@ -82,6 +82,8 @@ class LayerBP : public LayerFF
         return NeuronWeightChanges ? NeuronWeightChanges.Get()[std::size_t(j) * InputStride + k]
                                    : WeightChanges.Get()[std::size_t(k) * Stride + j];
     }
+    // True when every neuron's Sum, Output and Delta is finite; cheap enough to ask after every step.
+    bool NeuronValuesFinite() const;
     const float* GetOutputs() const // the Stride outputs, for the next layer's Inputs
     {
         return Outputs.Get();

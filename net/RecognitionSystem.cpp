@@ -20,15 +20,10 @@ constexpr std::uint32_t OutputCount = 6; // the five classes and one for no clas
 // here at the next step at the latest, since every input of its neuron's sum meets it.
 bool NeuronsFinite(const NetBP& net)
 {
-    bool finite = true;
     for (std::uint32_t i = 1; i < net.LayerCount; ++i)
-    {
-        const LayerBP& layer = *net.GetLayer(i);
-        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
-            finite &= std::isfinite(layer.GetSum(j)) && std::isfinite(layer.GetOutput(j)) &&
-                      std::isfinite(layer.GetDelta(j));
-    }
-    return finite;
+        if (!net.GetLayer(i)->NeuronValuesFinite())
+            return false;
+    return true;
 }
 
 // Whether every value that the network file holds, and every weight change, is finite.
