@@ -18,11 +18,12 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// Four points of the same work, so that two workers share it evenly; each trains for the full pass
-// limit (the spreads keep it from finishing early) and takes about a third of a second.
+// Four points of the same work, so that two workers share it evenly. Each trains about 300 passes before
+// its stop rule holds and takes about a third of a second, so that starting a worker and the durable
+// saves of its files are a small part of a point, as in a real sweep.
 const std::vector<std::string> SweepArguments = {
-    "sweep", "--hidden", "12,12,12,12", "--errors",     "200,200,200", "--train",
-    "2000",  "--check",  "500",         "--max-passes", "120",
+    "sweep",   "--hidden", "100,100,100,100", "--errors", "200,200,200", "--train", "2000",
+    "--check", "500",      "--max-passes",    "600",
 };
 
 void BM_Sweep(benchmark::State& state)
