@@ -55,8 +55,9 @@ class LargeSetMemoryTest : public ::testing::Test
 fs::path LargeSetMemoryTest::Folder;
 bool LargeSetMemoryTest::Ready = false;
 
-// The bytes of the address space this process has mapped now.
-std::size_t MappedBytes()
+// The bytes of the address space this process has mapped now; unused under AddressSanitizer, which skips
+// the memory-limited child.
+[[maybe_unused]] std::size_t MappedBytes()
 {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     unsigned long pages = 0;
