@@ -57,25 +57,55 @@ bool StartChild(const std::string& program, const std::vector<std::string>& argu
         argv.push_back(text.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0)
+    // The files are opened here rather than in the child, and the program is looked up first, so that a
+    // failure is told by its cause on every system: where the spawn is emulated by a plain fork (some
+    // emulators, some C libraries), a child cannot report back why it did not start.
+    if (::access(program.c_str(), X_OK) != 0)
     {
-        error = "cannot prepare a process";
+        error = "cannot start " + program + ": " + std::strerror(errno);
         return false;
     }
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC;
-    int result = ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (result == 0)
-        result = ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), flags, 0644);
-    if (result == 0)
-        result = ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), flags, 0644);
-    pid_t pid = 0;
-    if (result == 0)
-        result = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (result != 0)
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    const struct
     {
-        error = std::string("cannot start ") + program + ": " + std::strerror(result);
+        const std::string& Path;
+        int Flags;
+        int Target;
+    } files[] = {{"/dev/null", O_RDONLY | O_CLOEXEC, STDIN_FILENO},
+                 {outputPath, flags, STDOUT_FILENO},
+                 {errorPath, flags, STDERR_FILENO}};
+    std::string why;
+    int opened[3] = {-1, -1, -1};
+    for (int i = 0; i < 3 && why.empty(); ++i)
+    {
+        opened[i] = ::open(files[i].Path.c_str(), files[i].Flags, 0644);
+        if (opened[i] < 0)
+            why = "cannot start " + program + ": " + files[i].Path + ": " + std::strerror(errno);
+    }
+    posix_spawn_file_actions_t actions;
+    bool actionsMade = false;
+    if (why.empty())
+    {
+        actionsMade = ::posix_spawn_file_actions_init(&actions) == 0;
+        if (!actionsMade)
+            why = "cannot prepare a process";
+    }
+    int result = 0;
+    for (int i = 0; i < 3 && actionsMade && result == 0; ++i)
+        result = ::posix_spawn_file_actions_adddup2(&actions, opened[i], files[i].Target);
+    pid_t pid = 0;
+    if (actionsMade && result == 0)
+        result = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    if (actionsMade)
+        ::posix_spawn_file_actions_destroy(&actions);
+    for (const int descriptor : opened)
+        if (descriptor >= 0)
+            ::close(descriptor);
+    if (why.empty() && result != 0)
+        why = std::string("cannot start ") + program + ": " + std::strerror(result);
+    if (!why.empty())
+    {
+        error = why;
         return false;
     }
     child.Id = pid;

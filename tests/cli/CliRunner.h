@@ -8,6 +8,16 @@
 
 #include "tests/TempFolder.h"
 
+#ifndef GLEM_CLI_EMULATED
+#define GLEM_CLI_EMULATED 0
+#endif
+// Whether glem-cli was built for another machine and runs here under a user-mode emulator (qemu). The
+// emulator runs glem-cli, but a process that glem-cli starts from its own program, as sweep starts its
+// workers, is left to this machine's kernel, which cannot run the other machine's code.
+constexpr bool CliIsEmulated = GLEM_CLI_EMULATED != 0;
+constexpr const char* NoWorkersUnderEmulation =
+    "glem-cli runs under a user-mode emulator, which cannot start the workers it starts from itself";
+
 // What one run of glem-cli left behind.
 struct TCliRun
 {

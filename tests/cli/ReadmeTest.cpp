@@ -30,6 +30,8 @@ class ReadmeTest : public TCliTest
 
 TEST_F(ReadmeTest, CommandLineExampleRunsAsWrittenInAnEmptyFolder)
 {
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation << ", and the example runs a sweep";
     const std::string example = CommandLineExample();
     ASSERT_NE(example.find("glem-cli train"), std::string::npos) << "no example found:\n" << example;
     ASSERT_TRUE(std::filesystem::is_empty(Folder));

@@ -75,6 +75,8 @@ class SweepTest : public TCliTest
 
 TEST_F(SweepTest, EachPointEqualsTheCommandsItStandsFor)
 {
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
     const TCliRun sweep =
         Run({"sweep", "--hidden", "3,6", "--errors", "0,0,0:20,10,5", "--train", "300", "--check", "200",
              "--max-passes", "40", "--jobs", "2", "--csv", "sweep.csv", "--keep", "kept"});
@@ -138,6 +140,8 @@ TEST_F(SweepTest, EachPointEqualsTheCommandsItStandsFor)
 
 TEST_F(SweepTest, NumbersDoNotDependOnTheJobs)
 {
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
     std::vector<std::vector<std::string>> first;
     for (const char* jobs : {"1", "2", "3"})
     {
@@ -167,6 +171,8 @@ TEST_F(SweepTest, NumbersDoNotDependOnTheJobs)
 
 TEST_F(SweepTest, FailedPointIsReportedAndTheOthersGoOn)
 {
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
     // The second point's network cannot be saved: a folder stands where its file would go.
     std::filesystem::create_directories(Path("kept/002-h5-e0-0-0/net.img"));
     const TCliRun sweep = Run({"sweep", "--hidden", "4,5,6", "--train", "100", "--check", "50",
@@ -188,6 +194,8 @@ TEST_F(SweepTest, FailedPointIsReportedAndTheOthersGoOn)
 
 TEST_F(SweepTest, CheckSetWithoutSamplesLeavesTheCheckColumnsEmpty)
 {
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
     const TCliRun sweep = Run({"sweep", "--hidden", "4", "--train", "100", "--check", "0", "--max-passes",
                                "5", "--csv", "sweep.csv"});
     EXPECT_EQ(sweep.Status, 0) << sweep.Err;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/AddressSpaceLimit.h"
 #include "tests/cli/CliRunner.h"
 
 namespace
@@ -151,6 +152,8 @@ TEST_F(TrainingTest, LowMemoryIsRefusedWithItsReason)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves the program";
 #endif
+    if (!AddressSpaceLimitsHold())
+        GTEST_SKIP() << "this system does not hold a process to an address-space limit";
     WriteFile(Path("small.pat"), "2\r\n1 0.5 0.1 0.1\r\n2 0.9 0.5 0.05");
     // Room for the program and small work, far less than any of the cases needs.
     constexpr std::uint64_t limit = 60u << 20;

@@ -12,6 +12,7 @@
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "samples/LearnPattern.h"
+#include "tests/AddressSpaceLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +95,8 @@ TEST_F(LargeSetMemoryTest, TooLittleMemoryIsARefusal)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
+    if (!AddressSpaceLimitsHold())
+        GTEST_SKIP() << "this system does not hold a process to an address-space limit";
     const pid_t child = ::fork();
     if (child == 0)
     {
