@@ -1,14 +1,20 @@
 #pragma once
 #include <cstdlib>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 // Whether this system holds a process to an address-space limit (RLIMIT_AS). A user-mode emulator such
 // as qemu-aarch64 accepts the limit and ignores it, so tests that make memory run short have to ask
-// first. Asked once, in a child that sets a limit of 64 MB and tries to take 1 GB.
+// first. Asked once, in a child that sets a limit of 64 MB and tries to take 1 GB. Windows' nearest
+// counterpart, a job object's memory limit, is not enforced under Wine, where those tests run.
 inline bool AddressSpaceLimitsHold()
 {
+#ifdef _WIN32
+    return false;
+#else
     static const bool holds = [] {
         const pid_t child = ::fork();
         if (child == 0)
@@ -24,4 +30,5 @@ inline bool AddressSpaceLimitsHold()
                WEXITSTATUS(status) == 0;
     }();
     return holds;
+#endif
 }

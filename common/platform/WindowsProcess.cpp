@@ -117,9 +117,12 @@ bool StartChild(const std::string& program, const std::vector<std::string>& argu
     PROCESS_INFORMATION process = {};
     const bool handlesOpen =
         input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE && errors != INVALID_HANDLE_VALUE;
+    // The child runs without a console: its standard handles are the files. A hidden console of its own
+    // (CREATE_NO_WINDOW) would do as well on Windows, but under Wine the console's host process inherits
+    // the files and keeps them open for a while after the child has ended, so that they cannot be removed.
     const bool started =
         handlesOpen && ::CreateProcessW(wideProgram.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+                                        DETACHED_PROCESS, nullptr, nullptr, &startup, &process);
     const DWORD code = ::GetLastError();
     for (HANDLE handle : {input, output, errors})
         if (handle != INVALID_HANDLE_VALUE)

@@ -1,10 +1,14 @@
 #include "tests/cli/CliRunner.h"
 
+#ifdef _WIN32
+#include "common/platform/Process.h"
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +19,51 @@
 
 namespace
 {
+#ifdef _WIN32
+// glem-cli started as the program starts its own children: standard input from NUL, output and errors
+// into files, arguments passed as UTF-16 and quoted as the C runtime splits them. The child takes the
+// test program's working folder at its start, so the test program stands in folder meanwhile. No signal
+// reaches it here (see CliTakesSignals).
+TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
+              const std::vector<TTimedSignal>& signals, const std::string& stdoutPath)
+{
+    TCliRun run;
+    if (!signals.empty())
+    {
+        ADD_FAILURE() << "no signal can be sent to glem-cli here";
+        return run;
+    }
+    // Made absolute once, in the build folder where the test program starts.
+    static const std::string program = std::filesystem::absolute(GLEM_CLI_PATH).string();
+    const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
+    const std::string errPath = folder + "/.stderr";
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(Utf8Path(folder));
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Platform::TChildProcess child;
+    std::string error;
+    const bool started = Platform::StartChild(program, args, outPath, errPath, child, error);
+    std::filesystem::current_path(startFolder);
+    if (!started)
+    {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    int status = -1;
+    if (Platform::WaitForChild({child}, status) != 0)
+        ADD_FAILURE() << "the wait for glem-cli failed";
+    run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.Status = status;
+    run.Err = ReadFile(errPath);
+    std::filesystem::remove(Utf8Path(errPath));
+    if (!stdoutPath.empty())
+        return run;
+    run.Out = ReadFile(outPath);
+    std::filesystem::remove(Utf8Path(outPath));
+    return run;
+}
+#else
 TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
               const std::vector<TTimedSignal>& signals, const std::string& stdoutPath,
               std::uint64_t addressSpaceLimit = 0)
@@ -82,6 +131,7 @@ TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
     std::filesystem::remove(outPath);
     return run;
 }
+#endif
 } // namespace
 
 TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::string>& args,
@@ -93,7 +143,14 @@ TCliRun RunCliWithSignals(const std::string& folder, const std::vector<std::stri
 TCliRun RunCliWithMemoryLimit(const std::string& folder, const std::vector<std::string>& args,
                               std::uint64_t addressSpaceBytes)
 {
+#ifdef _WIN32
+    // The tests ask AddressSpaceLimitsHold first, which is false here.
+    ADD_FAILURE() << "no limit of " << addressSpaceBytes << " bytes holds here; glem-cli is not run in "
+                  << folder << " with " << args.size() << " arguments";
+    return TCliRun();
+#else
     return Spawn(folder, args, {}, "", addressSpaceBytes);
+#endif
 }
 
 TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, double interruptAfterSeconds,
@@ -107,7 +164,7 @@ TCliRun RunCli(const std::string& folder, const std::vector<std::string>& args, 
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     if (!file)
         return "<missing>";
     std::ostringstream text;
@@ -117,13 +174,13 @@ std::string ReadFile(const std::string& path)
 
 void WriteFile(const std::string& path, const std::string& text)
 {
-    std::ofstream file(path, std::ios::binary);
+    std::ofstream file(Utf8Path(path), std::ios::binary);
     file << text;
 }
 
 bool FileExists(const std::string& path)
 {
-    return std::filesystem::exists(path);
+    return std::filesystem::exists(Utf8Path(path));
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

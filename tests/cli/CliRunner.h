@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,29 @@
 constexpr bool CliIsEmulated = GLEM_CLI_EMULATED != 0;
 constexpr const char* NoWorkersUnderEmulation =
     "glem-cli runs under a user-mode emulator, which cannot start the workers it starts from itself";
+
+#ifdef _WIN32
+// glem-cli takes Ctrl-C and Ctrl-Break through its console handler, but under Wine no test can send them:
+// GenerateConsoleCtrlEvent fails for a test program that runs without a console, and with a console of its
+// own made by AllocConsole it fails too. A killed run would be TerminateProcess, which is no signal either.
+constexpr bool CliTakesSignals = false;
+// The signal numbers that the tests name and Windows' C library leaves out; none is ever sent there.
+#ifndef SIGKILL
+#define SIGKILL 9
+#endif
+#else
+constexpr bool CliTakesSignals = true;
+#endif
+constexpr const char* NoSignalsHere = "no Ctrl-C, Ctrl-Break or kill reaches glem-cli here: Wine's "
+                                      "GenerateConsoleCtrlEvent fails without a console";
+
+// A device whose every write fails for want of space, for standard output that cannot be written.
+#ifdef _WIN32
+constexpr bool FullDeviceExists = false;
+#else
+constexpr bool FullDeviceExists = true;
+#endif
+constexpr const char* NoFullDevice = "Windows has no device like /dev/full, whose every write fails";
 
 // What one run of glem-cli left behind.
 struct TCliRun

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <regex>
@@ -14,8 +16,16 @@ struct TErrorCase
 {
     std::vector<std::string> Args;
     int Status;
-    const char* Message; // a regular expression searched in the message
+    std::string Message; // a regular expression searched in the message
 };
+
+// A name that is no regular file: a FIFO that the fixture makes, or on Windows a device name, which names
+// the null device in any folder.
+#ifdef _WIN32
+const std::string SpecialFile = "nul.pat";
+#else
+const std::string SpecialFile = "pipe";
+#endif
 
 const std::string LongName = std::string(300, 'n') + ".pat";
 
@@ -91,11 +101,15 @@ const TErrorCase ErrorCases[] = {
      1,
      "no-such-folder/x.pat: the folder no-such-folder does not exist"},
     {{"generate", "5", "-o", "folder"}, 1, "folder: is a folder"},
-    {{"generate", "5", "-o", "pipe"}, 1, "pipe: is a device, a FIFO or a socket, not a regular file"},
-    {{"new", "5", "-o", "pipe"}, 1, "pipe: is a device, a FIFO or a socket, not a regular file"},
-    {{"train", "good.pat", "--hidden", "3", "-o", "pipe"},
+    {{"generate", "5", "-o", SpecialFile},
      1,
-     "pipe: is a device, a FIFO or a socket, not a regular file"},
+     SpecialFile + ": is a device, a FIFO or a socket, not a regular file"},
+    {{"new", "5", "-o", SpecialFile},
+     1,
+     SpecialFile + ": is a device, a FIFO or a socket, not a regular file"},
+    {{"train", "good.pat", "--hidden", "3", "-o", SpecialFile},
+     1,
+     SpecialFile + ": is a device, a FIFO or a socket, not a regular file"},
     {{"new", "5", "-o", "no-such-folder/x.img"}, 1, "does not exist"},
     {{"train", "missing.pat", "--hidden", "3", "-o", "x.img"}, 1, "missing.pat: no such file"},
     {{"train", "good.pat", "--net", "missing.img", "-o", "x.img"}, 1, "missing.img: no such file"},
@@ -176,7 +190,9 @@ class ErrorTest : public TCliTest
         WriteFile(Path("minus.cfg"), "+Fx Mistake -5\r\n+Fz Mistake 1\r\n+My Mistake 1");
         WriteFile(Path("huge.cfg"), "+Fx Mistake 0\r\n+Fz Mistake 2147483647\r\n+My Mistake 2147483648");
         std::filesystem::create_directory(Path("folder"));
+#ifndef _WIN32
         ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+#endif
     }
 };
 } // namespace
@@ -197,11 +213,15 @@ TEST_F(ErrorTest, EachFailureGivesOneLineAndItsStatusAndWritesNothing)
         EXPECT_FALSE(FileExists(Path("x.pat")));
         EXPECT_FALSE(FileExists(Path("x.img")));
     }
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe"))) << "the pipe was replaced";
+#endif
 }
 
 TEST_F(ErrorTest, FullStandardOutputIsAnInputOutputFailure)
 {
+    if (!FullDeviceExists)
+        GTEST_SKIP() << NoFullDevice;
     const std::vector<std::vector<std::string>> commands = {
         {"simulate", "D100"},
         {"evaluate", "good.img", "good.pat"},

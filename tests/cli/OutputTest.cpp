@@ -86,6 +86,8 @@ TEST_F(OutputTest, NameOfAnotherKindOfFileIsRefusedAndKept)
 
 TEST_F(OutputTest, FailedFinalSaveKeepsTheNetworkUnderAnotherName)
 {
+    if (!FullDeviceExists)
+        GTEST_SKIP() << NoFullDevice;
     ASSERT_EQ(Run({"train", "small.pat", "--hidden", "3", "-o", "reference.img"}).Status, 0);
     const TCliRun run = Run({"train", "small.pat", "--hidden", "3", "-o", "-"}, 0.0, "/dev/full");
     EXPECT_EQ(run.Status, 1);
@@ -102,6 +104,8 @@ TEST_F(OutputTest, FailedFinalSaveKeepsTheNetworkUnderAnotherName)
 
 TEST_F(OutputTest, FolderThatVanishesDuringTrainingGetsTheNetworkBesideTheWorkingFolder)
 {
+    if (!CliTakesSignals)
+        GTEST_SKIP() << NoSignalsHere;
     ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
     std::filesystem::create_directory(Path("out"));
     const TCliRun run = RunCliWithSignals(
@@ -123,6 +127,9 @@ namespace
 {
 TEST_F(OutputTest, LinkedOutputIsWrittenThroughToItsTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and Wine makes none";
+#endif
     const struct
     {
         std::vector<std::string> First, Second;

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,7 @@ namespace
 {
 // The first "```sh" block after the heading of the command-line companion in README.md, or "" when the
 // README has none.
-std::string CommandLineExample()
+[[maybe_unused]] std::string CommandLineExample()
 {
     const std::string readme = ReadFile(GLEM_SOURCE_DIR "/README.md");
     const std::size_t section = readme.find("## The command-line companion");
@@ -30,6 +32,9 @@ class ReadmeTest : public TCliTest
 
 TEST_F(ReadmeTest, CommandLineExampleRunsAsWrittenInAnEmptyFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the example is a bash script, which Windows cannot run";
+#else
     if (CliIsEmulated)
         GTEST_SKIP() << NoWorkersUnderEmulation << ", and the example runs a sweep";
     const std::string example = CommandLineExample();
@@ -46,5 +51,6 @@ TEST_F(ReadmeTest, CommandLineExampleRunsAsWrittenInAnEmptyFolder)
     for (const char* made : {"train.pat", "test.pat", "start.img", "net.img"})
         EXPECT_TRUE(FileExists(Path(made))) << made;
     EXPECT_NE(ReadFile(Path("out.txt")).find("\"accuracy\""), std::string::npos) << ReadFile(Path("out.txt"));
+#endif
 }
 } // namespace

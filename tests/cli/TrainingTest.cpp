@@ -94,6 +94,8 @@ const std::vector<std::string> LongPass = {"train", "long.pat", "--hidden", "200
 
 TEST_F(TrainingTest, CtrlCStopsWithinAPassAndSaves)
 {
+    if (!CliTakesSignals)
+        GTEST_SKIP() << NoSignalsHere;
     ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
     const TCliRun run = RunCliWithSignals(Folder, LongPass, {{1.0, SIGINT}});
     EXPECT_EQ(run.Status, 130) << run.Err;
@@ -116,6 +118,8 @@ TEST_F(TrainingTest, CtrlCStopsWithinAPassAndSaves)
 
 TEST_F(TrainingTest, SecondRequestQuitsAtOnceWithoutSaving)
 {
+    if (!CliTakesSignals)
+        GTEST_SKIP() << NoSignalsHere;
     ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
     const struct
     {
@@ -177,6 +181,8 @@ TEST_F(TrainingTest, LowMemoryIsRefusedWithItsReason)
 
 TEST_F(TrainingTest, SaveEndedBySignalLeavesNoTemporaryFile)
 {
+    if (!CliTakesSignals)
+        GTEST_SKIP() << NoSignalsHere;
     ASSERT_EQ(Run({"generate", "300000", "-o", "reference.pat"}).Status, 0);
     const std::string reference = ReadFile(Path("reference.pat"));
     // Signals from the start of the work to past the end of the save, in both of their kinds.

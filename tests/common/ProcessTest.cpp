@@ -3,16 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
 namespace fs = std::filesystem;
+
+// The children are scripts of the system's command interpreter: the POSIX shell, or on Windows (and
+// under Wine) cmd.exe, whose echo ends its lines with CR LF.
+#ifdef _WIN32
+std::string Shell()
+{
+    const char* const comSpec = std::getenv("ComSpec");
+    return comSpec != nullptr && *comSpec != '\0' ? comSpec : "C:\\windows\\system32\\cmd.exe";
+}
+constexpr const char* ShellRuns = "/c";
+#else
+std::string Shell()
+{
+    return "/bin/sh";
+}
+constexpr const char* ShellRuns = "-c";
+#endif
 
 // A fresh folder for the children's output files, removed afterwards.
 class ProcessTest : public ::testing::Test
@@ -42,19 +58,31 @@ TEST_F(ProcessTest, ChildrenWriteTheirFilesAndEachStatusComesBackWithItsIndex)
         const char* Err;
     };
     // The slowest child comes first, so the waits return them out of order.
+#ifdef _WIN32
+    // Only commands of cmd.exe itself, so that no program started by a child holds the files. A child that
+    // read a console rather than the null device would wait for a line in set /p.
+    const TCase cases[] = {
+        {"(for /L %i in (1,1,3000) do @set count=%i)& echo slow& exit 3", 3, "slow\r\n", ""},
+        {"echo out& >&2 echo err", 0, "out\r\n", "err\r\n"},
+        {"set /p line=& if defined line (echo read) else (echo nothing read)", 0, "nothing read\r\n",
+         ""}, // standard input is empty
+    };
+#else
     const TCase cases[] = {
         {"sleep 0.3; echo slow; exit 3", 3, "slow\n", ""},
         {"echo out; echo err >&2", 0, "out\n", "err\n"},
         {"read line; echo \"[$line]\"; kill -TERM $$", 128 + 15, "[]\n", ""}, // standard input is empty
     };
+#endif
     std::vector<Platform::TChildProcess> children;
     std::vector<int> caseOfChild;
     for (int i = 0; i < 3; ++i)
     {
         Platform::TChildProcess child;
         std::string error;
-        ASSERT_TRUE(Platform::StartChild("/bin/sh", {"-c", cases[i].Script}, File(std::to_string(i) + ".out"),
-                                         File(std::to_string(i) + ".err"), child, error))
+        ASSERT_TRUE(Platform::StartChild(Shell(), {ShellRuns, cases[i].Script},
+                                         File(std::to_string(i) + ".out"), File(std::to_string(i) + ".err"),
+                                         child, error))
             << error;
         children.push_back(child);
         caseOfChild.push_back(i);
@@ -68,6 +96,12 @@ TEST_F(ProcessTest, ChildrenWriteTheirFilesAndEachStatusComesBackWithItsIndex)
         EXPECT_EQ(status, cases[i].Status) << cases[i].Script;
         EXPECT_EQ(Read(File(std::to_string(i) + ".out")), cases[i].Out) << cases[i].Script;
         EXPECT_EQ(Read(File(std::to_string(i) + ".err")), cases[i].Err) << cases[i].Script;
+        // Nothing holds the files once the child has ended, so they can go at once.
+        for (const char* kind : {".out", ".err"})
+        {
+            std::error_code error;
+            EXPECT_TRUE(fs::remove(File(std::to_string(i) + kind), error)) << error.message();
+        }
         children.erase(children.begin() + ended);
         caseOfChild.erase(caseOfChild.begin() + ended);
     }
@@ -83,17 +117,36 @@ TEST_F(ProcessTest, StartFailuresSayWhyAndLeaveNothingRunning)
     };
     const TCase cases[] = {
         {File("no-such-program"), File("a.out")},
-        {"/bin/sh", File("no/such/folder/a.out")},
+        {Shell(), File("no/such/folder/a.out")},
     };
     for (const TCase& c : cases)
     {
         Platform::TChildProcess child;
         std::string error;
         EXPECT_FALSE(
-            Platform::StartChild(c.Program, {"-c", "exit 0"}, c.Output, File("a.err"), child, error));
+            Platform::StartChild(c.Program, {ShellRuns, "exit 0"}, c.Output, File("a.err"), child, error));
         EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
     }
 }
+
+#ifdef _WIN32
+// The program's own path starts the program again, as a sweep starts its workers: here the test program,
+// asked only for its list of tests.
+TEST_F(ProcessTest, OwnProgramPathStartsThisProgram)
+{
+    Platform::TChildProcess child;
+    std::string error;
+    ASSERT_TRUE(Platform::StartChild(Platform::OwnProgramPath(),
+                                     {"--gtest_list_tests", "--gtest_filter=ProcessorCountTest.*"},
+                                     File("list.out"), File("list.err"), child, error))
+        << error;
+    int status = -1;
+    ASSERT_EQ(Platform::WaitForChild({child}, status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(Read(File("list.out")).find("ProcessorCountTest."), std::string::npos)
+        << Read(File("list.out"));
+}
+#endif
 
 TEST(ProcessorCountTest, AtLeastOne)
 {

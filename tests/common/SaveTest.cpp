@@ -1,14 +1,26 @@
 // Saves through the file layer on a real disk: links, special files, long names, killed saves, a full
 // disk, a read-only file system and a folder without write permission. Everything happens in a folder
-// of the test's own; the mounts happen in a private mount namespace of a child process.
+// of the test's own; the mounts happen in a private mount namespace of a child process. On Windows the
+// layer of its own is checked instead: UTF-8 paths with Cyrillic names, replacing, the path rule, and a
+// target that the system does not let go.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sstream>
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +28,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
@@ -34,6 +47,7 @@ std::string FileBytes(const fs::path& path)
     return content.str();
 }
 
+#ifndef _WIN32
 // Runs body in a child process and gives its exit status, or -1 when it did not end normally.
 int InChild(const std::function<int()>& body)
 {
@@ -45,6 +59,7 @@ int InChild(const std::function<int()>& body)
         return -1;
     return WEXITSTATUS(status);
 }
+#endif
 
 class SaveTest : public ::testing::Test
 {
@@ -53,7 +68,7 @@ class SaveTest : public ::testing::Test
     {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8Text(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -68,6 +83,7 @@ class SaveTest : public ::testing::Test
 using Names = std::vector<std::string>;
 } // namespace
 
+#ifndef _WIN32
 // A link keeps being a link, and its final target gets the new bytes, whether the link is relative,
 // absolute, a chain, or points at a file that does not exist yet.
 TEST_F(SaveTest, LinksAreWrittenThroughAndStayLinks)
@@ -285,6 +301,8 @@ TEST_F(SaveTest, FailedSavesGiveTheSystemsReason)
     EXPECT_EQ(status, Passed) << "step " << status << " failed";
 }
 
+#endif
+
 TEST_F(SaveTest, CheckOutputLeavesNothingAndNamesTheProblem)
 {
     struct Case
@@ -312,6 +330,7 @@ TEST_F(SaveTest, CheckOutputLeavesNothingAndNamesTheProblem)
     EXPECT_EQ(FileBytes(Folder / "existing.pat"), "kept");
 }
 
+#ifndef _WIN32
 // A replaced file keeps its permissions; a new one gets those of a plain create.
 TEST_F(SaveTest, ReplacedFileKeepsItsMode)
 {
@@ -330,3 +349,123 @@ TEST_F(SaveTest, ReplacedFileKeepsItsMode)
     ASSERT_EQ(::stat(In("fresh.cfg").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
+#endif
+
+#ifdef _WIN32
+// Cyrillic folder and file names go through the UTF-8 paths to the system's UTF-16 names, both ways.
+TEST_F(SaveTest, CyrillicNamesGoThroughUtf8Paths)
+{
+    const fs::path folder = Folder / u8"Выборки";
+    fs::create_directory(folder);
+    const std::string path = Utf8Text(folder / u8"обучение.pat");
+    ASSERT_EQ(CheckOutput(path), FileOk);
+    ASSERT_EQ(WriteTextFileAtomically(path, "first\r\nset"), FileOk);
+    EXPECT_EQ(FileBytes(folder / u8"обучение.pat"), "first\r\nset");
+    std::string text;
+    EXPECT_EQ(ReadTextFile(path, text), FileOk);
+    EXPECT_EQ(text, "first\r\nset");
+    EXPECT_EQ(Listing(folder), Names{Utf8Text(u8"обучение.pat")});
+}
+
+// An existing file is replaced by the new bytes, however much shorter they are, and no temporary stays.
+TEST_F(SaveTest, ReplacingLeavesOnlyTheNewBytes)
+{
+    const std::string path = In("net.img");
+    ASSERT_EQ(WriteTextFileAtomically(path, std::string(100000, 'o')), FileOk);
+    ASSERT_EQ(WriteTextFileAtomically(path, "new"), FileOk);
+    EXPECT_EQ(FileBytes(path), "new");
+    ASSERT_EQ(WriteTextFileAtomically(path, ""), FileOk);
+    EXPECT_EQ(FileBytes(path), "");
+    EXPECT_EQ(Listing(Folder), Names{"net.img"});
+}
+
+// A path of 259 characters saves, counted in characters and not in bytes (Cyrillic letters take two bytes
+// each in UTF-8); one character more is refused before the disk is touched. The path runs through folders
+// of 100 letters, since a file system under Wine takes no more than 255 bytes of UTF-8 per name.
+TEST_F(SaveTest, PathsOfUpTo259CharactersSave)
+{
+    struct Case
+    {
+        const char* name;
+        const char* letter; // one character, repeated to fill the path
+    };
+    const Case cases[] = {{"ascii", "a"}, {"cyrillic", "ж"}};
+    for (const Case& c : cases)
+    {
+        const auto repeated = [&](std::size_t count) {
+            std::string text;
+            for (std::size_t i = 0; i < count; ++i)
+                text += c.letter;
+            return text;
+        };
+        fs::path folder = Folder / c.name;
+        fs::create_directory(folder);
+        std::size_t characters = folder.wstring().size();
+        while (259 - characters > 1 + 100)
+        {
+            folder /= Utf8Path(repeated(100));
+            fs::create_directory(folder);
+            characters += 1 + 100;
+        }
+        const std::string name = repeated(259 - characters - 1);
+        const std::string path = Utf8Text(folder / Utf8Path(name));
+        ASSERT_EQ(fs::path(folder / Utf8Path(name)).wstring().size(), 259u) << c.name;
+        EXPECT_EQ(WriteTextFileAtomically(path, c.name), FileOk) << c.name;
+        EXPECT_EQ(FileBytes(folder / Utf8Path(name)), c.name) << c.name;
+        EXPECT_EQ(WriteTextFileAtomically(path + c.letter, "x"), FilePathTooLong) << c.name;
+        EXPECT_EQ(LastFileError().Problem, FileProblem::PathTooLong) << c.name;
+        EXPECT_EQ(CheckOutput(path + c.letter), FilePathTooLong) << c.name;
+        EXPECT_EQ(Listing(folder), Names{name}) << c.name;
+    }
+}
+
+namespace
+{
+// Wine's ReplaceFileW first moves the target aside to an empty "rfXXXX.tmp" that GetTempFileNameW makes
+// beside it, and when that move fails it leaves the empty file there. Windows makes no such file; under
+// Wine those are left out of a listing.
+Names WithoutWinesAsideFiles(Names names)
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    if (ntdll == nullptr || ::GetProcAddress(ntdll, "wine_get_version") == nullptr)
+        return names;
+    std::erase_if(names, [](const std::string& name) {
+        return name.size() >= 7 && name.size() <= 10 && name.starts_with("rf") && name.ends_with(".tmp");
+    });
+    return names;
+}
+} // namespace
+
+// A target that another program holds open without leave to delete it fails the save with the reason;
+// the old bytes stay and the temporary file is removed. Once let go, the file is replaced.
+TEST_F(SaveTest, AHeldTargetKeepsItsOldBytes)
+{
+    const std::string held = In("held.cfg");
+    ASSERT_EQ(WriteTextFileAtomically(held, "old"), FileOk);
+    const HANDLE holder = ::CreateFileW(Utf8Path(held).wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WriteTextFileAtomically(held, "new"), FileCannotOpen);
+    EXPECT_EQ(LastFileError().Problem, FileProblem::PermissionDenied);
+    EXPECT_EQ(FileBytes(Folder / "held.cfg"), "old");
+    EXPECT_EQ(WithoutWinesAsideFiles(Listing(Folder)), Names{"held.cfg"});
+    ::CloseHandle(holder);
+    EXPECT_EQ(WriteTextFileAtomically(held, "new"), FileOk);
+    EXPECT_EQ(FileBytes(Folder / "held.cfg"), "new");
+    EXPECT_EQ(WithoutWinesAsideFiles(Listing(Folder)), Names{"held.cfg"});
+}
+
+// Device names such as NUL, with any extension, name no file in any folder: saves and reads refuse them.
+TEST_F(SaveTest, DeviceNamesAreRefused)
+{
+    for (const char* name : {"NUL", "nul.cfg"})
+    {
+        EXPECT_EQ(WriteTextFileAtomically(In(name), "x"), FileCannotOpen) << name;
+        EXPECT_EQ(LastFileError().Problem, FileProblem::NotRegularFile) << name;
+        std::string text = "unchanged";
+        EXPECT_EQ(ReadTextFile(In(name), text), FileRefused) << name;
+        EXPECT_EQ(text, "unchanged") << name;
+    }
+    EXPECT_TRUE(fs::is_empty(Folder));
+}
+#endif

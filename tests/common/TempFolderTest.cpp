@@ -16,7 +16,11 @@ TEST(TempFolderTest, EachFolderIsNewEmptyAndPrivate)
     {
         EXPECT_TRUE(fs::is_directory(folder->Path()));
         EXPECT_TRUE(fs::is_empty(folder->Path()));
+#ifndef _WIN32
+        // Windows keeps who may enter in the folder's access list, which it inherits from the user's own
+        // temporary folder; the permission bits there only mirror the read-only attribute.
         EXPECT_EQ(fs::status(folder->Path()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     }
 }
 
@@ -39,6 +43,9 @@ TEST(TempFolderTest, RemovesEverythingBehindFoldersMadeReadOnly)
 
 TEST(TempFolderTest, LinksInsideAreRemovedNeverFollowed)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and Wine makes none";
+#endif
     TTempFolder outside;
     fs::create_directory(outside.Path() / "kept");
     outside.Write("kept/file", "keep");

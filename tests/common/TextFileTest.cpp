@@ -112,12 +112,12 @@ TEST(TextFileTest, PathLengthCountsCharacters)
 
 TEST_F(TempFolder, WriteReplacesTheFileAndLeavesNoTemporary)
 {
-    const fs::path folder = Folder / "Выборки";
+    const fs::path folder = Folder / u8"Выборки";
     fs::create_directories(folder);
-    const std::string path = (folder / "a.pat").string();
+    const std::string path = Utf8Text(folder / "a.pat");
     ASSERT_EQ(WriteTextFileAtomically(path, "old"), FileOk);
     ASSERT_EQ(WriteTextFileAtomically(path, "new\r\ntext"), FileOk);
-    EXPECT_EQ(FileBytes(path), "new\r\ntext");
+    EXPECT_EQ(FileBytes(Utf8Path(path)), "new\r\ntext");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     std::string text;
     EXPECT_EQ(ReadTextFile(path, text), FileOk);
@@ -132,7 +132,7 @@ TEST_F(TempFolder, FailedWritesKeepTheOldFile)
     EXPECT_EQ(WriteTextFileAtomically(Folder.string(), "x"),
               FileCannotOpen); // a folder where the file should be
     EXPECT_EQ(WriteTextFileAtomically((Folder / std::string(300, 'n')).string(), "x"), FilePathTooLong);
-    if (::geteuid() != 0) // root writes into read-only folders anyway
+    if (TTempFolder::ReadOnlyFoldersRefuseWrites())
     {
         fs::permissions(Folder, fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_EQ(WriteTextFileAtomically(path, "after"), FileCannotOpen);

@@ -145,6 +145,9 @@ TEST_F(NetFileTest, FileErrorsAreReported)
 
 TEST_F(NetFileTest, AFailedWriteKeepsTheOldFile)
 {
+    if (!TTempFolder::ReadOnlyFoldersRefuseWrites())
+        GTEST_SKIP() << "read-only folders do not refuse writes here (the super-user, or Windows, where the "
+                        "attribute only marks a folder for the shell)";
     TTempFolder dir;
     const std::string path = dir.Write("kept.img", ExampleFile);
     std::filesystem::permissions(dir.Path(),
@@ -152,8 +155,6 @@ TEST_F(NetFileTest, AFailedWriteKeepsTheOldFile)
     NetBP net{3, 2, 6};
     const int result = net.WriteToFile(path);
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the super-user writes into a read-only folder";
     EXPECT_EQ(result, FileCannotOpen);
     EXPECT_EQ(TTempFolder::Read(path), ExampleFile);
 }

@@ -6,25 +6,27 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 std::string THostileFileTest::Put(const std::string& name, const std::string& bytes) const
 {
-    const fs::path path = Folder / name;
+    const fs::path path = Folder / Utf8Path(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    return Utf8Text(path);
 }
 
 std::vector<std::string> THostileFileTest::Listing() const
 {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(Folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8Text(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -45,7 +47,7 @@ void THostileFileTest::ExpectFailedSavesKeepTheFile(const std::string& path,
 
 std::string FileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
@@ -56,6 +58,12 @@ std::string MegabyteOf(char c, std::string prefix)
     return prefix.append(1u << 20, c);
 }
 
+#ifdef _WIN32
+int RunWithFileSizeLimit(std::size_t, const std::function<int()>&)
+{
+    return -1;
+}
+#else
 int RunWithFileSizeLimit(std::size_t sizeLimit, const std::function<int()>& writer)
 {
     std::fflush(nullptr);
@@ -73,3 +81,4 @@ int RunWithFileSizeLimit(std::size_t sizeLimit, const std::function<int()>& writ
         return -1;
     return WEXITSTATUS(status);
 }
+#endif

@@ -31,7 +31,16 @@ std::string FileBytes(const std::string& path);
 // The text of prefix followed by a megabyte of one character, without a line end.
 std::string MegabyteOf(char c, std::string prefix = "");
 
+// A full disk is played by a file-size limit on the writer's process, which Windows does not have.
+#ifdef _WIN32
+constexpr bool FileSizeLimitsHold = false;
+#else
+constexpr bool FileSizeLimitsHold = true;
+#endif
+constexpr const char* NoFileSizeLimits =
+    "Windows holds no process to a file-size limit, so no full disk is played";
+
 // Runs a writer in a child process that may write at most sizeLimit bytes into any one file (with
 // SIGXFSZ ignored, so a longer write fails with EFBIG instead of ending the child). The result is the
-// writer's own result, or -1 when the child did not end normally.
+// writer's own result, or -1 when the child did not end normally or the limit does not hold here.
 int RunWithFileSizeLimit(std::size_t sizeLimit, const std::function<int()>& writer);

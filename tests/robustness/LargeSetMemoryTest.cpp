@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "AllocationWatch.h"
 #include "common/FileError.h"
@@ -56,6 +58,7 @@ class LargeSetMemoryTest : public ::testing::Test
 fs::path LargeSetMemoryTest::Folder;
 bool LargeSetMemoryTest::Ready = false;
 
+#ifndef _WIN32
 // The bytes of the address space this process has mapped now; unused under AddressSanitizer, which skips
 // the memory-limited child.
 [[maybe_unused]] std::size_t MappedBytes()
@@ -70,6 +73,7 @@ bool LargeSetMemoryTest::Ready = false;
     }
     return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 } // namespace
 
 TEST_F(LargeSetMemoryTest, ReadingStreamsTheFile)
@@ -94,6 +98,8 @@ TEST_F(LargeSetMemoryTest, TooLittleMemoryIsARefusal)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "Windows has no address-space limit for a process that Wine enforces";
 #else
     if (!AddressSpaceLimitsHold())
         GTEST_SKIP() << "this system does not hold a process to an address-space limit";

@@ -126,6 +126,8 @@ TEST_F(NetFileRobustnessTest, CraftedFilesAreRefusedAndKeepTheInstalledNetwork)
 // writer reports failure, the old file is intact byte for byte, and no temporary file is left beside it.
 TEST_F(NetFileRobustnessTest, FailedSaveKeepsTheOldFile)
 {
+    if (!FileSizeLimitsHold)
+        GTEST_SKIP() << NoFileSizeLimits;
     ASSERT_EQ(System.NewNet(1000), 0);
     const std::string bigText = System.GetNet()->Format();
     ASSERT_GT(bigText.size(), 100000u);

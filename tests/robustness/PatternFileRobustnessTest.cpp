@@ -75,6 +75,8 @@ TEST_F(PatternFileRobustnessTest, CraftedFilesAreRefusedAndChangeNothing)
 // the old file is intact byte for byte, and no temporary file is left beside it.
 TEST_F(PatternFileRobustnessTest, FailedSaveKeepsTheOldFile)
 {
+    if (!FileSizeLimitsHold)
+        GTEST_SKIP() << NoFileSizeLimits;
     SetRandomState(InitialRandomState);
     TLearnPattern big;
     big.Generate(20000);

@@ -50,7 +50,7 @@ TEST_F(SettingsFileRobustnessTest, CraftedFilesChangeNothingThatDoesNotMatch)
          Put("blanks.cfg", MegabyteOf(' ', "+Fx Mistake 3 ")),
          FileOk,
          {3, 8, 9}},
-        {"a NUL byte in the middle", Put("nul.cfg", withNul), FileOk, {10, 8, 9}},
+        {"a NUL byte in the middle", Put("nul-byte.cfg", withNul), FileOk, {10, 8, 9}},
         {"a number beyond 32 bits", Put("wide.cfg", "+Fx Mistake 4294967296\r\n+Fz Mistake 5"), FileOk,
          before},
         {"a folder", Folder.string(), FileRefused, before},
@@ -76,6 +76,8 @@ TEST_F(SettingsFileRobustnessTest, CraftedFilesChangeNothingThatDoesNotMatch)
 // with no temporary file left beside it.
 TEST_F(SettingsFileRobustnessTest, FailedSaveKeepsTheOldFile)
 {
+    if (!FileSizeLimitsHold)
+        GTEST_SKIP() << NoFileSizeLimits;
     const std::string old = "+Fx Mistake 1\r\n+Fz Mistake 2\r\n+My Mistake 3";
     const std::string path = Put("global.cfg", old);
     ExpectFailedSavesKeepTheFile(path, {0, 1, 20}, [&] {

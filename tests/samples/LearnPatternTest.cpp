@@ -267,7 +267,7 @@ TEST_F(PatternFileTest, FailedSaveKeepsTheOldFileAndTheName)
         EXPECT_EQ(LearnPattern.GetFileName(), kept);
         EXPECT_EQ(LearnPattern.Count(), 3u);
     }
-    if (::geteuid() != 0) // root writes into read-only folders anyway
+    if (TTempFolder::ReadOnlyFoldersRefuseWrites())
     {
         std::filesystem::permissions(Folder, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
@@ -283,7 +283,7 @@ TEST_F(PatternFileTest, FailedSaveKeepsTheOldFileAndTheName)
 
 TEST_F(PatternFileTest, CyrillicFolderWorks)
 {
-    std::filesystem::create_directory(Folder / "Выборки");
+    std::filesystem::create_directory(Folder / u8"Выборки");
     const std::string path = PathOf("Выборки/обучение.pat");
     Fill(LearnPattern, TwoSamples);
     ASSERT_EQ(LearnPattern.SaveToFile(path), FileOk);
@@ -299,10 +299,10 @@ TEST_F(PatternFileTest, PathsAreCountedInCharactersUpTo259)
     // Cyrillic letters take two bytes each; the limit counts characters, so a path of 259 of them
     // (over 400 bytes) fits and one more does not.
     std::filesystem::path folder = Folder;
-    std::size_t characters = Folder.string().size();
+    std::size_t characters = Utf8Text(Folder).size();
     while (characters + 1 + 7 + 1 + 10 <= 259)
     {
-        folder /= "Выборки";
+        folder /= u8"Выборки";
         characters += 1 + 7;
     }
     std::filesystem::create_directories(folder);
@@ -310,8 +310,8 @@ TEST_F(PatternFileTest, PathsAreCountedInCharactersUpTo259)
     std::string name;
     for (std::size_t i = 0; i < nameLength; ++i)
         name += "ж";
-    const std::string fits = (folder / (name + ".pat")).string();
-    const std::string tooLong = (folder / (name + "ж.pat")).string();
+    const std::string fits = Utf8Text(folder / Utf8Path(name + ".pat"));
+    const std::string tooLong = Utf8Text(folder / Utf8Path(name + "ж.pat"));
 
     Fill(LearnPattern, TwoSamples);
     EXPECT_EQ(LearnPattern.SaveToFile(tooLong), FilePathTooLong);

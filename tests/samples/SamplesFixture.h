@@ -31,12 +31,12 @@ class SamplesFixture : public ::testing::Test
 
     std::string PathOf(const std::string& name) const
     {
-        return (Folder / name).string();
+        return Utf8Text(Folder / Utf8Path(name));
     }
 
     static std::string FileBytes(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(Utf8Path(path), std::ios::binary);
         std::stringstream content;
         content << in.rdbuf();
         return content.str();
@@ -44,7 +44,7 @@ class SamplesFixture : public ::testing::Test
 
     static void WriteBytes(const std::string& path, const std::string& bytes)
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
         out << bytes;
     }
 

@@ -127,7 +127,7 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndTheName)
     EXPECT_EQ(SensorErrors.SaveToFile(PathOf("folder.cfg")), FileCannotOpen);
     EXPECT_EQ(SensorErrors.SaveToFile(PathOf("none/x.cfg")), FileCannotOpen);
     EXPECT_EQ(SensorErrors.SaveToFile(PathOf(std::string(300, 'c'))), FilePathTooLong);
-    if (::geteuid() != 0) // root writes into read-only folders anyway
+    if (TTempFolder::ReadOnlyFoldersRefuseWrites())
     {
         std::filesystem::permissions(Folder, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
@@ -143,7 +143,7 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndTheName)
 
 TEST_F(SettingsFileTest, CyrillicFolderWorks)
 {
-    std::filesystem::create_directory(Folder / "Настройки");
+    std::filesystem::create_directory(Folder / u8"Настройки");
     const std::string path = PathOf("Настройки/датчик.cfg");
     SensorErrors.SetMistakes(10, 5, 0);
     ASSERT_EQ(SensorErrors.SaveToFile(path), FileOk);
