@@ -13,6 +13,7 @@
 #include "GlemVersion.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/platform/ProgramStart.h"
 
 namespace
 {
@@ -373,9 +374,10 @@ int main(int argc, char** argv)
     for (const TAddCommand add : Commands)
         add(app, chosen);
 
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(WithZeroBeforePoint(argv[i]));
+    Platform::WriteStandardStreamsAsBytes();
+    std::vector<std::string> args = Platform::Utf8Arguments(argc, argv);
+    for (std::string& arg : args)
+        arg = WithZeroBeforePoint(arg);
     if (!args.empty() && args[0][0] != '-')
     {
         if (const int result = CheckCommandName(app, args[0]); result != ExitOk)

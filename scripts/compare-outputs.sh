@@ -2,17 +2,10 @@
 # Runs the same glem-cli command lines with two builds and compares what they print, their exit status
 # and every file they write, byte for byte. Each build works in a folder of its own and reads the files
 # it made itself, so a difference anywhere shows up in every later step as well.
-#   scripts/compare-outputs.sh [--console-crlf] REFERENCE... -- OTHER...
-# With --console-crlf the other build is a Windows one, whose console text ends its lines with CR LF:
-# what it prints is compared after each CR LF becomes LF; the files it writes are still compared as they are.
+#   scripts/compare-outputs.sh REFERENCE... -- OTHER...
 # e.g. scripts/compare-outputs.sh build/release/cli/glem-cli -- qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/cli/glem-cli
 # Prints one line per difference and a closing count; exits 1 when anything differs.
 set -euo pipefail
-console_crlf=0
-if [ "${1:-}" = --console-crlf ]; then
-  console_crlf=1
-  shift
-fi
 reference=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
   reference+=("$1")
@@ -68,9 +61,6 @@ check() {
     (cd "$work/$side" && "${program[@]}" "$@" >"$work/$side.out" 2>"$work/$side.err") || status=$?
     echo "$status" >"$work/$side.status"
   done
-  if [ "$console_crlf" -eq 1 ]; then
-    sed -i 's/\r$//' "$work/other.out"
-  fi
   same "$work/reference.status" "$work/other.status" "exit status of: glem-cli $*"
   same "$work/reference.out" "$work/other.out" "output of: glem-cli $*"
   local file
@@ -104,6 +94,13 @@ check -- classify finished.img -0.25 0.9 -0.4
 check -- info trained.img
 check -- info noisy.pat
 check -- generate 5 -o bad.pat --errors 10,abc,3
+# A file written to standard output keeps its CR LF as they are.
+check -- generate 40 --errors 5,5,5 -o -
+# Names in Cyrillic letters, in arguments and in the files' own names.
+check выборка.pat -- generate 200 --errors 10,5,3 -o выборка.pat
+check сеть.img -- train выборка.pat --hidden 8 -o сеть.img --max-passes 3
+check -- evaluate сеть.img выборка.pat
+check выборка.csv -- export выборка.pat -o выборка.csv
 
 echo "$identical identical, $different different"
 [ "$different" -eq 0 ]

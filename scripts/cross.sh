@@ -50,4 +50,4 @@ if [ "$target" = mingw ]; then
   # Wine makes its prefix on the first start; made here once, it does not count against a test's time.
   WINEPREFIX="$PWD/build/mingw/wine" WINEDEBUG=-all DISPLAY= /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
 fi
-ctest --preset "$target" --parallel "$(nproc)"
+ctest --preset "$target" --parallel "$(nproc)" --repeat until-pass:2

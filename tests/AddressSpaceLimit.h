@@ -22,7 +22,10 @@ inline bool AddressSpaceLimitsHold()
             const rlimit limit{std::size_t(64) << 20, RLIM_INFINITY};
             if (::setrlimit(RLIMIT_AS, &limit) != 0)
                 ::_exit(1);
-            void* const taken = std::malloc(std::size_t(1) << 30);
+            // Called through a volatile pointer, so that the compiler cannot drop an allocation whose
+            // memory is never used and take it as granted.
+            void* (*volatile allocate)(std::size_t) = std::malloc;
+            void* const taken = allocate(std::size_t(1) << 30);
             ::_exit(taken == nullptr ? 0 : 1);
         }
         int status = 0;

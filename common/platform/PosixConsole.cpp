@@ -1,4 +1,5 @@
 #include "common/platform/Interrupt.h"
+#include "common/platform/ProgramStart.h"
 #include "common/platform/Terminal.h"
 
 #include <signal.h>
@@ -90,4 +91,18 @@ void SetPendingTemporary(const char* path)
 bool Platform::StandardErrorIsTerminal()
 {
     return isatty(STDERR_FILENO) != 0;
+}
+
+std::vector<std::string> Platform::Utf8Arguments(int argc, char** argv)
+{
+    // POSIX systems pass the bytes of each argument as they were given, which names files as they are.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+void Platform::WriteStandardStreamsAsBytes()
+{
+    // Standard streams carry bytes unchanged here already.
 }

@@ -23,7 +23,8 @@ namespace
 // Symbolic links followed at most, as the system's own limit for a path.
 constexpr int MaxLinks = 40;
 
-// Temporary files of a save that could not use an unnamed file are called ".glem-<pid>-<number>.tmp":
+// Temporary files of a save that could not use an unnamed file, and unnamed ones for the instant of their
+// rename, are called ".glem-<pid>-<number>.tmp":
 // short, so that they fit beside a target of any legal name length, and recognisable, so that the next
 // save into that folder removes those whose process has ended.
 constexpr std::string_view TemporaryPrefix = ".glem-";

@@ -1,7 +1,14 @@
 #include "common/platform/Interrupt.h"
+#include "common/platform/ProgramStart.h"
 #include "common/platform/Terminal.h"
 
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
 
 #include <cstring>
 
@@ -103,4 +110,39 @@ bool Platform::StandardErrorIsTerminal()
     if (error == INVALID_HANDLE_VALUE || GetConsoleMode(error, &mode) == 0)
         return false;
     return SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+std::vector<std::string> Platform::Utf8Arguments(int argc, char** argv)
+{
+    int count = 0;
+    wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    if (wide == nullptr || count != argc)
+    {
+        // The wide command line cannot be read, or splits another way: argv is all there is.
+        if (wide != nullptr)
+            LocalFree(wide);
+        for (int i = 1; i < argc; ++i)
+            arguments.emplace_back(argv[i]);
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i)
+    {
+        const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
+        if (length > 0)
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), length, nullptr, nullptr);
+        text.pop_back(); // the converted terminating zero
+        arguments.push_back(std::move(text));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+void Platform::WriteStandardStreamsAsBytes()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }

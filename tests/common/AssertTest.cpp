@@ -4,8 +4,9 @@
 
 namespace
 {
-// Counts how often the checked condition is evaluated.
-bool Holds(int& evaluations, bool value)
+// Counts how often the checked condition is evaluated. A release build only names it in an unevaluated
+// operand, where clang would call it unneeded.
+[[maybe_unused]] bool Holds(int& evaluations, bool value)
 {
     ++evaluations;
     return value;

@@ -195,7 +195,9 @@ TEST_F(SaveTest, NamesOfTheLongestLegalLengthSave)
     EXPECT_EQ(Listing(Folder), (Names{ascii, cyrillic}));
 }
 
-// A save killed at any moment leaves the old or the new file whole, and no temporary file.
+// A save killed at any moment leaves the old or the new file whole. The unnamed file has a short name
+// for the instant of its rename; a kill in that instant leaves it, under the killed process's id, and the
+// next save into the folder removes it.
 TEST_F(SaveTest, KilledSavesLeaveNoTemporary)
 {
     const std::string path = In("big.pat");
@@ -215,9 +217,18 @@ TEST_F(SaveTest, KilledSavesLeaveNoTemporary)
         ::usleep(static_cast<useconds_t>(1000 + (round * 7919) % 30000));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        ASSERT_EQ(Listing(Folder), Names{"big.pat"}) << "round " << round;
         const auto size = fs::file_size(path);
         ASSERT_TRUE(size == oldText.size() || size == newText.size()) << size;
+        Names names = Listing(Folder);
+        if (names.size() == 2)
+        {
+            // Caught between naming and renaming.
+            const std::string prefix = ".glem-" + std::to_string(child) + "-";
+            EXPECT_EQ(names[0].rfind(prefix, 0), 0u) << names[0] << ", round " << round;
+            ASSERT_EQ(WriteTextFileAtomically(path, oldText), FileOk);
+            names = Listing(Folder);
+        }
+        ASSERT_EQ(names, Names{"big.pat"}) << "round " << round;
     }
 }
 
