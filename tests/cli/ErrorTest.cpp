@@ -22,7 +22,7 @@ struct TErrorCase
 // A name that is no regular file: a FIFO that the fixture makes, or on Windows a device name, which names
 // the null device in any folder.
 #ifdef _WIN32
-const std::string SpecialFile = "nul.pat";
+const std::string SpecialFile = "nul";
 #else
 const std::string SpecialFile = "pipe";
 #endif
