@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
 #include "common/TextFile.h"
+#include "common/platform/Process.h"
 #include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -464,6 +466,30 @@ TEST_F(SaveTest, AHeldTargetKeepsItsOldBytes)
     EXPECT_EQ(WriteTextFileAtomically(held, "new"), FileOk);
     EXPECT_EQ(FileBytes(Folder / "held.cfg"), "new");
     EXPECT_EQ(WithoutWinesAsideFiles(Listing(Folder)), Names{"held.cfg"});
+}
+
+// A temporary that an earlier save left under its short name, because its process was ended before the
+// rename, is removed by the next save into the folder once that process has ended; a running save's stays.
+TEST_F(SaveTest, NextSaveRemovesTemporariesOfEndedProcesses)
+{
+    const char* const comSpec = std::getenv("ComSpec");
+    Platform::TChildProcess child;
+    std::string error;
+    ASSERT_TRUE(Platform::StartChild(comSpec != nullptr ? comSpec : "C:\\windows\\system32\\cmd.exe",
+                                     {"/c", "exit 0"}, In("child.out"), In("child.err"), child, error))
+        << error;
+    const DWORD ended = ::GetProcessId(reinterpret_cast<HANDLE>(child.Id));
+    int status = -1;
+    ASSERT_EQ(Platform::WaitForChild({child}, status), 0);
+    fs::remove(Folder / "child.out");
+    fs::remove(Folder / "child.err");
+    const std::string stale = ".glem-" + std::to_string(ended) + "-1.tmp";
+    const std::string running = ".glem-" + std::to_string(::GetCurrentProcessId()) + "-1.tmp";
+    std::ofstream(Folder / stale) << "left by an ended save";
+    std::ofstream(Folder / running) << "a save in progress";
+    std::ofstream(Folder / "user.tmp") << "not ours";
+    ASSERT_EQ(WriteTextFileAtomically(In("a.cfg"), "x"), FileOk);
+    EXPECT_EQ(Listing(Folder), (Names{running, "a.cfg", "user.tmp"}));
 }
 
 // Device names such as NUL, with any extension, name no file in any folder: saves and reads refuse them.
