@@ -1,6 +1,8 @@
 #include "net/Kernels.h"
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "common/Assert.h"
 #include "net/Activation.h"
@@ -220,6 +222,81 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
     }
 }
 
+// Lane I of v in each of the 8 lanes of a vector, taken within the registers.
+template <int I, typename V> GLEM_INLINE VF LaneOf(const V& v)
+{
+    return __builtin_shufflevector(v, v, I, I, I, I, I, I, I, I);
+}
+
+// The second layer's sums over the outputs of one block of the first layer, doubled in y2: each lane
+// I below available adds its product in lane order, as Forward does over the block's inputs.
+template <typename V, int... I>
+GLEM_INLINE void SmallLayerChain(const V& y2, const float* __restrict w2, std::uint32_t available, VF& acc2,
+                                 std::integer_sequence<int, I...>)
+{
+    ((I < static_cast<int>(available) ? void(acc2 = acc2 + LaneOf<I>(y2) * (2.0f * Load(w2 + I * 8)))
+                                      : void()),
+     ...);
+}
+
+// One block of V's width of ForwardTanhSmall's first layer, from neuron jb on: its sums and outputs
+// stored, and the outputs doubled returned.
+template <typename V>
+GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount, const float* __restrict w1,
+                             std::uint32_t stride1, std::uint32_t jb, float* __restrict sums1,
+                             float* __restrict out1)
+{
+    V acc{};
+    for (std::uint32_t k = 0; k < inputCount; ++k)
+    {
+        const float x2 = 2.0f * x[k];
+        acc = acc + x2 * (2.0f * LoadAs<V>(w1 + std::size_t(k) * stride1 + jb));
+    }
+    const V sums = 0.5f * acc;
+    StoreAs(sums1 + jb, sums);
+    const V y = TanhV<V>(sums);
+    StoreAs(out1 + jb, y);
+    return 2.0f * y;
+}
+
+// The second layer's sums over one block of the first layer's doubled outputs y2, from neuron jb on.
+// The outputs come straight from the registers: a read of one float out of a wider store that has not
+// reached the cache yet would wait for it.
+template <typename V>
+GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t count1,
+                                 const float* __restrict w2, VF& acc2)
+{
+    if (jb < count1)
+        SmallLayerChain(y2, w2 + std::size_t(jb) * 8, count1 - jb, acc2,
+                        std::make_integer_sequence<int, int(sizeof(V) / sizeof(float))>());
+}
+
+// The chain of the second layer's additions waits on each block's tanh, so each block's tanh is
+// written before the chain of the block before it: the processor works on both at once.
+template <typename V>
+GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std::uint32_t inputCount,
+                                                 const float* __restrict w1, std::uint32_t stride1,
+                                                 std::uint32_t count1, const float* __restrict w2,
+                                                 float* __restrict sums1, float* __restrict out1, VF& acc2)
+{
+    constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
+    if (stride1 < 2 * Lanes)
+        return 0;
+    V first = TanhLayerBlock<V>(x, inputCount, w1, stride1, 0, sums1, out1);
+    V second = TanhLayerBlock<V>(x, inputCount, w1, stride1, Lanes, sums1, out1);
+    std::uint32_t jb = 2 * Lanes;
+    for (; jb + Lanes <= stride1; jb += Lanes)
+    {
+        const V next = TanhLayerBlock<V>(x, inputCount, w1, stride1, jb, sums1, out1);
+        SmallLayerBlock(first, jb - 2 * Lanes, count1, w2, acc2);
+        first = second;
+        second = next;
+    }
+    SmallLayerBlock(first, jb - 2 * Lanes, count1, w2, acc2);
+    SmallLayerBlock(second, jb - Lanes, count1, w2, acc2);
+    return jb;
+}
+
 template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
@@ -231,6 +308,35 @@ template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, s
         StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
     for (; i < count; i += 8)
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
+}
+
+// Block is the vector of the blocks, or void where the layers go one after the other: each on its own
+// already keeps that path's pipes full.
+template <typename Block, bool Sixteen>
+GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
+                                      const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
+                                      const float* __restrict w2, float* __restrict sums1,
+                                      float* __restrict out1, float* __restrict sums2)
+{
+    GLEM_ASSERT(stride1 % 8 == 0 && count1 <= stride1,
+                "the forward pass of a tanh layer and a small layer needs a row length that is a multiple of "
+                "8 and covers its neurons");
+    if constexpr (std::is_void_v<Block>)
+    {
+        ForwardBody(x, inputCount, w1, stride1, sums1);
+        TanhBody<Sixteen>(sums1, out1, stride1);
+        ForwardBody(out1, count1, w2, 8, sums2);
+    }
+    else
+    {
+        VF acc2{};
+        std::uint32_t jb =
+            ForwardTanhSmallBlocks<Block>(x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
+        for (; jb < stride1; jb += 8)
+            SmallLayerBlock(TanhLayerBlock<VF>(x, inputCount, w1, stride1, jb, sums1, out1), jb, count1, w2,
+                            acc2);
+        Store(sums2, 0.5f * acc2);
+    }
 }
 
 // One chunk of V's width of BackSums, from column jb on.
@@ -524,7 +630,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     return stride;
 }
 
-#define GLEM_KERNEL_SET(Suffix, Target, Wide, Sixteen)                                                       \
+#define GLEM_KERNEL_SET(Suffix, Target, Wide, Sixteen, Fused)                                                \
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
     {                                                                                                        \
@@ -535,6 +641,12 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                              const float* w2, std::uint32_t n2, float* scratch, float* out)  \
     {                                                                                                        \
         ForwardRowsTanhSmallBody<Wide>(x, rows, n, w1, s1, n1, w2, n2, scratch, out);                        \
+    }                                                                                                        \
+    Target void ForwardTanhSmall##Suffix(const float* x, std::uint32_t n, const float* w1, std::uint32_t s1, \
+                                         std::uint32_t n1, const float* w2, float* sums1, float* out1,       \
+                                         float* sums2)                                                       \
+    {                                                                                                        \
+        ForwardTanhSmallBody<Fused, Sixteen>(x, n, w1, s1, n1, w2, sums1, out1, sums2);                      \
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
@@ -576,6 +688,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     const KernelTable Kernels##Suffix = {                                                                    \
         .Forward = Forward##Suffix,                                                                          \
         .ForwardRowsTanhSmall = ForwardRowsTanhSmall##Suffix,                                                \
+        .ForwardTanhSmall = ForwardTanhSmall##Suffix,                                                        \
         .Tanh = Tanh##Suffix,                                                                                \
         .BackSums = BackSums##Suffix,                                                                        \
         .SmallBack = SmallBack##Suffix,                                                                      \
@@ -586,14 +699,14 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .FirstAbove = FirstAbove##Suffix,                                                                    \
     };
 
-GLEM_KERNEL_SET(Plain, , false, false)
+GLEM_KERNEL_SET(Plain, , false, false, VF)
 #if defined(__x86_64__)
-GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true)
+GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true, void)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
-GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true, true)
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true, true, void)
 #else
 GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true,
-                true)
+                true, void)
 #endif
 
 bool Supports(KernelPath path)

@@ -55,6 +55,12 @@ struct KernelTable
     void (*ForwardRowsTanhSmall)(const float* x, std::size_t rowCount, std::uint32_t inputCount,
                                  const float* w1, std::uint32_t stride1, std::uint32_t count1,
                                  const float* w2, std::uint32_t count2, float* scratch, float* out);
+    // A tanh layer and a following layer of at most 8 neurons kept input-major, on one row of inputs,
+    // bit for bit as Forward and Tanh give them layer by layer: sums1 and out1 (stride1 values) receive
+    // the first layer's sums and outputs, sums2 (8 values) the second layer's sums over out1[k] for
+    // k < count1 (its weights w2, count1 rows of 8).
+    void (*ForwardTanhSmall)(const float* x, std::uint32_t inputCount, const float* w1, std::uint32_t stride1,
+                             std::uint32_t count1, const float* w2, float* sums1, float* out1, float* sums2);
     // out[i] = TanhFloat(in[i]) for i < count (count a multiple of 8).
     void (*Tanh)(const float* in, float* out, std::size_t count);
     // s[j] = sum over k of nextDeltas[k] * nextWeights[k * rowStride + j], k in order, for j < rowStride;

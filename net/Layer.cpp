@@ -103,6 +103,22 @@ void LayerBP::Compute()
         kernels.Forward(Inputs, InputCount, Weights.Get(), Stride, Sums.Get());
     else
         std::memset(Sums.Get(), 0, Stride * sizeof(float)); // unlinked inputs contribute nothing
+    ComputeOutputs();
+}
+
+bool LayerBP::ComputeWithNext(LayerBP& next)
+{
+    if (!FeedsSmallTanhLayer(next))
+        return false;
+    Kernels().ForwardTanhSmall(Inputs, InputCount, Weights.Get(), Stride, NeuronCount, next.Weights.Get(),
+                               Sums.Get(), Outputs.Get(), next.Sums.Get());
+    next.ComputeOutputs();
+    return true;
+}
+
+void LayerBP::ComputeOutputs()
+{
+    const KernelTable& kernels = Kernels();
     if (ActivationKind == 1)
         kernels.Tanh(Sums.Get(), Outputs.Get(), Stride);
     else

@@ -32,6 +32,9 @@ class LayerBP : public LayerFF
     LayerBP& operator=(const LayerBP&) = delete;
 
     void Compute(); // every neuron's Sum from Inputs, then its Output, index order
+    // Compute of this layer and then of next, in one pass that overlaps the two; false, with nothing
+    // computed, unless this is a linked tanh layer that feeds next, a small input-major layer.
+    bool ComputeWithNext(LayerBP& next);
     // For rowCount rows of inputs (x[r * InputCount + k] input k of row r), next's outputs after Compute
     // of this layer and of next on each row, in out[r * 8 + p] for p < 8; neither layer's values change.
     // False, with nothing computed, unless this is a linked tanh layer that feeds next, a small
@@ -111,7 +114,8 @@ class LayerBP : public LayerFF
     const float* Inputs = nullptr; // none; the previous layer's outputs, linked by NetBP::Connect
 
   private:
-    bool FeedsSmallTanhLayer(const LayerBP& next) const; // the shape that ComputeRowsWithNext needs
+    bool FeedsSmallTanhLayer(const LayerBP& next) const; // the shape that the passes WithNext need
+    void ComputeOutputs();                               // every neuron's Output from its Sum
     void ScaleDeltas();                                  // ScaledDeltas from Deltas and Momentum
     void RefreshInputMajorWeights();                     // the forward copy of a neuron-major layer's weights
 

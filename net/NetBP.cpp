@@ -85,8 +85,15 @@ void NetBP::SetInput(const float* values)
 void NetBP::Compute()
 {
     for (std::uint32_t i = 1; i < LayerCount; ++i)
-        if (Layers[i] != nullptr)
+    {
+        if (Layers[i] == nullptr)
+            continue;
+        // A tanh layer that feeds a small last layer is computed together with it.
+        if (i + 1 < LayerCount && Layers[i + 1] != nullptr && Layers[i]->ComputeWithNext(*Layers[i + 1]))
+            ++i;
+        else
             Layers[i]->Compute();
+    }
 }
 
 void NetBP::ComputeDeltas(const float* targets)

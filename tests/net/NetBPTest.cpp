@@ -205,9 +205,16 @@ struct TTrainingCase
 TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
 {
     const TTrainingCase cases[] = {
-        {{3, 1000, 6}, 1, 0.01f, 0.0f, 3000}, {{3, 40, 21, 6}, 1, 0.05f, 0.5f, 400},
-        {{3, 17, 6}, 0, 0.1f, 0.25f, 300},    {{3, 17, 6}, 2, 0.1f, 0.0f, 100},
-        {{3, 17, 6}, 3, 0.1f, 0.0f, 300},     {{2, 5, 7}, 9, 0.1f, 0.0f, 20},
+        {{3, 1000, 6}, 1, 0.01f, 0.0f, 3000},
+        {{3, 40, 21, 6}, 1, 0.05f, 0.5f, 400},
+        {{3, 17, 6}, 0, 0.1f, 0.25f, 300},
+        {{3, 17, 6}, 2, 0.1f, 0.0f, 100},
+        {{3, 17, 6}, 3, 0.1f, 0.0f, 300},
+        {{2, 5, 7}, 9, 0.1f, 0.0f, 20},
+        // Hidden layers whose neurons end inside a block of 16 or of 8, with padding after the last.
+        {{3, 17, 6}, 1, 0.1f, 0.0f, 300},
+        {{3, 5, 6}, 1, 0.1f, 0.0f, 300},
+        {{3, 40, 8}, 1, 0.05f, 0.0f, 300},
     };
     KernelPath paths[3];
     const int pathCount = SupportedKernelPaths(paths);
