@@ -47,7 +47,15 @@ fi
 cmake --build --preset "$target"
 
 if [ "$target" = mingw ]; then
+  export WINEPREFIX="$PWD/build/mingw/wine" WINEDEBUG=-all DISPLAY=
+  # One Wine server with Wine's own services for the whole run, stopped on every way out: each test program
+  # then starts in a fraction of a second instead of starting and stopping them itself (4 s), and no server
+  # that a test started holds that test's output open after the test has ended. (A server that runs already
+  # for this prefix is used as it is.)
+  mkdir -p "$WINEPREFIX"
+  /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
+  trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
   # Wine makes its prefix on the first start; made here once, it does not count against a test's time.
-  WINEPREFIX="$PWD/build/mingw/wine" WINEDEBUG=-all DISPLAY= /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+  /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
 ctest --preset "$target" --parallel "$(nproc)" --repeat until-pass:2
