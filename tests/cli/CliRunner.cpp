@@ -1,6 +1,14 @@
 #include "tests/cli/CliRunner.h"
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include "common/platform/Process.h"
 #else
 #include <fcntl.h>
@@ -22,17 +30,18 @@ namespace
 #ifdef _WIN32
 // glem-cli started as the program starts its own children: standard input from NUL, output and errors
 // into files, arguments passed as UTF-16 and quoted as the C runtime splits them. The child takes the
-// test program's working folder at its start, so the test program stands in folder meanwhile. No signal
-// reaches it here (see CliTakesSignals).
+// test program's working folder at its start, so the test program stands in folder meanwhile. Of the
+// signals only a kill reaches it, as TerminateProcess (see CliTakesStopRequests).
 TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
               const std::vector<TTimedSignal>& signals, const std::string& stdoutPath)
 {
     TCliRun run;
-    if (!signals.empty())
-    {
-        ADD_FAILURE() << "no signal can be sent to glem-cli here";
-        return run;
-    }
+    for (const TTimedSignal& signal : signals)
+        if (!signal.Action && signal.Signal != SIGKILL)
+        {
+            ADD_FAILURE() << "signal " << signal.Signal << " cannot be sent to glem-cli here";
+            return run;
+        }
     // Made absolute once, in the build folder where the test program starts.
     static const std::string program = std::filesystem::absolute(GLEM_CLI_PATH).string();
     const std::string outPath = stdoutPath.empty() ? folder + "/.stdout" : stdoutPath;
@@ -49,6 +58,19 @@ TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
     {
         ADD_FAILURE() << error;
         return run;
+    }
+    const HANDLE process = reinterpret_cast<HANDLE>(child.Id);
+    bool ended = false;
+    for (const TTimedSignal& signal : signals)
+    {
+        // Waits for the signal's time, or for the end of the child, whichever comes first.
+        const double left = signal.AfterSeconds - std::chrono::duration<double>(Clock::now() - start).count();
+        ended = ended || ::WaitForSingleObject(process, left > 0.0 ? static_cast<DWORD>(left * 1000.0) : 0) ==
+                             WAIT_OBJECT_0;
+        if (!ended && signal.Action)
+            signal.Action();
+        else if (!ended)
+            ::TerminateProcess(process, 128 + SIGKILL);
     }
     int status = -1;
     if (Platform::WaitForChild({child}, status) != 0)

@@ -22,17 +22,21 @@ constexpr const char* NoWorkersUnderEmulation =
 #ifdef _WIN32
 // glem-cli takes Ctrl-C and Ctrl-Break through its console handler, but under Wine no test can send them:
 // GenerateConsoleCtrlEvent fails for a test program that runs without a console, and with a console of its
-// own made by AllocConsole it fails too. A killed run would be TerminateProcess, which is no signal either.
-constexpr bool CliTakesSignals = false;
-// The signal numbers that the tests name and Windows' C library leaves out; none is ever sent there.
+// own made by AllocConsole it fails too. A kill is TerminateProcess, which ends glem-cli with the status
+// that a POSIX system reports for SIGKILL, the one signal that Windows' C library leaves out.
+constexpr bool CliTakesStopRequests = false;
 #ifndef SIGKILL
 #define SIGKILL 9
 #endif
+// Windows has no unnamed files: a save killed before its rename leaves its temporary file under a short
+// name beside the target, which the next save into that folder removes.
+constexpr bool KilledSavesLeaveNothing = false;
 #else
-constexpr bool CliTakesSignals = true;
+constexpr bool CliTakesStopRequests = true;
+constexpr bool KilledSavesLeaveNothing = true;
 #endif
-constexpr const char* NoSignalsHere = "no Ctrl-C, Ctrl-Break or kill reaches glem-cli here: Wine's "
-                                      "GenerateConsoleCtrlEvent fails without a console";
+constexpr const char* NoStopRequestsHere =
+    "no Ctrl-C or Ctrl-Break reaches glem-cli here: Wine's GenerateConsoleCtrlEvent fails without a console";
 
 // A device whose every write fails for want of space, for standard output that cannot be written.
 #ifdef _WIN32

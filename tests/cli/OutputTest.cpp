@@ -104,8 +104,8 @@ TEST_F(OutputTest, FailedFinalSaveKeepsTheNetworkUnderAnotherName)
 
 TEST_F(OutputTest, FolderThatVanishesDuringTrainingGetsTheNetworkBesideTheWorkingFolder)
 {
-    if (!CliTakesSignals)
-        GTEST_SKIP() << NoSignalsHere;
+    if (!CliTakesStopRequests)
+        GTEST_SKIP() << NoStopRequestsHere;
     ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
     std::filesystem::create_directory(Path("out"));
     const TCliRun run = RunCliWithSignals(

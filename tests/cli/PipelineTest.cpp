@@ -265,8 +265,8 @@ TEST_F(PipelineTest, InfoDescribesEachKindOfFile)
 
 TEST_F(PipelineTest, InterruptedTrainingSavesTheNetwork)
 {
-    if (!CliTakesSignals)
-        GTEST_SKIP() << NoSignalsHere;
+    if (!CliTakesStopRequests)
+        GTEST_SKIP() << NoStopRequestsHere;
     ASSERT_EQ(Run({"generate", "200", "-o", "set.pat"}).Status, 0);
     // Two thousand million warm-up steps: only the interruption ends this run.
     const TCliRun run =

@@ -94,8 +94,8 @@ const std::vector<std::string> LongPass = {"train", "long.pat", "--hidden", "200
 
 TEST_F(TrainingTest, CtrlCStopsWithinAPassAndSaves)
 {
-    if (!CliTakesSignals)
-        GTEST_SKIP() << NoSignalsHere;
+    if (!CliTakesStopRequests)
+        GTEST_SKIP() << NoStopRequestsHere;
     ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
     const TCliRun run = RunCliWithSignals(Folder, LongPass, {{1.0, SIGINT}});
     EXPECT_EQ(run.Status, 130) << run.Err;
@@ -118,8 +118,8 @@ TEST_F(TrainingTest, CtrlCStopsWithinAPassAndSaves)
 
 TEST_F(TrainingTest, SecondRequestQuitsAtOnceWithoutSaving)
 {
-    if (!CliTakesSignals)
-        GTEST_SKIP() << NoSignalsHere;
+    if (!CliTakesStopRequests)
+        GTEST_SKIP() << NoStopRequestsHere;
     ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
     const struct
     {
@@ -181,19 +181,26 @@ TEST_F(TrainingTest, LowMemoryIsRefusedWithItsReason)
 
 TEST_F(TrainingTest, SaveEndedBySignalLeavesNoTemporaryFile)
 {
-    if (!CliTakesSignals)
-        GTEST_SKIP() << NoSignalsHere;
     ASSERT_EQ(Run({"generate", "300000", "-o", "reference.pat"}).Status, 0);
     const std::string reference = ReadFile(Path("reference.pat"));
+    std::vector<int> kinds = {SIGKILL};
+    if (CliTakesStopRequests)
+        kinds.insert(kinds.end(), {SIGINT, SIGTERM});
     // Signals from the start of the work to past the end of the save, in both of their kinds.
-    for (const int signal : {SIGKILL, SIGINT, SIGTERM})
+    for (const int signal : kinds)
         for (int step = 0; step < 8; ++step)
         {
             const double after = 0.02 + 0.06 * step;
             SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(after) + " s");
             const TCliRun run =
                 RunCliWithSignals(Folder, {"generate", "300000", "-o", "set.pat"}, {{after, signal}});
-            const std::vector<std::string> names = FolderNames();
+            std::vector<std::string> names = FolderNames();
+            if (!KilledSavesLeaveNothing && signal == SIGKILL)
+            {
+                std::erase_if(names, [](const std::string& name) {
+                    return name.starts_with(".glem-") && name.ends_with(".tmp");
+                });
+            }
             if (FileExists(Path("set.pat")))
             {
                 EXPECT_EQ(names, (std::vector<std::string>{"reference.pat", "set.pat"}));
@@ -208,5 +215,8 @@ TEST_F(TrainingTest, SaveEndedBySignalLeavesNoTemporaryFile)
                     << run.Status << " " << run.Err;
             }
         }
+    // The next save into the folder removes whatever temporary a killed save left.
+    ASSERT_EQ(Run({"generate", "3", "-o", "small.pat"}).Status, 0);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"reference.pat", "small.pat"}));
 }
 } // namespace
