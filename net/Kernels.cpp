@@ -22,10 +22,12 @@
 
 namespace
 {
-using VF = float __attribute__((vector_size(32))); // 8 floats
-using VW = float __attribute__((vector_size(64))); // 16 floats
-using VI = int __attribute__((vector_size(32)));   // 8 32-bit integers
-using VIW = int __attribute__((vector_size(64)));  // 16 32-bit integers
+using VF = float __attribute__((vector_size(32)));  // 8 floats
+using VW = float __attribute__((vector_size(64)));  // 16 floats
+using VI = int __attribute__((vector_size(32)));    // 8 32-bit integers
+using VIW = int __attribute__((vector_size(64)));   // 16 32-bit integers
+using VD = float __attribute__((vector_size(128))); // 32 floats: two AVX-512 registers
+using VID = int __attribute__((vector_size(128)));  // 32 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -297,13 +299,18 @@ GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std:
     return jb;
 }
 
-template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+template <bool Sixteen, bool Double = false>
+GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
     // 16 floats per round where registers of 8 or 16 floats hold them: one AVX-512 register, or two
-    // independent AVX chains that overlap. Two SSE registers of 4 floats are the most that the plain
-    // path keeps in registers; more would spill its temporaries.
+    // independent AVX chains that overlap. With Double, 32 floats in two AVX-512 chains side by side:
+    // with 32 registers they fit, and the long chain of one tanh leaves room for the other. Two SSE
+    // registers of 4 floats are the most that the plain path keeps in registers; more would spill its
+    // temporaries, and four AVX chains measured no faster than two.
     std::size_t i = 0;
+    for (; Double && i + 32 <= count; i += 32)
+        StoreAs(out + i, TanhOf<VD, VID>(LoadAs<VD>(in + i)));
     for (; Sixteen && i + 16 <= count; i += 16)
         StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
     for (; i < count; i += 8)
@@ -312,7 +319,7 @@ template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, s
 
 // Block is the vector of the blocks, or void where the layers go one after the other: each on its own
 // already keeps that path's pipes full.
-template <typename Block, bool Sixteen>
+template <typename Block, bool Sixteen, bool Wide>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
                                       const float* __restrict w2, float* __restrict sums1,
@@ -324,7 +331,7 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
     if constexpr (std::is_void_v<Block>)
     {
         ForwardBody(x, inputCount, w1, stride1, sums1);
-        TanhBody<Sixteen>(sums1, out1, stride1);
+        TanhBody<Sixteen, Wide>(sums1, out1, stride1);
         ForwardBody(out1, count1, w2, 8, sums2);
     }
     else
@@ -646,11 +653,11 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                          std::uint32_t n1, const float* w2, float* sums1, float* out1,       \
                                          float* sums2)                                                       \
     {                                                                                                        \
-        ForwardTanhSmallBody<Fused, Sixteen>(x, n, w1, s1, n1, w2, sums1, out1, sums2);                      \
+        ForwardTanhSmallBody<Fused, Sixteen, Wide>(x, n, w1, s1, n1, w2, sums1, out1, sums2);                \
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody<Sixteen>(in, out, count);                                                                   \
+        TanhBody<Sixteen, Wide>(in, out, count);                                                             \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
