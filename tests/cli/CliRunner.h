@@ -28,12 +28,8 @@ constexpr bool CliTakesStopRequests = false;
 #ifndef SIGKILL
 #define SIGKILL 9
 #endif
-// Windows has no unnamed files: a save killed before its rename leaves its temporary file under a short
-// name beside the target, which the next save into that folder removes.
-constexpr bool KilledSavesLeaveNothing = false;
 #else
 constexpr bool CliTakesStopRequests = true;
-constexpr bool KilledSavesLeaveNothing = true;
 #endif
 constexpr const char* NoStopRequestsHere =
     "no Ctrl-C or Ctrl-Break reaches glem-cli here: Wine's GenerateConsoleCtrlEvent fails without a console";

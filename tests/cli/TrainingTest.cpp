@@ -195,7 +195,10 @@ TEST_F(TrainingTest, SaveEndedBySignalLeavesNoTemporaryFile)
             const TCliRun run =
                 RunCliWithSignals(Folder, {"generate", "300000", "-o", "set.pat"}, {{after, signal}});
             std::vector<std::string> names = FolderNames();
-            if (!KilledSavesLeaveNothing && signal == SIGKILL)
+            // A save killed before its rename leaves its temporary under a short name beside the target:
+            // on Windows, which has no unnamed files, at any time before it; elsewhere only in the instant
+            // between naming the unnamed file and renaming it. The next save into the folder removes it.
+            if (signal == SIGKILL)
             {
                 std::erase_if(names, [](const std::string& name) {
                     return name.starts_with(".glem-") && name.ends_with(".tmp");
