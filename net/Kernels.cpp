@@ -274,7 +274,7 @@ GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t co
 }
 
 // The chain of the second layer's additions waits on each block's tanh, so each block's tanh is
-// written before the chain of the block before it: the processor works on both at once.
+// written before the chain of the block two before it: the processor works on both at once.
 template <typename V>
 GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std::uint32_t inputCount,
                                                  const float* __restrict w1, std::uint32_t stride1,
@@ -317,8 +317,8 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
 }
 
-// Block is the vector of the blocks, or void where the layers go one after the other: each on its own
-// already keeps that path's pipes full.
+// Block is the vector of the blocks, or void where the layers go one after the other, as Compute does them:
+// on the AVX paths the separate passes measured faster than any overlapped one.
 template <typename Block, bool Sixteen, bool Wide>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,

@@ -88,7 +88,7 @@ void NetBP::Compute()
     {
         if (Layers[i] == nullptr)
             continue;
-        // A tanh layer that feeds a small last layer is computed together with it.
+        // A tanh layer that feeds a small following layer is computed together with it.
         if (i + 1 < LayerCount && Layers[i + 1] != nullptr && Layers[i]->ComputeWithNext(*Layers[i + 1]))
             ++i;
         else

@@ -74,38 +74,40 @@ bool StartChild(const std::string& program, const std::vector<std::string>& argu
     } files[] = {{"/dev/null", O_RDONLY | O_CLOEXEC, STDIN_FILENO},
                  {outputPath, flags, STDOUT_FILENO},
                  {errorPath, flags, STDERR_FILENO}};
-    std::string why;
     int opened[3] = {-1, -1, -1};
-    for (int i = 0; i < 3 && why.empty(); ++i)
+    const auto closeOpened = [&opened] {
+        for (const int descriptor : opened)
+            if (descriptor >= 0)
+                ::close(descriptor);
+    };
+    for (int i = 0; i < 3; ++i)
     {
         opened[i] = ::open(files[i].Path.c_str(), files[i].Flags, 0644);
         if (opened[i] < 0)
-            why = "cannot start " + program + ": " + files[i].Path + ": " + std::strerror(errno);
+        {
+            error = "cannot start " + program + ": " + files[i].Path + ": " + std::strerror(errno);
+            closeOpened();
+            return false;
+        }
     }
     posix_spawn_file_actions_t actions;
-    bool actionsMade = false;
-    if (why.empty())
+    if (::posix_spawn_file_actions_init(&actions) != 0)
     {
-        actionsMade = ::posix_spawn_file_actions_init(&actions) == 0;
-        if (!actionsMade)
-            why = "cannot prepare a process";
+        error = "cannot prepare a process";
+        closeOpened();
+        return false;
     }
     int result = 0;
-    for (int i = 0; i < 3 && actionsMade && result == 0; ++i)
+    for (int i = 0; i < 3 && result == 0; ++i)
         result = ::posix_spawn_file_actions_adddup2(&actions, opened[i], files[i].Target);
     pid_t pid = 0;
-    if (actionsMade && result == 0)
+    if (result == 0)
         result = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    if (actionsMade)
-        ::posix_spawn_file_actions_destroy(&actions);
-    for (const int descriptor : opened)
-        if (descriptor >= 0)
-            ::close(descriptor);
-    if (why.empty() && result != 0)
-        why = std::string("cannot start ") + program + ": " + std::strerror(result);
-    if (!why.empty())
+    ::posix_spawn_file_actions_destroy(&actions);
+    closeOpened();
+    if (result != 0)
     {
-        error = why;
+        error = std::string("cannot start ") + program + ": " + std::strerror(result);
         return false;
     }
     child.Id = pid;

@@ -1,6 +1,7 @@
 #include "common/platform/Interrupt.h"
 #include "common/platform/ProgramStart.h"
 #include "common/platform/Terminal.h"
+#include "common/platform/WindowsText.h"
 
 #include <windows.h>
 
@@ -127,14 +128,7 @@ std::vector<std::string> Platform::Utf8Arguments(int argc, char** argv)
         return arguments;
     }
     for (int i = 1; i < count; ++i)
-    {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
-        if (length > 0)
-            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), length, nullptr, nullptr);
-        text.pop_back(); // the converted terminating zero
-        arguments.push_back(std::move(text));
-    }
+        arguments.push_back(Narrow(wide[i]));
     LocalFree(wide);
     return arguments;
 }

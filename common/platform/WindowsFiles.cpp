@@ -1,4 +1,5 @@
 #include "common/platform/Files.h"
+#include "common/platform/WindowsText.h"
 
 #include <windows.h>
 
@@ -28,33 +29,6 @@ HANDLE AsHandle(std::intptr_t handle)
 std::intptr_t AsInt(HANDLE handle)
 {
     return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
-}
-
-// Paths are UTF-8 in the program and UTF-16 for the system, so that a Cyrillic folder works whatever the
-// code page of the machine.
-std::wstring Widen(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide)
-{
-    if (wide.empty())
-        return std::string();
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                              nullptr, nullptr);
-    return text;
 }
 
 FileProblem ProblemOf(DWORD code)

@@ -1,4 +1,5 @@
 #include "common/platform/Process.h"
+#include "common/platform/WindowsText.h"
 
 #include <windows.h>
 
@@ -6,29 +7,6 @@ namespace Platform
 {
 namespace
 {
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& wide)
-{
-    if (wide.empty())
-        return {};
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                             0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                          nullptr, nullptr);
-    return text;
-}
-
 // One argument quoted the way the C runtime splits a command line: backslashes count only before a quote.
 void AppendQuoted(std::wstring& line, const std::wstring& argument)
 {
@@ -90,18 +68,18 @@ bool StartChild(const std::string& program, const std::vector<std::string>& argu
                 const std::string& outputPath, const std::string& errorPath, TChildProcess& child,
                 std::string& error)
 {
-    const std::wstring wideProgram = Wide(program);
+    const std::wstring wideProgram = Widen(program);
     std::wstring line;
     AppendQuoted(line, wideProgram);
     for (const std::string& argument : arguments)
     {
         line += L' ';
-        AppendQuoted(line, Wide(argument));
+        AppendQuoted(line, Widen(argument));
     }
 
     HANDLE input = OpenForChild(L"NUL", false);
-    HANDLE output = OpenForChild(Wide(outputPath), true);
-    HANDLE errors = OpenForChild(Wide(errorPath), true);
+    HANDLE output = OpenForChild(Widen(outputPath), true);
+    HANDLE errors = OpenForChild(Widen(errorPath), true);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
