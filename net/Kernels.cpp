@@ -261,6 +261,24 @@ GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount
     return 2.0f * y;
 }
 
+// Two neurons of a whole block of 16, I and I + 1, in the second layer's sums: both neurons' products
+// in one 16-float multiplication, then its halves added in lane order.
+template <int I> GLEM_INLINE void SmallLayerPair(const VW& y2, const float* __restrict w2, VF& acc2)
+{
+    const VW yy = __builtin_shufflevector(y2, y2, I, I, I, I, I, I, I, I, I + 1, I + 1, I + 1, I + 1, I + 1,
+                                          I + 1, I + 1, I + 1);
+    const VW products = yy * (2.0f * LoadAs<VW>(w2 + I * 8));
+    acc2 = acc2 + __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7);
+    acc2 = acc2 + __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+template <int... I>
+GLEM_INLINE void SmallLayerPairs(const VW& y2, const float* __restrict w2, VF& acc2,
+                                 std::integer_sequence<int, I...>)
+{
+    (SmallLayerPair<2 * I>(y2, w2, acc2), ...);
+}
+
 // The second layer's sums over one block of the first layer's doubled outputs y2, from neuron jb on.
 // The outputs come straight from the registers: a read of one float out of a wider store that has not
 // reached the cache yet would wait for it.
@@ -268,6 +286,12 @@ template <typename V>
 GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t count1,
                                  const float* __restrict w2, VF& acc2)
 {
+    if constexpr (sizeof(V) == sizeof(VW))
+        if (jb + 16 <= count1)
+        {
+            SmallLayerPairs(y2, w2 + std::size_t(jb) * 8, acc2, std::make_integer_sequence<int, 8>());
+            return;
+        }
     if (jb < count1)
         SmallLayerChain(y2, w2 + std::size_t(jb) * 8, count1 - jb, acc2,
                         std::make_integer_sequence<int, int(sizeof(V) / sizeof(float))>());
@@ -318,7 +342,8 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 }
 
 // Block is the vector of the blocks, or void where the layers go one after the other, as Compute does them:
-// on the AVX paths the separate passes measured faster than any overlapped one.
+// on AVX2 the separate passes measured faster than any overlapped one. On AVX-512 the blocks of 16
+// overlap once the second layer takes its products two neurons to a multiplication.
 template <typename Block, bool Sixteen, bool Wide>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
@@ -499,7 +524,64 @@ GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_
     }
 }
 
-template <bool Wide>
+using V4 = float __attribute__((vector_size(16))); // 4 floats: one SSE or NEON register
+
+// The 4 x 4 blocks of 4 rows of 8 (lo[i] and hi[i] hold elements 0-3 and 4-7 of row i) as columns:
+// t[k] holds element k of the 4 rows. Shuffles within 4-float vectors, which every target has.
+GLEM_INLINE void TransposeRows4(const V4 lo[4], const V4 hi[4], V4 t[8])
+{
+    for (int h = 0; h < 2; ++h)
+    {
+        const V4* r = h == 0 ? lo : hi;
+        const V4 a0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
+        const V4 a1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+        const V4 a2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
+        const V4 a3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+        t[4 * h + 0] = __builtin_shufflevector(a0, a2, 0, 1, 4, 5);
+        t[4 * h + 1] = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+        t[4 * h + 2] = __builtin_shufflevector(a1, a3, 0, 1, 4, 5);
+        t[4 * h + 3] = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+    }
+}
+
+// SmallBack on 4 rows of 8 from w on, of which rows < rows exist, with vectors of 4 floats: the
+// weights of the rows are read before any of them moves.
+GLEM_INLINE void SmallBackBlock4(const float* __restrict nextDeltas, std::uint32_t nextCount, const V4& aLo,
+                                 const V4& aHi, float* __restrict w, float* __restrict c,
+                                 const float* __restrict y, std::uint32_t rows, bool tanhDerivative,
+                                 float rate, float momentum, float* __restrict deltas)
+{
+    V4 lo[4], hi[4], t[8];
+    for (int i = 0; i < 4; ++i)
+    {
+        lo[i] = LoadAs<V4>(w + i * 8);
+        hi[i] = LoadAs<V4>(w + i * 8 + 4);
+    }
+    TransposeRows4(lo, hi, t);
+    V4 s{};
+    for (std::uint32_t k = 0; k < 8; ++k)
+        if (k < nextCount)
+            s = s + nextDeltas[k] * t[k];
+    if (tanhDerivative)
+    {
+        const V4 yj = LoadAs<V4>(y);
+        s = (1.0f - yj * yj) * s;
+    }
+    StoreAs(deltas, s);
+    if (c == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < rows; ++i)
+    {
+        const V4 changeLo = rate * ((aLo * y[i]) + momentum * LoadAs<V4>(c + i * 8));
+        const V4 changeHi = rate * ((aHi * y[i]) + momentum * LoadAs<V4>(c + i * 8 + 4));
+        StoreAs(c + i * 8, changeLo);
+        StoreAs(c + i * 8 + 4, changeHi);
+        StoreAs(w + i * 8, lo[i] - changeLo);
+        StoreAs(w + i * 8 + 4, hi[i] - changeHi);
+    }
+}
+
+template <bool Wide, bool Narrow>
 GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
                                const float* __restrict a, float* __restrict w, float* __restrict c,
                                const float* __restrict y, std::uint32_t count, bool tanhDerivative,
@@ -514,6 +596,17 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
         return count - jb < size ? count - jb : size;
     };
     std::uint32_t jb = 0;
+    if constexpr (Narrow)
+    {
+        // The plain path's registers hold 4 floats: blocks of 4 rows, turned around 4 x 4 at a time.
+        // Each shuffle of 8-float vectors would become many there.
+        const V4 aLo = changes ? LoadAs<V4>(a) : V4{}, aHi = changes ? LoadAs<V4>(a + 4) : V4{};
+        for (; jb < blocks; jb += 4)
+            SmallBackBlock4(nextDeltas, nextCount, aLo, aHi, w + std::size_t(jb) * 8,
+                            changes ? c + std::size_t(jb) * 8 : nullptr, y + jb,
+                            jb < count ? rowsFrom(jb, 4) : 0, tanhDerivative, rate, momentum, deltas + jb);
+        return;
+    }
     // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
     // paths would split every shuffle of such blocks into many. Then blocks of 8.
     for (; Wide && jb + 16 <= blocks; jb += 16)
@@ -668,7 +761,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                   const float* y, std::uint32_t n, bool t, float r, float m, bool changes,   \
                                   float* deltas)                                                             \
     {                                                                                                        \
-        SmallBackBody<Wide>(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                                \
+        SmallBackBody<Wide, !Sixteen>(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                      \
     }                                                                                                        \
     Target void ChangesByInput##Suffix(const float* a, const float* x, ChangeFactors f,                      \
                                        const InputMajorRows& rows)                                           \
@@ -710,10 +803,10 @@ GLEM_KERNEL_SET(Plain, , false, false, VF)
 #if defined(__x86_64__)
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true, void)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
-GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true, true, void)
+GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true, true, VW)
 #else
 GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq,prefer-vector-width=512"))), true,
-                true, void)
+                true, VW)
 #endif
 
 bool Supports(KernelPath path)
