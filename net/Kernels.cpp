@@ -799,7 +799,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .FirstAbove = FirstAbove##Suffix,                                                                    \
     };
 
-GLEM_KERNEL_SET(Plain, , false, false, VF)
+GLEM_KERNEL_SET(Plain, , false, false, VW)
 #if defined(__x86_64__)
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true, void)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
