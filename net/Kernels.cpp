@@ -342,8 +342,9 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 }
 
 // Block is the vector of the blocks, or void where the layers go one after the other, as Compute does them:
-// on AVX2 the separate passes measured faster than any overlapped one. On AVX-512 the blocks of 16
-// overlap once the second layer takes its products two neurons to a multiplication.
+// on AVX2 the separate passes measured faster than any overlapped one. Elsewhere blocks of 16 overlap:
+// the plain path keeps 16 floats in four registers, and AVX-512 takes the second layer's products
+// two neurons to a multiplication.
 template <typename Block, bool Sixteen, bool Wide>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,

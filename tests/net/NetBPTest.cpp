@@ -215,6 +215,7 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
         {{3, 17, 6}, 1, 0.1f, 0.0f, 300},
         {{3, 5, 6}, 1, 0.1f, 0.0f, 300},
         {{3, 40, 8}, 1, 0.05f, 0.0f, 300},
+        {{3, 45, 6}, 1, 0.05f, 0.0f, 300},
     };
     KernelPath paths[3];
     const int pathCount = SupportedKernelPaths(paths);
