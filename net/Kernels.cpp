@@ -164,16 +164,29 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // First every activation of the first layer, doubled, kept in y2 (count1 vectors of V): then the
     // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
     // registers even where there are only 16 of them.
-    for (std::uint32_t j = 0; j < count1; ++j)
-    {
+    auto sumOf = [&](std::uint32_t j) {
         const float* w1Row = w1d + std::size_t(j) * inputCount;
         V acc{};
         for (std::uint32_t k = 0; k < inputCount; ++k)
             acc = acc + LoadAs<V>(x2 + std::size_t(k) * 16 + r0) * w1Row[k];
-        StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)), 2.0f * TanhV<V>(0.5f * acc));
-    }
+        return acc;
+    };
+    std::uint32_t j = 0;
+    // Where a register holds 16 floats, two neurons go through one tanh of 32 lanes: two independent
+    // chains side by side, as in the tanh kernel.
+    if constexpr (sizeof(V) == sizeof(VW))
+        for (; j + 2 <= count1; j += 2)
+        {
+            const VW a0 = sumOf(j), a1 = sumOf(j + 1);
+            const VD both =
+                __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+            StoreAs(y2 + std::size_t(j) * 16, 2.0f * TanhOf<VD, VID>(0.5f * both));
+        }
+    for (; j < count1; ++j)
+        StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)), 2.0f * TanhV<V>(0.5f * sumOf(j)));
     V acc2[8] = {};
-    for (std::uint32_t j = 0; j < count1; ++j)
+    for (j = 0; j < count1; ++j)
     {
         const V yj = LoadAs<V>(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)));
         const float* w2Row = w2d + std::size_t(j) * 8;
