@@ -155,7 +155,7 @@ template <typename V> GLEM_INLINE V TanhV(const V& x)
 // The two layers of ForwardRowsTanhSmall on the lanes of V (8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
 // order of Forward: the doubled input first, the doubled weight second.
-template <typename V>
+template <typename V, bool PairedTanh>
 GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCount,
                               const float* __restrict w1d, std::uint32_t count1, const float* __restrict w2d,
                               std::uint32_t count2, float* __restrict y2, float* __restrict out,
@@ -172,9 +172,9 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
         return acc;
     };
     std::uint32_t j = 0;
-    // Where a register holds 16 floats, two neurons go through one tanh of 32 lanes: two independent
-    // chains side by side, as in the tanh kernel.
-    if constexpr (sizeof(V) == sizeof(VW))
+    // With PairedTanh two neurons go through one tanh of twice the lanes: two independent chains side
+    // by side, as in the tanh kernel. The plain path's registers would not hold them.
+    if constexpr (PairedTanh && sizeof(V) == sizeof(VW))
         for (; j + 2 <= count1; j += 2)
         {
             const VW a0 = sumOf(j), a1 = sumOf(j + 1);
@@ -182,6 +182,14 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
                 __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
             StoreAs(y2 + std::size_t(j) * 16, 2.0f * TanhOf<VD, VID>(0.5f * both));
+        }
+    if constexpr (PairedTanh && sizeof(V) == sizeof(VF))
+        for (; j + 2 <= count1; j += 2)
+        {
+            const VF a0 = sumOf(j), a1 = sumOf(j + 1);
+            const VW both =
+                __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            StoreAs(y2 + std::size_t(j) * 8, 2.0f * TanhOf<VW, VIW>(0.5f * both));
         }
     for (; j < count1; ++j)
         StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)), 2.0f * TanhV<V>(0.5f * sumOf(j)));
@@ -198,7 +206,7 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
         StoreAs(out + std::size_t(p) * 16 + r0, TanhV<V>(0.5f * acc2[p]));
 }
 
-template <bool Wide>
+template <bool Wide, bool Sixteen>
 GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t rowCount,
                                           std::uint32_t inputCount, const float* __restrict w1,
                                           std::uint32_t stride1, std::uint32_t count1,
@@ -227,10 +235,10 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
             for (std::size_t r = 0; r < 16; ++r)
                 x2[std::size_t(k) * 16 + r] = r < rows ? 2.0f * x[(r0 + r) * inputCount + k] : 0.0f;
         if constexpr (Wide)
-            ForwardLanes<VW>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
+            ForwardLanes<VW, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
         else
             for (std::uint32_t h = 0; h < 16; h += 8)
-                ForwardLanes<VF>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
+                ForwardLanes<VF, Sixteen>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
         for (std::size_t r = 0; r < rows; ++r)
             for (std::uint32_t p = 0; p < 8; ++p)
                 out[(r0 + r) * 8 + p] = lanes[p * 16 + r];
@@ -754,7 +762,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                              const float* w1, std::uint32_t s1, std::uint32_t n1,            \
                                              const float* w2, std::uint32_t n2, float* scratch, float* out)  \
     {                                                                                                        \
-        ForwardRowsTanhSmallBody<Wide>(x, rows, n, w1, s1, n1, w2, n2, scratch, out);                        \
+        ForwardRowsTanhSmallBody<Wide, Sixteen>(x, rows, n, w1, s1, n1, w2, n2, scratch, out);               \
     }                                                                                                        \
     Target void ForwardTanhSmall##Suffix(const float* x, std::uint32_t n, const float* w1, std::uint32_t s1, \
                                          std::uint32_t n1, const float* w2, float* sums1, float* out1,       \
