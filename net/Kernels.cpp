@@ -234,11 +234,16 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
         for (std::uint32_t k = 0; k < inputCount; ++k)
             for (std::size_t r = 0; r < 16; ++r)
                 x2[std::size_t(k) * 16 + r] = r < rows ? 2.0f * x[(r0 + r) * inputCount + k] : 0.0f;
+        // All 16 rows in one vector where a register holds them, pairing neurons for the tanh; all 16 too
+        // on the plain path, whose tanh keeps four registers of 4 busy that way. AVX2 takes the rows in
+        // two halves of 8, each pairing neurons for a tanh of 16 lanes.
         if constexpr (Wide)
             ForwardLanes<VW, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
+        else if constexpr (!Sixteen)
+            ForwardLanes<VW, false>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
         else
             for (std::uint32_t h = 0; h < 16; h += 8)
-                ForwardLanes<VF, Sixteen>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
+                ForwardLanes<VF, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
         for (std::size_t r = 0; r < rows; ++r)
             for (std::uint32_t p = 0; p < 8; ++p)
                 out[(r0 + r) * 8 + p] = lanes[p * 16 + r];
