@@ -28,6 +28,8 @@ using VI = int __attribute__((vector_size(32)));    // 8 32-bit integers
 using VIW = int __attribute__((vector_size(64)));   // 16 32-bit integers
 using VD = float __attribute__((vector_size(128))); // 32 floats: two AVX-512 registers
 using VID = int __attribute__((vector_size(128)));  // 32 32-bit integers
+using VQ = float __attribute__((vector_size(256))); // 64 floats: four AVX-512 registers
+using VIQ = int __attribute__((vector_size(256)));  // 64 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -354,11 +356,14 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
     // 16 floats per round where registers of 8 or 16 floats hold them: one AVX-512 register, or two
-    // independent AVX chains that overlap. With Double, 32 floats in two AVX-512 chains side by side:
-    // with 32 registers they fit, and the long chain of one tanh leaves room for the other. Two SSE
-    // registers of 4 floats are the most that the plain path keeps in registers; more would spill its
-    // temporaries, and four AVX chains measured no faster than two.
+    // independent AVX chains that overlap. With Double, 64 floats in four AVX-512 chains side by side,
+    // then 32 in two: the long chain of one tanh leaves room for the others, and the few values that
+    // 32 registers cannot hold wait in the cache at little cost. Two SSE registers of 4 floats are the
+    // most that the plain path keeps in registers; more would spill its temporaries, and four AVX
+    // chains measured no faster than two.
     std::size_t i = 0;
+    for (; Double && i + 64 <= count; i += 64)
+        StoreAs(out + i, TanhOf<VQ, VIQ>(LoadAs<VQ>(in + i)));
     for (; Double && i + 32 <= count; i += 32)
         StoreAs(out + i, TanhOf<VD, VID>(LoadAs<VD>(in + i)));
     for (; Sixteen && i + 16 <= count; i += 16)
