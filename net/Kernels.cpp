@@ -22,6 +22,7 @@
 
 namespace
 {
+using V4 = float __attribute__((vector_size(16)));  // 4 floats: one SSE or NEON register
 using VF = float __attribute__((vector_size(32)));  // 8 floats
 using VW = float __attribute__((vector_size(64)));  // 16 floats
 using VI = int __attribute__((vector_size(32)));    // 8 32-bit integers
@@ -129,19 +130,49 @@ template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
     return out;
 }
 
+// Eight running sums, each addition in lane order. Where registers hold 4 floats, GCC keeps an
+// 8-float vector that lives on from one loop iteration to the next in memory, and each addition to it
+// would wait for the store of the one before; there the sums are two 4-float vectors instead.
+struct SplitSums
+{
+    V4 Lo, Hi;
+};
+
+GLEM_INLINE void Accumulate(VF& sums, const VF& v)
+{
+    sums = sums + v;
+}
+GLEM_INLINE void Accumulate(SplitSums& sums, const VF& v)
+{
+    sums.Lo = sums.Lo + __builtin_shufflevector(v, v, 0, 1, 2, 3);
+    sums.Hi = sums.Hi + __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+GLEM_INLINE VF Joined(const VF& sums)
+{
+    return sums;
+}
+GLEM_INLINE VF Joined(const SplitSums& sums)
+{
+    return __builtin_shufflevector(sums.Lo, sums.Hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The running sums of a path: split where its registers hold 4 floats.
+template <bool Sixteen> using SumsOf = std::conditional_t<Sixteen, VF, SplitSums>;
+
+template <typename Sums>
 GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
                              float* sums)
 {
     GLEM_ASSERT(stride % 8 == 0, "the forward kernel needs a row length that is a multiple of 8");
     for (std::uint32_t jb = 0; jb < stride; jb += 8)
     {
-        VF acc{};
+        Sums acc{};
         for (std::uint32_t k = 0; k < inputCount; ++k)
         {
             const float x2 = 2.0f * x[k];
-            acc = acc + x2 * (2.0f * Load(w + std::size_t(k) * stride + jb));
+            Accumulate(acc, x2 * (2.0f * Load(w + std::size_t(k) * stride + jb)));
         }
-        Store(sums + jb, 0.5f * acc);
+        Store(sums + jb, 0.5f * Joined(acc));
     }
 }
 
@@ -260,12 +291,11 @@ template <int I, typename V> GLEM_INLINE VF LaneOf(const V& v)
 
 // The second layer's sums over the outputs of one block of the first layer, doubled in y2: each lane
 // I below available adds its product in lane order, as Forward does over the block's inputs.
-template <typename V, int... I>
-GLEM_INLINE void SmallLayerChain(const V& y2, const float* __restrict w2, std::uint32_t available, VF& acc2,
+template <typename V, typename Sums, int... I>
+GLEM_INLINE void SmallLayerChain(const V& y2, const float* __restrict w2, std::uint32_t available, Sums& acc2,
                                  std::integer_sequence<int, I...>)
 {
-    ((I < static_cast<int>(available) ? void(acc2 = acc2 + LaneOf<I>(y2) * (2.0f * Load(w2 + I * 8)))
-                                      : void()),
+    ((I < static_cast<int>(available) ? Accumulate(acc2, LaneOf<I>(y2) * (2.0f * Load(w2 + I * 8))) : void()),
      ...);
 }
 
@@ -291,28 +321,29 @@ GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount
 
 // Two neurons of a whole block of 16, I and I + 1, in the second layer's sums: both neurons' products
 // in one 16-float multiplication, then its halves added in lane order.
-template <int I> GLEM_INLINE void SmallLayerPair(const VW& y2, const float* __restrict w2, VF& acc2)
+template <int I, typename Sums>
+GLEM_INLINE void SmallLayerPair(const VW& y2, const float* __restrict w2, Sums& acc2)
 {
     const VW yy = __builtin_shufflevector(y2, y2, I, I, I, I, I, I, I, I, I + 1, I + 1, I + 1, I + 1, I + 1,
                                           I + 1, I + 1, I + 1);
     const VW products = yy * (2.0f * LoadAs<VW>(w2 + I * 8));
-    acc2 = acc2 + __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7);
-    acc2 = acc2 + __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15);
+    Accumulate(acc2, __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7));
+    Accumulate(acc2, __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15));
 }
 
-template <int... I>
-GLEM_INLINE void SmallLayerPairs(const VW& y2, const float* __restrict w2, VF& acc2,
+template <typename Sums, int... I>
+GLEM_INLINE void SmallLayerPairs(const VW& y2, const float* __restrict w2, Sums& acc2,
                                  std::integer_sequence<int, I...>)
 {
-    (SmallLayerPair<2 * I>(y2, w2, acc2), ...);
+    (SmallLayerPair<2 * I, Sums>(y2, w2, acc2), ...);
 }
 
 // The second layer's sums over one block of the first layer's doubled outputs y2, from neuron jb on.
 // The outputs come straight from the registers: a read of one float out of a wider store that has not
 // reached the cache yet would wait for it.
-template <typename V>
+template <typename V, typename Sums>
 GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t count1,
-                                 const float* __restrict w2, VF& acc2)
+                                 const float* __restrict w2, Sums& acc2)
 {
     if constexpr (sizeof(V) == sizeof(VW))
         if (jb + 16 <= count1)
@@ -327,11 +358,11 @@ GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t co
 
 // The chain of the second layer's additions waits on each block's tanh, so each block's tanh is
 // written before the chain of the block two before it: the processor works on both at once.
-template <typename V>
+template <typename V, typename Sums>
 GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std::uint32_t inputCount,
                                                  const float* __restrict w1, std::uint32_t stride1,
                                                  std::uint32_t count1, const float* __restrict w2,
-                                                 float* __restrict sums1, float* __restrict out1, VF& acc2)
+                                                 float* __restrict sums1, float* __restrict out1, Sums& acc2)
 {
     constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
     if (stride1 < 2 * Lanes)
@@ -373,9 +404,8 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 }
 
 // Block is the vector of the blocks, or void where the layers go one after the other, as Compute does them:
-// on AVX2 the separate passes measured faster than any overlapped one. Elsewhere blocks of 16 overlap:
-// the plain path keeps 16 floats in four registers, and AVX-512 takes the second layer's products
-// two neurons to a multiplication.
+// on the plain and AVX2 paths the separate passes measured faster than any overlapped one. On AVX-512
+// blocks of 16 overlap, and the second layer takes its products two neurons to a multiplication.
 template <typename Block, bool Sixteen, bool Wide>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
@@ -387,19 +417,22 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
                 "8 and covers its neurons");
     if constexpr (std::is_void_v<Block>)
     {
-        ForwardBody(x, inputCount, w1, stride1, sums1);
+        // The first layer's sums stay one 8-float vector even where it lives in memory, as in the batch
+        // pass: with NaN inputs of both signs, which NaN a sum ends with follows the order in which the
+        // compiler hands an addition its operands, and there that order is the same in both passes.
+        ForwardBody<VF>(x, inputCount, w1, stride1, sums1);
         TanhBody<Sixteen, Wide>(sums1, out1, stride1);
-        ForwardBody(out1, count1, w2, 8, sums2);
+        ForwardBody<SumsOf<Sixteen>>(out1, count1, w2, 8, sums2);
     }
     else
     {
-        VF acc2{};
-        std::uint32_t jb =
-            ForwardTanhSmallBlocks<Block>(x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
+        SumsOf<Sixteen> acc2{};
+        std::uint32_t jb = ForwardTanhSmallBlocks<Block, SumsOf<Sixteen>>(x, inputCount, w1, stride1, count1,
+                                                                          w2, sums1, out1, acc2);
         for (; jb < stride1; jb += 8)
             SmallLayerBlock(TanhLayerBlock<VF>(x, inputCount, w1, stride1, jb, sums1, out1), jb, count1, w2,
                             acc2);
-        Store(sums2, 0.5f * acc2);
+        Store(sums2, 0.5f * Joined(acc2));
     }
 }
 
@@ -555,8 +588,6 @@ GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_
         Store(w + i * 8, Load(w + i * 8) - change);
     }
 }
-
-using V4 = float __attribute__((vector_size(16))); // 4 floats: one SSE or NEON register
 
 // The 4 x 4 blocks of 4 rows of 8 (lo[i] and hi[i] hold elements 0-3 and 4-7 of row i) as columns:
 // t[k] holds element k of the 4 rows. Shuffles within 4-float vectors, which every target has.
@@ -766,7 +797,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
     {                                                                                                        \
-        ForwardBody(x, n, w, s, sums);                                                                       \
+        ForwardBody<SumsOf<Sixteen>>(x, n, w, s, sums);                                                      \
     }                                                                                                        \
     Target void ForwardRowsTanhSmall##Suffix(const float* x, std::size_t rows, std::uint32_t n,              \
                                              const float* w1, std::uint32_t s1, std::uint32_t n1,            \
@@ -831,7 +862,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .FirstAbove = FirstAbove##Suffix,                                                                    \
     };
 
-GLEM_KERNEL_SET(Plain, , false, false, VW)
+GLEM_KERNEL_SET(Plain, , false, false, void)
 #if defined(__x86_64__)
 GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true, void)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
