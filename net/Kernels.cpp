@@ -386,12 +386,11 @@ template <bool Sixteen, bool Double = false>
 GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
-    // 16 floats per round where registers of 8 or 16 floats hold them: one AVX-512 register, or two
-    // independent AVX chains that overlap. With Double, 64 floats in four AVX-512 chains side by side,
-    // then 32 in two: the long chain of one tanh leaves room for the others, and the few values that
-    // 32 registers cannot hold wait in the cache at little cost. Two SSE registers of 4 floats are the
-    // most that the plain path keeps in registers; more would spill its temporaries, and four AVX
-    // chains measured no faster than two.
+    // With Double, 64 floats per round, then 32: four or eight independent chains side by side on the
+    // AVX paths, where the long chain of one tanh leaves room for the others, and the values that the
+    // registers cannot hold wait in the cache at little cost. Then 16 floats where registers of 8 or 16
+    // floats hold them. The plain path takes 8 at a time in two SSE registers: more chains measured no
+    // faster there.
     std::size_t i = 0;
     for (; Double && i + 64 <= count; i += 64)
         StoreAs(out + i, TanhOf<VQ, VIQ>(LoadAs<VQ>(in + i)));
@@ -421,7 +420,7 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
         // pass: with NaN inputs of both signs, which NaN a sum ends with follows the order in which the
         // compiler hands an addition its operands, and there that order is the same in both passes.
         ForwardBody<VF>(x, inputCount, w1, stride1, sums1);
-        TanhBody<Sixteen, Wide>(sums1, out1, stride1);
+        TanhBody<Sixteen, Sixteen>(sums1, out1, stride1);
         ForwardBody<SumsOf<Sixteen>>(out1, count1, w2, 8, sums2);
     }
     else
@@ -813,7 +812,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody<Sixteen, Wide>(in, out, count);                                                             \
+        TanhBody<Sixteen, Sixteen>(in, out, count);                                                          \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
