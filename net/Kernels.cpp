@@ -25,6 +25,7 @@ namespace
 using V4 = float __attribute__((vector_size(16)));  // 4 floats: one SSE or NEON register
 using VF = float __attribute__((vector_size(32)));  // 8 floats
 using VW = float __attribute__((vector_size(64)));  // 16 floats
+using VI4 = int __attribute__((vector_size(16)));   // 4 32-bit integers
 using VI = int __attribute__((vector_size(32)));    // 8 32-bit integers
 using VIW = int __attribute__((vector_size(64)));   // 16 32-bit integers
 using VD = float __attribute__((vector_size(128))); // 32 floats: two AVX-512 registers
@@ -179,13 +180,15 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
 // TanhOf for a vector of 8 floats or of 16.
 template <typename V> GLEM_INLINE V TanhV(const V& x)
 {
-    if constexpr (sizeof(V) == sizeof(VF))
+    if constexpr (sizeof(V) == sizeof(V4))
+        return TanhOf<V4, VI4>(x);
+    else if constexpr (sizeof(V) == sizeof(VF))
         return TanhOf<VF, VI>(x);
     else
         return TanhOf<VW, VIW>(x);
 }
 
-// The two layers of ForwardRowsTanhSmall on the lanes of V (8 or 16 rows) from row r0 of x2, with the
+// The two layers of ForwardRowsTanhSmall on the lanes of V (4, 8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
 // order of Forward: the doubled input first, the doubled weight second.
 template <typename V, bool PairedTanh>
@@ -205,8 +208,8 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
         return acc;
     };
     std::uint32_t j = 0;
-    // With PairedTanh two neurons go through one tanh of twice the lanes: two independent chains side
-    // by side, as in the tanh kernel. The plain path's registers would not hold them.
+    // With PairedTanh several neurons go through one tanh: two of 16 or 8 lanes, or four of 4, in
+    // independent chains side by side, as in the tanh kernel.
     if constexpr (PairedTanh && sizeof(V) == sizeof(VW))
         for (; j + 2 <= count1; j += 2)
         {
@@ -215,6 +218,16 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
                 __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
             StoreAs(y2 + std::size_t(j) * 16, 2.0f * TanhOf<VD, VID>(0.5f * both));
+        }
+    if constexpr (PairedTanh && sizeof(V) == sizeof(V4))
+        for (; j + 4 <= count1; j += 4)
+        {
+            const V4 a0 = sumOf(j), a1 = sumOf(j + 1), a2 = sumOf(j + 2), a3 = sumOf(j + 3);
+            const VF b0 = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7);
+            const VF b1 = __builtin_shufflevector(a2, a3, 0, 1, 2, 3, 4, 5, 6, 7);
+            const VW all =
+                __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            StoreAs(y2 + std::size_t(j) * 4, 2.0f * TanhOf<VW, VIW>(0.5f * all));
         }
     if constexpr (PairedTanh && sizeof(V) == sizeof(VF))
         for (; j + 2 <= count1; j += 2)
@@ -267,13 +280,13 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
         for (std::uint32_t k = 0; k < inputCount; ++k)
             for (std::size_t r = 0; r < 16; ++r)
                 x2[std::size_t(k) * 16 + r] = r < rows ? 2.0f * x[(r0 + r) * inputCount + k] : 0.0f;
-        // All 16 rows in one vector where a register holds them, pairing neurons for the tanh; all 16 too
-        // on the plain path, whose tanh keeps four registers of 4 busy that way. AVX2 takes the rows in
-        // two halves of 8, each pairing neurons for a tanh of 16 lanes.
+        // All 16 rows in one vector where a register holds them; AVX2 takes them in two halves of 8, and
+        // the plain path in quarters of 4, so that its sums stay in registers.
         if constexpr (Wide)
             ForwardLanes<VW, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
         else if constexpr (!Sixteen)
-            ForwardLanes<VW, false>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
+            for (std::uint32_t h = 0; h < 16; h += 4)
+                ForwardLanes<V4, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
         else
             for (std::uint32_t h = 0; h < 16; h += 8)
                 ForwardLanes<VF, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
@@ -416,10 +429,7 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
                 "8 and covers its neurons");
     if constexpr (std::is_void_v<Block>)
     {
-        // The first layer's sums stay one 8-float vector even where it lives in memory, as in the batch
-        // pass: with NaN inputs of both signs, which NaN a sum ends with follows the order in which the
-        // compiler hands an addition its operands, and there that order is the same in both passes.
-        ForwardBody<VF>(x, inputCount, w1, stride1, sums1);
+        ForwardBody<SumsOf<Sixteen>>(x, inputCount, w1, stride1, sums1);
         TanhBody<Sixteen, Sixteen>(sums1, out1, stride1);
         ForwardBody<SumsOf<Sixteen>>(out1, count1, w2, 8, sums2);
     }
