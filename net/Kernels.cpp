@@ -177,7 +177,7 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
     }
 }
 
-// TanhOf for a vector of 8 floats or of 16.
+// TanhOf for a vector of 4, 8 or 16 floats.
 template <typename V> GLEM_INLINE V TanhV(const V& x)
 {
     if constexpr (sizeof(V) == sizeof(V4))
@@ -191,7 +191,7 @@ template <typename V> GLEM_INLINE V TanhV(const V& x)
 // The two layers of ForwardRowsTanhSmall on the lanes of V (4, 8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
 // order of Forward: the doubled input first, the doubled weight second.
-template <typename V, bool PairedTanh>
+template <typename V>
 GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCount,
                               const float* __restrict w1d, std::uint32_t count1, const float* __restrict w2d,
                               std::uint32_t count2, float* __restrict y2, float* __restrict out,
@@ -208,9 +208,9 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
         return acc;
     };
     std::uint32_t j = 0;
-    // With PairedTanh several neurons go through one tanh: two of 16 or 8 lanes, or four of 4, in
-    // independent chains side by side, as in the tanh kernel.
-    if constexpr (PairedTanh && sizeof(V) == sizeof(VW))
+    // Several neurons go through one tanh: two of 16 or 8 lanes, or four of 4, in independent chains
+    // side by side, as in the tanh kernel.
+    if constexpr (sizeof(V) == sizeof(VW))
         for (; j + 2 <= count1; j += 2)
         {
             const VW a0 = sumOf(j), a1 = sumOf(j + 1);
@@ -219,7 +219,7 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
             StoreAs(y2 + std::size_t(j) * 16, 2.0f * TanhOf<VD, VID>(0.5f * both));
         }
-    if constexpr (PairedTanh && sizeof(V) == sizeof(V4))
+    if constexpr (sizeof(V) == sizeof(V4))
         for (; j + 4 <= count1; j += 4)
         {
             const V4 a0 = sumOf(j), a1 = sumOf(j + 1), a2 = sumOf(j + 2), a3 = sumOf(j + 3);
@@ -229,7 +229,7 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
                 __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
             StoreAs(y2 + std::size_t(j) * 4, 2.0f * TanhOf<VW, VIW>(0.5f * all));
         }
-    if constexpr (PairedTanh && sizeof(V) == sizeof(VF))
+    if constexpr (sizeof(V) == sizeof(VF))
         for (; j + 2 <= count1; j += 2)
         {
             const VF a0 = sumOf(j), a1 = sumOf(j + 1);
@@ -283,13 +283,13 @@ GLEM_INLINE void ForwardRowsTanhSmallBody(const float* __restrict x, std::size_t
         // All 16 rows in one vector where a register holds them; AVX2 takes them in two halves of 8, and
         // the plain path in quarters of 4, so that its sums stay in registers.
         if constexpr (Wide)
-            ForwardLanes<VW, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
+            ForwardLanes<VW>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, 0);
         else if constexpr (!Sixteen)
             for (std::uint32_t h = 0; h < 16; h += 4)
-                ForwardLanes<V4, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
+                ForwardLanes<V4>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
         else
             for (std::uint32_t h = 0; h < 16; h += 8)
-                ForwardLanes<VF, true>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
+                ForwardLanes<VF>(x2, inputCount, w1d, count1, w2d, count2, y2, lanes, h);
         for (std::size_t r = 0; r < rows; ++r)
             for (std::uint32_t p = 0; p < 8; ++p)
                 out[(r0 + r) * 8 + p] = lanes[p * 16 + r];
