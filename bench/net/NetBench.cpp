@@ -301,13 +301,23 @@ void PrintLimits(const std::vector<TPathResult>& results)
         std::printf("%-8s %6d %11.2f %11.2f %12.3f %12.3f %9.3f\n", PathName(r.Path), r.Rates.Lanes,
                     r.Rates.AddsPerNs, r.Rates.MultipliesPerNs, r.Rates.AddLatencyNs,
                     r.Rates.MultiplyLatencyNs, r.Rates.TanhNs);
-    std::printf("\nOne row per path (processor time; ratios are FANN's time over ours, from this run):\n");
+    // FANN runs the same code on every pass, so its fastest time of the run is its own speed; a slower
+    // pass only shows the machine's noise, and would flatter the ratios of the path measured beside it.
+    double fannTrain = 0.0, fannRun = 0.0;
+    for (const TPathResult& r : results)
+    {
+        const double train = TimeOf(r, "BM_FannTrain"), run = TimeOf(r, "BM_FannRun");
+        fannTrain = train > 0.0 && (fannTrain == 0.0 || train < fannTrain) ? train : fannTrain;
+        fannRun = run > 0.0 && (fannRun == 0.0 || run < fannRun) ? run : fannRun;
+    }
+    std::printf("\nOne row per path (processor time; ratios are FANN's fastest time of this run over ours: "
+                "%.0f ns a training step, %.0f ns a recognition):\n",
+                fannTrain, fannRun);
     std::printf("%-8s %11s %11s %10s %10s %9s %10s %10s %9s %13s\n", "path", "train/FANN", "recog/FANN",
                 "step ns", "limit ns", "distance", "recog ns", "limit ns", "distance", "batch/recog");
     for (const TPathResult& r : results)
     {
-        const double learn = TimeOf(r, "BM_LearnStep"), fannTrain = TimeOf(r, "BM_FannTrain");
-        const double recognize = TimeOf(r, "BM_Recognize"), fannRun = TimeOf(r, "BM_FannRun");
+        const double learn = TimeOf(r, "BM_LearnStep"), recognize = TimeOf(r, "BM_Recognize");
         const double batch = TimeOf(r, "BM_RecognizeBatch") / static_cast<double>(SampleCount);
         const double stepLimit = LimitNs(step, r.Rates), recognitionLimit = LimitNs(recognition, r.Rates);
         auto ratio = [](double a, double b) { return a > 0.0 && b > 0.0 ? a / b : 0.0; };
