@@ -1,6 +1,7 @@
 // One training step and one recognition of the 3-1000-6 network beside the same work done by FANN,
-// a training pass over 10,000 samples, and the network file. After the run the ratios of our times to
-// FANN's are printed; the JSON output (--benchmark_out) holds the same names.
+// a training pass over 10,000 samples, and the network file; KernelBench.cpp adds the kernels of a step
+// one by one. After the run the ratios of our times to FANN's are printed; the JSON output
+// (--benchmark_out) holds the same names.
 
 #include <benchmark/benchmark.h>
 #include <floatfann.h>
