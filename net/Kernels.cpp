@@ -171,7 +171,13 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
         for (std::uint32_t k = 0; k < inputCount; ++k)
         {
             const float x2 = 2.0f * x[k];
-            Accumulate(acc, x2 * (2.0f * Load(w + std::size_t(k) * stride + jb)));
+            // One vector adds in place, as the batch pass adds its sums: the compiler then hands
+            // the addition its operands in the same order in both, and with NaNs of both signs that
+            // order decides which NaN the sum keeps.
+            if constexpr (std::is_same_v<Sums, VF>)
+                acc = acc + x2 * (2.0f * Load(w + std::size_t(k) * stride + jb));
+            else
+                Accumulate(acc, x2 * (2.0f * Load(w + std::size_t(k) * stride + jb)));
         }
         Store(sums + jb, 0.5f * Joined(acc));
     }
@@ -188,6 +194,20 @@ template <typename V> GLEM_INLINE V TanhV(const V& x)
         return TanhOf<VW, VIW>(x);
 }
 
+// The first layer's sum of neuron j on the lanes of V from row r0 of x2, for ForwardLanes. A function
+// that is always inlined rather than a lambda: a lambda that returns a wide vector stays a call where
+// nothing is inlined, and a call between targets passes such a vector in the wrong registers.
+template <typename V>
+GLEM_INLINE V FirstLayerSum(const float* __restrict x2, std::uint32_t inputCount, const float* __restrict w1d,
+                            std::uint32_t r0, std::uint32_t j)
+{
+    const float* w1Row = w1d + std::size_t(j) * inputCount;
+    V acc{};
+    for (std::uint32_t k = 0; k < inputCount; ++k)
+        acc = acc + LoadAs<V>(x2 + std::size_t(k) * 16 + r0) * w1Row[k];
+    return acc;
+}
+
 // The two layers of ForwardRowsTanhSmall on the lanes of V (4, 8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
 // order of Forward: the doubled input first, the doubled weight second.
@@ -200,20 +220,14 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // First every activation of the first layer, doubled, kept in y2 (count1 vectors of V): then the
     // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
     // registers even where there are only 16 of them.
-    auto sumOf = [&](std::uint32_t j) {
-        const float* w1Row = w1d + std::size_t(j) * inputCount;
-        V acc{};
-        for (std::uint32_t k = 0; k < inputCount; ++k)
-            acc = acc + LoadAs<V>(x2 + std::size_t(k) * 16 + r0) * w1Row[k];
-        return acc;
-    };
     std::uint32_t j = 0;
     // Several neurons go through one tanh: two of 16 or 8 lanes, or four of 4, in independent chains
     // side by side, as in the tanh kernel.
     if constexpr (sizeof(V) == sizeof(VW))
         for (; j + 2 <= count1; j += 2)
         {
-            const VW a0 = sumOf(j), a1 = sumOf(j + 1);
+            const VW a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
+                     a1 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 1);
             const VD both =
                 __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
@@ -222,7 +236,10 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     if constexpr (sizeof(V) == sizeof(V4))
         for (; j + 4 <= count1; j += 4)
         {
-            const V4 a0 = sumOf(j), a1 = sumOf(j + 1), a2 = sumOf(j + 2), a3 = sumOf(j + 3);
+            const V4 a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
+                     a1 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 1),
+                     a2 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 2),
+                     a3 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 3);
             const VF b0 = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7);
             const VF b1 = __builtin_shufflevector(a2, a3, 0, 1, 2, 3, 4, 5, 6, 7);
             const VW all =
@@ -232,13 +249,15 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     if constexpr (sizeof(V) == sizeof(VF))
         for (; j + 2 <= count1; j += 2)
         {
-            const VF a0 = sumOf(j), a1 = sumOf(j + 1);
+            const VF a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
+                     a1 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 1);
             const VW both =
                 __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
             StoreAs(y2 + std::size_t(j) * 8, 2.0f * TanhOf<VW, VIW>(0.5f * both));
         }
     for (; j < count1; ++j)
-        StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)), 2.0f * TanhV<V>(0.5f * sumOf(j)));
+        StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)),
+                2.0f * TanhV<V>(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, r0, j)));
     V acc2[8] = {};
     for (j = 0; j < count1; ++j)
     {
