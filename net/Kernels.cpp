@@ -131,56 +131,40 @@ template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
     return out;
 }
 
-// Eight running sums, each addition in lane order. Where registers hold 4 floats, GCC keeps an
+// With Split, each block of 8 sums is two vectors of 4. Where registers hold 4 floats, GCC keeps an
 // 8-float vector that lives on from one loop iteration to the next in memory, and each addition to it
-// would wait for the store of the one before; there the sums are two 4-float vectors instead.
-struct SplitSums
-{
-    V4 Lo, Hi;
-};
-
-GLEM_INLINE void Accumulate(VF& sums, const VF& v)
-{
-    sums = sums + v;
-}
-GLEM_INLINE void Accumulate(SplitSums& sums, const VF& v)
-{
-    sums.Lo = sums.Lo + __builtin_shufflevector(v, v, 0, 1, 2, 3);
-    sums.Hi = sums.Hi + __builtin_shufflevector(v, v, 4, 5, 6, 7);
-}
-GLEM_INLINE VF Joined(const VF& sums)
-{
-    return sums;
-}
-GLEM_INLINE VF Joined(const SplitSums& sums)
-{
-    return __builtin_shufflevector(sums.Lo, sums.Hi, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-
-// The running sums of a path: split where its registers hold 4 floats.
-template <bool Sixteen> using SumsOf = std::conditional_t<Sixteen, VF, SplitSums>;
-
-template <typename Sums>
+// would wait for the store of the one before. Each sum adds in the form of the batch pass's: the
+// compiler hands an addition its operands in the same order in both, and with NaNs of both signs that
+// order decides which NaN a sum keeps.
+template <bool Split>
 GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const float* w, std::uint32_t stride,
                              float* sums)
 {
     GLEM_ASSERT(stride % 8 == 0, "the forward kernel needs a row length that is a multiple of 8");
     for (std::uint32_t jb = 0; jb < stride; jb += 8)
-    {
-        Sums acc{};
-        for (std::uint32_t k = 0; k < inputCount; ++k)
+        if constexpr (Split)
         {
-            const float x2 = 2.0f * x[k];
-            // One vector adds in place, as the batch pass adds its sums: the compiler then hands
-            // the addition its operands in the same order in both, and with NaNs of both signs that
-            // order decides which NaN the sum keeps.
-            if constexpr (std::is_same_v<Sums, VF>)
-                acc = acc + x2 * (2.0f * Load(w + std::size_t(k) * stride + jb));
-            else
-                Accumulate(acc, x2 * (2.0f * Load(w + std::size_t(k) * stride + jb)));
+            V4 lo{}, hi{};
+            for (std::uint32_t k = 0; k < inputCount; ++k)
+            {
+                const float x2 = 2.0f * x[k];
+                const float* row = w + std::size_t(k) * stride + jb;
+                lo = lo + x2 * (2.0f * LoadAs<V4>(row));
+                hi = hi + x2 * (2.0f * LoadAs<V4>(row + 4));
+            }
+            StoreAs(sums + jb, 0.5f * lo);
+            StoreAs(sums + jb + 4, 0.5f * hi);
         }
-        Store(sums + jb, 0.5f * Joined(acc));
-    }
+        else
+        {
+            VF acc{};
+            for (std::uint32_t k = 0; k < inputCount; ++k)
+            {
+                const float x2 = 2.0f * x[k];
+                acc = acc + x2 * (2.0f * Load(w + std::size_t(k) * stride + jb));
+            }
+            Store(sums + jb, 0.5f * acc);
+        }
 }
 
 // TanhOf for a vector of 4, 8 or 16 floats.
@@ -323,11 +307,12 @@ template <int I, typename V> GLEM_INLINE VF LaneOf(const V& v)
 
 // The second layer's sums over the outputs of one block of the first layer, doubled in y2: each lane
 // I below available adds its product in lane order, as Forward does over the block's inputs.
-template <typename V, typename Sums, int... I>
-GLEM_INLINE void SmallLayerChain(const V& y2, const float* __restrict w2, std::uint32_t available, Sums& acc2,
+template <typename V, int... I>
+GLEM_INLINE void SmallLayerChain(const V& y2, const float* __restrict w2, std::uint32_t available, VF& acc2,
                                  std::integer_sequence<int, I...>)
 {
-    ((I < static_cast<int>(available) ? Accumulate(acc2, LaneOf<I>(y2) * (2.0f * Load(w2 + I * 8))) : void()),
+    ((I < static_cast<int>(available) ? void(acc2 = acc2 + LaneOf<I>(y2) * (2.0f * Load(w2 + I * 8)))
+                                      : void()),
      ...);
 }
 
@@ -353,29 +338,28 @@ GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount
 
 // Two neurons of a whole block of 16, I and I + 1, in the second layer's sums: both neurons' products
 // in one 16-float multiplication, then its halves added in lane order.
-template <int I, typename Sums>
-GLEM_INLINE void SmallLayerPair(const VW& y2, const float* __restrict w2, Sums& acc2)
+template <int I> GLEM_INLINE void SmallLayerPair(const VW& y2, const float* __restrict w2, VF& acc2)
 {
     const VW yy = __builtin_shufflevector(y2, y2, I, I, I, I, I, I, I, I, I + 1, I + 1, I + 1, I + 1, I + 1,
                                           I + 1, I + 1, I + 1);
     const VW products = yy * (2.0f * LoadAs<VW>(w2 + I * 8));
-    Accumulate(acc2, __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7));
-    Accumulate(acc2, __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15));
+    acc2 = acc2 + __builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7);
+    acc2 = acc2 + __builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
-template <typename Sums, int... I>
-GLEM_INLINE void SmallLayerPairs(const VW& y2, const float* __restrict w2, Sums& acc2,
+template <int... I>
+GLEM_INLINE void SmallLayerPairs(const VW& y2, const float* __restrict w2, VF& acc2,
                                  std::integer_sequence<int, I...>)
 {
-    (SmallLayerPair<2 * I, Sums>(y2, w2, acc2), ...);
+    (SmallLayerPair<2 * I>(y2, w2, acc2), ...);
 }
 
 // The second layer's sums over one block of the first layer's doubled outputs y2, from neuron jb on.
 // The outputs come straight from the registers: a read of one float out of a wider store that has not
 // reached the cache yet would wait for it.
-template <typename V, typename Sums>
+template <typename V>
 GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t count1,
-                                 const float* __restrict w2, Sums& acc2)
+                                 const float* __restrict w2, VF& acc2)
 {
     if constexpr (sizeof(V) == sizeof(VW))
         if (jb + 16 <= count1)
@@ -390,11 +374,11 @@ GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t co
 
 // The chain of the second layer's additions waits on each block's tanh, so each block's tanh is
 // written before the chain of the block two before it: the processor works on both at once.
-template <typename V, typename Sums>
+template <typename V>
 GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std::uint32_t inputCount,
                                                  const float* __restrict w1, std::uint32_t stride1,
                                                  std::uint32_t count1, const float* __restrict w2,
-                                                 float* __restrict sums1, float* __restrict out1, Sums& acc2)
+                                                 float* __restrict sums1, float* __restrict out1, VF& acc2)
 {
     constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
     if (stride1 < 2 * Lanes)
@@ -448,19 +432,19 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
                 "8 and covers its neurons");
     if constexpr (std::is_void_v<Block>)
     {
-        ForwardBody<SumsOf<Sixteen>>(x, inputCount, w1, stride1, sums1);
+        ForwardBody<!Sixteen>(x, inputCount, w1, stride1, sums1);
         TanhBody<Sixteen, Sixteen>(sums1, out1, stride1);
-        ForwardBody<SumsOf<Sixteen>>(out1, count1, w2, 8, sums2);
+        ForwardBody<!Sixteen>(out1, count1, w2, 8, sums2);
     }
     else
     {
-        SumsOf<Sixteen> acc2{};
-        std::uint32_t jb = ForwardTanhSmallBlocks<Block, SumsOf<Sixteen>>(x, inputCount, w1, stride1, count1,
-                                                                          w2, sums1, out1, acc2);
+        VF acc2{};
+        std::uint32_t jb =
+            ForwardTanhSmallBlocks<Block>(x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
         for (; jb < stride1; jb += 8)
             SmallLayerBlock(TanhLayerBlock<VF>(x, inputCount, w1, stride1, jb, sums1, out1), jb, count1, w2,
                             acc2);
-        Store(sums2, 0.5f * Joined(acc2));
+        Store(sums2, 0.5f * acc2);
     }
 }
 
@@ -825,7 +809,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
     {                                                                                                        \
-        ForwardBody<SumsOf<Sixteen>>(x, n, w, s, sums);                                                      \
+        ForwardBody<!Sixteen>(x, n, w, s, sums);                                                             \
     }                                                                                                        \
     Target void ForwardRowsTanhSmall##Suffix(const float* x, std::size_t rows, std::uint32_t n,              \
                                              const float* w1, std::uint32_t s1, std::uint32_t n1,            \
