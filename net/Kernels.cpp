@@ -398,19 +398,18 @@ GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std:
     return jb;
 }
 
-template <bool Sixteen, bool Double = false>
-GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
-    // With Double, 64 floats per round, then 32: four or eight independent chains side by side on the
-    // AVX paths, where the long chain of one tanh leaves room for the others, and the values that the
+    // On the AVX paths 64 floats per round, then 32: four or eight independent chains side by side,
+    // where the long chain of one tanh leaves room for the others, and the values that the
     // registers cannot hold wait in the cache at little cost. Then 16 floats where registers of 8 or 16
     // floats hold them. The plain path takes 8 at a time in two SSE registers: more chains measured no
     // faster there.
     std::size_t i = 0;
-    for (; Double && i + 64 <= count; i += 64)
+    for (; Sixteen && i + 64 <= count; i += 64)
         StoreAs(out + i, TanhOf<VQ, VIQ>(LoadAs<VQ>(in + i)));
-    for (; Double && i + 32 <= count; i += 32)
+    for (; Sixteen && i + 32 <= count; i += 32)
         StoreAs(out + i, TanhOf<VD, VID>(LoadAs<VD>(in + i)));
     for (; Sixteen && i + 16 <= count; i += 16)
         StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
@@ -421,7 +420,7 @@ GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 // Block is the vector of the blocks, or void where the layers go one after the other, as Compute does them:
 // on the plain and AVX2 paths the separate passes measured faster than any overlapped one. On AVX-512
 // blocks of 16 overlap, and the second layer takes its products two neurons to a multiplication.
-template <typename Block, bool Sixteen, bool Wide>
+template <typename Block, bool Sixteen>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
                                       const float* __restrict w2, float* __restrict sums1,
@@ -433,7 +432,7 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
     if constexpr (std::is_void_v<Block>)
     {
         ForwardBody<!Sixteen>(x, inputCount, w1, stride1, sums1);
-        TanhBody<Sixteen, Sixteen>(sums1, out1, stride1);
+        TanhBody<Sixteen>(sums1, out1, stride1);
         ForwardBody<!Sixteen>(out1, count1, w2, 8, sums2);
     }
     else
@@ -821,11 +820,11 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
                                          std::uint32_t n1, const float* w2, float* sums1, float* out1,       \
                                          float* sums2)                                                       \
     {                                                                                                        \
-        ForwardTanhSmallBody<Fused, Sixteen, Wide>(x, n, w1, s1, n1, w2, sums1, out1, sums2);                \
+        ForwardTanhSmallBody<Fused, Sixteen>(x, n, w1, s1, n1, w2, sums1, out1, sums2);                      \
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody<Sixteen, Sixteen>(in, out, count);                                                          \
+        TanhBody<Sixteen>(in, out, count);                                                                   \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
