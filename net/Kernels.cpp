@@ -70,65 +70,101 @@ GLEM_INLINE VF Splat(float x)
 // one unit of the correctly rounded tanh (checked for every float). Beyond |x| = 9.5 the result
 // rounds to 1 anyway. Only element-wise IEEE float operations appear, the division included, so every
 // path gives the same bits.
-// V is a vector of floats, VInt the vector of as many 32-bit integers.
-template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
+// The computation goes in three stages, so that a loop can run each stage on a different block of
+// values (TanhStart, TanhMiddle, TanhFinish); TanhOf runs all three on one vector. V is a vector of
+// floats, VInt the vector of as many 32-bit integers.
+constexpr float TanhShifter = 12583039.0f; // 1.5 * 2^23 + 127: adding it rounds to an integer n + 127
+// Comparisons and selections work on the bits: a float's magnitude orders like its bits, and the sign of
+// a difference of two magnitudes' bits, spread by an arithmetic shift, is the mask of "below". The
+// compiler would split comparisons of vectors wider than a register into single elements.
+constexpr int TanhLimit = 0x41180000;      // 9.5
+constexpr int TanhSmallLimit = 0x3F200000; // 0.625
+constexpr int FloatInfinity = 0x7F800000;
+
+// The values that pass from the first stage to the second: the argument's bits, its magnitude a, and
+// the reduction 2a = n ln 2 + r with n + 127 in t's low bits and r in two parts. Few of them, so that a
+// loop that keeps three blocks in flight keeps them all in registers.
+template <typename V, typename VInt> struct TanhFront
 {
-    constexpr float Shifter = 12583039.0f; // 1.5 * 2^23 + 127: adding it rounds to an integer n + 127
+    VInt XBits;
+    V A, T, RHi, RLo;
+};
+
+// The values that pass from the second stage to the third: the small formula's result, and e^r - 1.
+template <typename V, typename VInt> struct TanhBack
+{
+    VInt XBits;
+    V Small, T, S;
+};
+
+template <typename V, typename VInt> GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt>& f)
+{
     constexpr float InvLn2 = 1.44269504f;
     constexpr float Ln2Hi = 0.693145751953125f; // ln 2 split so that n * Ln2Hi is exact
     constexpr float Ln2Lo = 1.42860677e-06f;
-    // Comparisons and selections work on the bits: a float's magnitude orders like its bits, and the sign
-    // of a difference of two magnitudes' bits, spread by an arithmetic shift, is the mask of "below".
-    // The compiler would split comparisons of vectors wider than a register into single elements.
-    constexpr int Limit = 0x41180000;      // 9.5
-    constexpr int SmallLimit = 0x3F200000; // 0.625
-    constexpr int Infinity = 0x7F800000;
-    VInt xBits;
-    std::memcpy(&xBits, &x, sizeof xBits);
-    VInt aBits = xBits & 0x7FFFFFFF;
-    const VInt isNumber = (aBits - (Infinity + 1)) >> 31;
-    const VInt isSmall = (aBits - SmallLimit) >> 31;
+    std::memcpy(&f.XBits, &x, sizeof f.XBits);
+    VInt aBits = f.XBits & 0x7FFFFFFF;
     // NaN is not below the limit: it becomes 9.5 here and is restored at the end.
-    const VInt below = (aBits - Limit) >> 31;
-    aBits = (aBits & below) | (Limit & ~below);
-    V a;
-    std::memcpy(&a, &aBits, sizeof a);
+    const VInt below = (aBits - TanhLimit) >> 31;
+    aBits = (aBits & below) | (TanhLimit & ~below);
+    std::memcpy(&f.A, &aBits, sizeof f.A);
+    const V y = f.A + f.A;
+    f.T = y * InvLn2 + TanhShifter;
+    const V n = f.T - TanhShifter;
+    f.RHi = y - n * Ln2Hi;
+    f.RLo = n * -Ln2Lo;
+}
 
-    const V c = a * a;
+template <typename V, typename VInt>
+GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt>& f, TanhBack<V, VInt>& b)
+{
+    const V c = f.A * f.A;
     V p = V{} + -5.704042502e-03f;
     p = p * c + 2.063786238e-02f;
     p = p * c - 5.373915657e-02f;
     p = p * c + 1.333143115e-01f;
     p = p * c - 3.333328068e-01f;
-    const V small = a + a * (c * p);
-
-    const V y = a + a;
-    const V t = y * InvLn2 + Shifter;
-    const V n = t - Shifter;
-    const V rHi = y - n * Ln2Hi;
-    const V rLo = n * -Ln2Lo;
-    const V r = rHi + rLo;
+    b.Small = f.A + f.A * (c * p);
+    const V r = f.RHi + f.RLo;
     V q = V{} + 1.394759282e-03f;
     q = q * r + 8.369864896e-03f;
     q = q * r + 4.166624695e-02f;
     q = q * r + 1.666650921e-01f;
     q = q * r + 0.5f;
-    const V s = rHi + (rLo + (r * r) * q);
+    b.S = f.RHi + (f.RLo + (r * r) * q);
+    b.T = f.T;
+    b.XBits = f.XBits;
+}
+
+template <typename V, typename VInt> GLEM_INLINE V TanhFinish(const TanhBack<V, VInt>& b)
+{
     VInt tBits;
-    std::memcpy(&tBits, &t, sizeof tBits);
+    std::memcpy(&tBits, &b.T, sizeof tBits);
     const VInt scaleBits = tBits << 23;
     V scale;
     std::memcpy(&scale, &scaleBits, sizeof scale);
-    const V large = 1.0f - 2.0f / ((scale + 1.0f) + scale * s);
+    const V large = 1.0f - 2.0f / ((scale + 1.0f) + scale * b.S);
 
+    const VInt aBits = b.XBits & 0x7FFFFFFF;
+    const VInt isNumber = (aBits - (FloatInfinity + 1)) >> 31;
+    const VInt isSmall = (aBits - TanhSmallLimit) >> 31;
     VInt smallBits, largeBits;
-    std::memcpy(&smallBits, &small, sizeof smallBits);
+    std::memcpy(&smallBits, &b.Small, sizeof smallBits);
     std::memcpy(&largeBits, &large, sizeof largeBits);
     VInt fBits = (smallBits & isSmall) | (largeBits & ~isSmall);
-    fBits = ((fBits | (xBits & static_cast<int>(0x80000000u))) & isNumber) | (xBits & ~isNumber);
+    fBits = ((fBits | (b.XBits & static_cast<int>(0x80000000u))) & isNumber) | (b.XBits & ~isNumber);
     V out;
     std::memcpy(&out, &fBits, sizeof out);
     return out;
+}
+
+template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
+{
+    TanhFront<V, VInt> f;
+    TanhStart(x, f);
+    TanhBack<V, VInt> b;
+    TanhMiddle(f, b);
+    return TanhFinish(b);
 }
 
 // With Split, each block of 8 sums is two vectors of 4. Where registers hold 4 floats, GCC keeps an
@@ -316,12 +352,10 @@ GLEM_INLINE void SmallLayerChain(const V& y2, const float* __restrict w2, std::u
      ...);
 }
 
-// One block of V's width of ForwardTanhSmall's first layer, from neuron jb on: its sums and outputs
-// stored, and the outputs doubled returned.
+// The first layer's sums of one block of V's width, from neuron jb on, stored and returned.
 template <typename V>
-GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount, const float* __restrict w1,
-                             std::uint32_t stride1, std::uint32_t jb, float* __restrict sums1,
-                             float* __restrict out1)
+GLEM_INLINE V TanhLayerSums(const float* __restrict x, std::uint32_t inputCount, const float* __restrict w1,
+                            std::uint32_t stride1, std::uint32_t jb, float* __restrict sums1)
 {
     V acc{};
     for (std::uint32_t k = 0; k < inputCount; ++k)
@@ -331,7 +365,17 @@ GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount
     }
     const V sums = 0.5f * acc;
     StoreAs(sums1 + jb, sums);
-    const V y = TanhV<V>(sums);
+    return sums;
+}
+
+// One block of V's width of ForwardTanhSmall's first layer, from neuron jb on: its sums and outputs
+// stored, and the outputs doubled returned.
+template <typename V>
+GLEM_INLINE V TanhLayerBlock(const float* __restrict x, std::uint32_t inputCount, const float* __restrict w1,
+                             std::uint32_t stride1, std::uint32_t jb, float* __restrict sums1,
+                             float* __restrict out1)
+{
+    const V y = TanhV<V>(TanhLayerSums<V>(x, inputCount, w1, stride1, jb, sums1));
     StoreAs(out1 + jb, y);
     return 2.0f * y;
 }
@@ -372,30 +416,83 @@ GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t co
                         std::make_integer_sequence<int, int(sizeof(V) / sizeof(float))>());
 }
 
-// The chain of the second layer's additions waits on each block's tanh, so each block's tanh is
-// written before the chain of the block two before it: the processor works on both at once.
-template <typename V>
-GLEM_INLINE std::uint32_t ForwardTanhSmallBlocks(const float* __restrict x, std::uint32_t inputCount,
-                                                 const float* __restrict w1, std::uint32_t stride1,
-                                                 std::uint32_t count1, const float* __restrict w2,
-                                                 float* __restrict sums1, float* __restrict out1, VF& acc2)
+// Holds v as it stands here in one register: GCC may not move its computation to a later round of a
+// loop, nor compute it twice. For vectors of one AVX-512 register. clang would check the register's
+// size against the target of each function that the call passes through, and it does not move the
+// computation anyway.
+template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
 {
-    constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
-    if (stride1 < 2 * Lanes)
+#if !defined(__clang__)
+    asm("" : "+v"(v));
+#endif
+}
+
+template <typename V, typename VInt> GLEM_INLINE void Settle(TanhFront<V, VInt>& f)
+{
+    Settle(f.XBits);
+    Settle(f.A);
+    Settle(f.T);
+    Settle(f.RHi);
+    Settle(f.RLo);
+}
+
+template <typename V, typename VInt> GLEM_INLINE void Settle(TanhBack<V, VInt>& b)
+{
+    Settle(b.XBits);
+    Settle(b.Small);
+    Settle(b.T);
+    Settle(b.S);
+}
+
+// The blocks of 16 of ForwardTanhSmall, as a pipeline: each round finishes the tanh of one block, takes
+// the middle stage of the next and starts the one after, and adds the block finished in the round
+// before into the second layer's chain. Each stage then finds its operands computed a round earlier,
+// and the processor's queues hold only short runs of waiting operations: the tanh of a block in one
+// piece is a long chain, whose waiting operations would fill the queues and stall the second layer's
+// chain beside it. Returns the neurons done: none when there are fewer than 3 whole blocks. V is the
+// vector of 16 floats.
+template <typename V>
+GLEM_INLINE std::uint32_t ForwardTanhSmallPipeline(const float* __restrict x, std::uint32_t inputCount,
+                                                   const float* __restrict w1, std::uint32_t stride1,
+                                                   std::uint32_t count1, const float* __restrict w2,
+                                                   float* __restrict sums1, float* __restrict out1, VF& acc2)
+{
+    static_assert(sizeof(V) == sizeof(VW));
+    const std::uint32_t blocks = stride1 / 16;
+    if (blocks < 3)
         return 0;
-    V first = TanhLayerBlock<V>(x, inputCount, w1, stride1, 0, sums1, out1);
-    V second = TanhLayerBlock<V>(x, inputCount, w1, stride1, Lanes, sums1, out1);
-    std::uint32_t jb = 2 * Lanes;
-    for (; jb + Lanes <= stride1; jb += Lanes)
+    TanhFront<V, VIW> front;
+    TanhBack<V, VIW> back;
+    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 0, sums1), front);
+    TanhMiddle(front, back);
+    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 16, sums1), front);
+    V done = TanhFinish(back);
+    StoreAs(out1, done);
+    TanhMiddle(front, back);
+    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 32, sums1), front);
+    // Round b: block b - 2 finished, b - 1 in the middle, b started, b - 3 into the chain. The neurons
+    // stop within the last 8 of the row, so every block before the last three is whole.
+    for (std::uint32_t b = 3; b < blocks; ++b)
     {
-        const V next = TanhLayerBlock<V>(x, inputCount, w1, stride1, jb, sums1, out1);
-        SmallLayerBlock(first, jb - 2 * Lanes, count1, w2, acc2);
-        first = second;
-        second = next;
+        const V y = TanhFinish(back);
+        StoreAs(out1 + (b - 2) * 16, y);
+        TanhMiddle(front, back);
+        TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, b * 16, sums1), front);
+        Settle(back);
+        Settle(front);
+        SmallLayerPairs(2.0f * done, w2 + std::size_t(b - 3) * 16 * 8, acc2,
+                        std::make_integer_sequence<int, 8>());
+        done = y;
     }
-    SmallLayerBlock(first, jb - 2 * Lanes, count1, w2, acc2);
-    SmallLayerBlock(second, jb - Lanes, count1, w2, acc2);
-    return jb;
+    const V last2 = TanhFinish(back);
+    StoreAs(out1 + (blocks - 2) * 16, last2);
+    TanhMiddle(front, back);
+    SmallLayerBlock(2.0f * done, (blocks - 3) * 16, count1, w2, acc2);
+    const V last1 = TanhFinish(back);
+    StoreAs(out1 + (blocks - 1) * 16, last1);
+    SmallLayerBlock(2.0f * last2, (blocks - 2) * 16, count1, w2, acc2);
+    SmallLayerBlock(2.0f * last1, (blocks - 1) * 16, count1, w2, acc2);
+    return blocks * 16;
 }
 
 template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
@@ -417,34 +514,37 @@ template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, s
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
 }
 
-// Block is the vector of the blocks, or void where the layers go one after the other, as Compute does them:
-// on the plain and AVX2 paths the separate passes measured faster than any overlapped one. On AVX-512
-// blocks of 16 overlap, and the second layer takes its products two neurons to a multiplication.
+// Block is the vector of the pipeline's blocks, or void where the layers go one after the other, as
+// Compute does them: on the plain and AVX2 paths the separate passes measured faster than any overlapped
+// one. On AVX-512 the pipeline of blocks of 16 overlaps them, the second layer taking its products two
+// neurons to a multiplication, wherever the first layer has at least 3 such blocks.
 template <typename Block, bool Sixteen>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
                                       const float* __restrict w2, float* __restrict sums1,
                                       float* __restrict out1, float* __restrict sums2)
 {
-    GLEM_ASSERT(stride1 % 8 == 0 && count1 <= stride1,
+    GLEM_ASSERT(stride1 % 8 == 0 && count1 <= stride1 && count1 + 8 > stride1,
                 "the forward pass of a tanh layer and a small layer needs a row length that is a multiple of "
-                "8 and covers its neurons");
-    if constexpr (std::is_void_v<Block>)
-    {
-        ForwardBody<!Sixteen>(x, inputCount, w1, stride1, sums1);
-        TanhBody<Sixteen>(sums1, out1, stride1);
-        ForwardBody<!Sixteen>(out1, count1, w2, 8, sums2);
-    }
-    else
+                "8 and its neurons rounded up to 8");
+    if constexpr (!std::is_void_v<Block>)
     {
         VF acc2{};
-        std::uint32_t jb =
-            ForwardTanhSmallBlocks<Block>(x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
-        for (; jb < stride1; jb += 8)
-            SmallLayerBlock(TanhLayerBlock<VF>(x, inputCount, w1, stride1, jb, sums1, out1), jb, count1, w2,
-                            acc2);
-        Store(sums2, 0.5f * acc2);
+        const std::uint32_t done =
+            ForwardTanhSmallPipeline<Block>(x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
+        if (done > 0)
+        {
+            // A last block of 8.
+            for (std::uint32_t jb = done; jb < stride1; jb += 8)
+                SmallLayerBlock(TanhLayerBlock<VF>(x, inputCount, w1, stride1, jb, sums1, out1), jb, count1,
+                                w2, acc2);
+            Store(sums2, 0.5f * acc2);
+            return;
+        }
     }
+    ForwardBody<!Sixteen>(x, inputCount, w1, stride1, sums1);
+    TanhBody<Sixteen>(sums1, out1, stride1);
+    ForwardBody<!Sixteen>(out1, count1, w2, 8, sums2);
 }
 
 // One chunk of V's width of BackSums, from column jb on.
@@ -704,6 +804,7 @@ GLEM_INLINE void ChangeChunk(const V& ax, float* __restrict c, float* __restrict
         StoreAs(w, LoadAs<V>(w) - change);
 }
 
+template <bool Wide>
 GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
                                     ChangeFactors factors, const InputMajorRows& rows)
 {
@@ -731,8 +832,11 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
         float* cRow = rows.Changes + std::size_t(k) * stride;
         float* wRow = rows.Weights + std::size_t(k) * stride;
         std::uint32_t jb = 0;
-        for (; jb + 16 <= stride; jb += 16)
+        // Chunks of 16 only where a register holds them: elsewhere GCC would build the 16-float copies
+        // of the factors on the stack and read them from there on every chunk.
+        for (; Wide && jb + 16 <= stride; jb += 16)
             ChangeChunk<VW>(LoadAs<VW>(a + jb) * xk, cRow + jb, wRow + jb, factors);
+#pragma GCC unroll 4
         for (; jb < stride; jb += 8)
             ChangeChunk<VF>(Load(a + jb) * xk, cRow + jb, wRow + jb, factors);
     }
@@ -840,7 +944,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     Target void ChangesByInput##Suffix(const float* a, const float* x, ChangeFactors f,                      \
                                        const InputMajorRows& rows)                                           \
     {                                                                                                        \
-        ChangesByInputBody(a, x, f, rows);                                                                   \
+        ChangesByInputBody<Wide>(a, x, f, rows);                                                             \
     }                                                                                                        \
     Target void ChangesByNeuron##Suffix(const float* a, const float* x, ChangeFactors f,                     \
                                         const NeuronMajorRows& rows)                                         \

@@ -216,6 +216,9 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
         {{3, 5, 6}, 1, 0.1f, 0.0f, 300},
         {{3, 40, 8}, 1, 0.05f, 0.0f, 300},
         {{3, 45, 6}, 1, 0.05f, 0.0f, 300},
+        // Four blocks of 16, the last one partial; four and a half, the half partial.
+        {{3, 57, 6}, 1, 0.05f, 0.0f, 300},
+        {{3, 70, 6}, 1, 0.05f, 0.0f, 300},
     };
     KernelPath paths[3];
     const int pathCount = SupportedKernelPaths(paths);
