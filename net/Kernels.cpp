@@ -417,7 +417,7 @@ GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t co
 }
 
 // Holds v as it stands here in one register: GCC may not move its computation to a later round of a
-// loop, nor compute it twice. For vectors of one AVX-512 register. clang would check the register's
+// loop, nor compute it twice. For vectors of one AVX or AVX-512 register. clang would check the register's
 // size against the target of each function that the call passes through, and it does not move the
 // computation anyway.
 template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
@@ -444,72 +444,116 @@ template <typename V, typename VInt> GLEM_INLINE void Settle(TanhBack<V, VInt>& 
     Settle(b.S);
 }
 
-// The blocks of 16 of ForwardTanhSmall, as a pipeline: each round finishes the tanh of one block, takes
-// the middle stage of the next and starts the one after, and adds the block finished in the round
-// before into the second layer's chain. Each stage then finds its operands computed a round earlier,
-// and the processor's queues hold only short runs of waiting operations: the tanh of a block in one
-// piece is a long chain, whose waiting operations would fill the queues and stall the second layer's
-// chain beside it. Returns the neurons done: none when there are fewer than 3 whole blocks. V is the
-// vector of 16 floats.
-template <typename V>
+// One whole block of the second layer's chain, over the doubled outputs y2 of the first layer's block
+// from w2 on: blocks of 16 take two neurons to a multiplication.
+template <typename V> GLEM_INLINE void SmallLayerWholeBlock(const V& y2, const float* __restrict w2, VF& acc2)
+{
+    if constexpr (sizeof(V) == sizeof(VW))
+        SmallLayerPairs(y2, w2, acc2, std::make_integer_sequence<int, 8>());
+    else
+        SmallLayerChain(y2, w2, 8, acc2, std::make_integer_sequence<int, 8>());
+}
+
+// The blocks of V (16 or 8 floats) of ForwardTanhSmall, as a pipeline: each round finishes the tanh of
+// one block, takes the middle stage of the next and starts the one after, and adds the block finished
+// in the round before into the second layer's chain. Each stage then finds its operands computed a
+// round earlier, and the processor's queues hold only short runs of waiting operations: the tanh of a
+// block in one piece is a long chain, whose waiting operations would fill the queues and stall the
+// second layer's chain beside it. Returns the neurons done: none when there are fewer than 3 whole
+// blocks.
+template <typename V, typename VInt>
 GLEM_INLINE std::uint32_t ForwardTanhSmallPipeline(const float* __restrict x, std::uint32_t inputCount,
                                                    const float* __restrict w1, std::uint32_t stride1,
                                                    std::uint32_t count1, const float* __restrict w2,
                                                    float* __restrict sums1, float* __restrict out1, VF& acc2)
 {
-    static_assert(sizeof(V) == sizeof(VW));
-    const std::uint32_t blocks = stride1 / 16;
+    constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
+    const std::uint32_t blocks = stride1 / Lanes;
     if (blocks < 3)
         return 0;
-    TanhFront<V, VIW> front;
-    TanhBack<V, VIW> back;
+    TanhFront<V, VInt> front;
+    TanhBack<V, VInt> back;
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 0, sums1), front);
     TanhMiddle(front, back);
-    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 16, sums1), front);
+    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, Lanes, sums1), front);
     V done = TanhFinish(back);
     StoreAs(out1, done);
+    V done2 = 2.0f * done;
     TanhMiddle(front, back);
-    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 32, sums1), front);
+    TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 2 * Lanes, sums1), front);
     // Round b: block b - 2 finished, b - 1 in the middle, b started, b - 3 into the chain. The neurons
     // stop within the last 8 of the row, so every block before the last three is whole.
     for (std::uint32_t b = 3; b < blocks; ++b)
     {
         const V y = TanhFinish(back);
-        StoreAs(out1 + (b - 2) * 16, y);
+        StoreAs(out1 + (b - 2) * Lanes, y);
+        const V y2 = 2.0f * y;
         TanhMiddle(front, back);
-        TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, b * 16, sums1), front);
+        TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, b * Lanes, sums1), front);
         Settle(back);
         Settle(front);
-        SmallLayerPairs(2.0f * done, w2 + std::size_t(b - 3) * 16 * 8, acc2,
-                        std::make_integer_sequence<int, 8>());
-        done = y;
+        SmallLayerWholeBlock(done2, w2 + std::size_t(b - 3) * Lanes * 8, acc2);
+        done2 = y2;
     }
     const V last2 = TanhFinish(back);
-    StoreAs(out1 + (blocks - 2) * 16, last2);
+    StoreAs(out1 + (blocks - 2) * Lanes, last2);
     TanhMiddle(front, back);
-    SmallLayerBlock(2.0f * done, (blocks - 3) * 16, count1, w2, acc2);
+    SmallLayerBlock(done2, (blocks - 3) * Lanes, count1, w2, acc2);
     const V last1 = TanhFinish(back);
-    StoreAs(out1 + (blocks - 1) * 16, last1);
-    SmallLayerBlock(2.0f * last2, (blocks - 2) * 16, count1, w2, acc2);
-    SmallLayerBlock(2.0f * last1, (blocks - 1) * 16, count1, w2, acc2);
-    return blocks * 16;
+    StoreAs(out1 + (blocks - 1) * Lanes, last1);
+    SmallLayerBlock(2.0f * last2, (blocks - 2) * Lanes, count1, w2, acc2);
+    SmallLayerBlock(2.0f * last1, (blocks - 1) * Lanes, count1, w2, acc2);
+    return blocks * Lanes;
 }
 
-template <bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
+// The tanh of the blocks of V from in on, count of them (at least 2), as a pipeline of the tanh's three
+// stages: each round finishes one block, takes the next through the middle stage and starts the one
+// after. Every stage finds its operands computed a round earlier, so the processor's queues hold only
+// short runs of waiting operations, where the tanh of a block in one piece is a long chain that fills
+// them. V is one register.
+template <typename V, typename VInt>
+GLEM_INLINE void TanhPipeline(const float* in, float* out, std::size_t count)
+{
+    constexpr std::size_t Lanes = sizeof(V) / sizeof(float);
+    TanhFront<V, VInt> front;
+    TanhBack<V, VInt> back;
+    TanhStart(LoadAs<V>(in), front);
+    TanhMiddle(front, back);
+    TanhStart(LoadAs<V>(in + Lanes), front);
+    for (std::size_t i = 2; i < count; ++i)
+    {
+        StoreAs(out + (i - 2) * Lanes, TanhFinish(back));
+        TanhMiddle(front, back);
+        TanhStart(LoadAs<V>(in + i * Lanes), front);
+        Settle(back);
+        Settle(front);
+    }
+    StoreAs(out + (count - 2) * Lanes, TanhFinish(back));
+    TanhMiddle(front, back);
+    StoreAs(out + (count - 1) * Lanes, TanhFinish(back));
+}
+
+// Wide and Sixteen as the path's. AVX-512 takes 64 floats per round, then 32: four or two independent
+// chains side by side, where the long chain of one tanh leaves room for the others, and the values
+// that the registers cannot hold wait in the cache at little cost; this measured faster there than the
+// pipeline, which AVX2 takes, with its 16 registers. The plain path takes 8 at a time in two SSE
+// registers, two chains side by side: more chains measured no faster there.
+template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
-    // On the AVX paths 64 floats per round, then 32: four or eight independent chains side by side,
-    // where the long chain of one tanh leaves room for the others, and the values that the
-    // registers cannot hold wait in the cache at little cost. Then 16 floats where registers of 8 or 16
-    // floats hold them. The plain path takes 8 at a time in two SSE registers: more chains measured no
-    // faster there.
     std::size_t i = 0;
-    for (; Sixteen && i + 64 <= count; i += 64)
+    for (; Wide && i + 64 <= count; i += 64)
         StoreAs(out + i, TanhOf<VQ, VIQ>(LoadAs<VQ>(in + i)));
-    for (; Sixteen && i + 32 <= count; i += 32)
+    for (; Wide && i + 32 <= count; i += 32)
         StoreAs(out + i, TanhOf<VD, VID>(LoadAs<VD>(in + i)));
-    for (; Sixteen && i + 16 <= count; i += 16)
+    for (; Wide && i + 16 <= count; i += 16)
         StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
+    if constexpr (Sixteen && !Wide)
+        if (count >= 16)
+        {
+            TanhPipeline<VF, VI>(in, out, count / 8);
+            i = count;
+        }
     for (; i < count; i += 8)
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
 }
@@ -531,7 +575,8 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
     {
         VF acc2{};
         const std::uint32_t done =
-            ForwardTanhSmallPipeline<Block>(x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
+            ForwardTanhSmallPipeline<Block, std::conditional_t<sizeof(Block) == sizeof(VW), VIW, VI>>(
+                x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
         if (done > 0)
         {
             // A last block of 8.
@@ -543,7 +588,7 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
         }
     }
     ForwardBody<!Sixteen>(x, inputCount, w1, stride1, sums1);
-    TanhBody<Sixteen>(sums1, out1, stride1);
+    TanhBody<std::is_same_v<Block, VW>, Sixteen>(sums1, out1, stride1);
     ForwardBody<!Sixteen>(out1, count1, w2, 8, sums2);
 }
 
@@ -928,7 +973,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     }                                                                                                        \
     Target void Tanh##Suffix(const float* in, float* out, std::size_t count)                                 \
     {                                                                                                        \
-        TanhBody<Sixteen>(in, out, count);                                                                   \
+        TanhBody<Wide, Sixteen>(in, out, count);                                                             \
     }                                                                                                        \
     Target void BackSums##Suffix(const float* d, std::uint32_t n, const float* w, std::uint32_t s,           \
                                  const float* y, bool t, float* deltas)                                      \
@@ -979,7 +1024,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
 
 GLEM_KERNEL_SET(Plain, , false, false, void)
 #if defined(__x86_64__)
-GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true, void)
+GLEM_KERNEL_SET(Avx2, __attribute__((target("avx2"))), false, true, VF)
 #if defined(__clang__) // clang knows no vector width preference in a target attribute
 GLEM_KERNEL_SET(Avx512, __attribute__((target("avx512f,avx512vl,avx512dq"))), true, true, VW)
 #else
