@@ -922,6 +922,16 @@ GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::ui
         }
 }
 
+template <bool Wide> GLEM_INLINE void ScaleBody(float factor, const float* in, float* out, std::size_t count)
+{
+    GLEM_ASSERT(count % 8 == 0, "the scaling needs a count that is a multiple of 8");
+    std::size_t i = 0;
+    for (; Wide && i + 16 <= count; i += 16)
+        StoreAs(out + i, factor * LoadAs<VW>(in + i));
+    for (; i < count; i += 8)
+        Store(out + i, factor * Load(in + i));
+}
+
 GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the subtraction needs a count that is a multiple of 8");
@@ -1000,6 +1010,10 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         TransposeBody(nw, rowStride, s, w);                                                                  \
     }                                                                                                        \
+    Target void Scale##Suffix(float factor, const float* in, float* out, std::size_t count)                  \
+    {                                                                                                        \
+        ScaleBody<Wide>(factor, in, out, count);                                                             \
+    }                                                                                                        \
     Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                \
     {                                                                                                        \
         SubtractBody(w, c, count);                                                                           \
@@ -1018,6 +1032,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .ChangesByInput = ChangesByInput##Suffix,                                                            \
         .ChangesByNeuron = ChangesByNeuron##Suffix,                                                          \
         .Transpose = Transpose##Suffix,                                                                      \
+        .Scale = Scale##Suffix,                                                                              \
         .Subtract = Subtract##Suffix,                                                                        \
         .FirstAbove = FirstAbove##Suffix,                                                                    \
     };

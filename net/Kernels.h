@@ -85,6 +85,8 @@ struct KernelTable
     // Input-major copy of neuron-major rows: w[k * stride + j] = nw[j * rowStride + k] for j < stride
     // and k < rowStride; nw holds stride rows, w rowStride rows.
     void (*Transpose)(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w);
+    // out[i] = factor * in[i] for i < count (a multiple of 8).
+    void (*Scale)(float factor, const float* in, float* out, std::size_t count);
     // w[i] -= c[i] for i < count (a multiple of 8).
     void (*Subtract)(float* w, const float* c, std::size_t count);
     // The first j < stride with |c[j]| > tolerance, or stride when there is none.

@@ -277,9 +277,7 @@ bool LayerBP::ComputeHiddenDeltasAndApplyChangesOf(LayerBP& next)
 
 void LayerBP::ScaleDeltas()
 {
-    const float keep = 1.0f - Momentum;
-    for (std::uint32_t j = 0; j < Stride; ++j)
-        ScaledDeltas.Get()[j] = keep * Deltas.Get()[j];
+    Kernels().Scale(1.0f - Momentum, Deltas.Get(), ScaledDeltas.Get(), Stride);
 }
 
 void LayerBP::ComputeWeightChanges(bool apply)
