@@ -707,9 +707,30 @@ template <typename V> GLEM_INLINE V RowProducts(const VF& aa, const float* y)
     }
 }
 
+// The changes of rows 2I and 2I + 1 of a whole block of 16 rows of 8 (r holds them from w).
+template <int I>
+GLEM_INLINE void RowPairChanges(const VF& aa, const float* __restrict y, const VW& r, float* __restrict w,
+                                float* __restrict c, float rate, float momentum)
+{
+    const VW change = rate * (RowProducts<VW>(aa, y + 2 * I) + momentum * LoadAs<VW>(c + I * 16));
+    StoreAs(c + I * 16, change);
+    StoreAs(w + I * 16, r - change);
+}
+
+// The changes of a whole block of 16 rows, two rows per vector (r[i] holds rows 2i and 2i + 1 of w):
+// no row count to check.
+template <int... I>
+GLEM_INLINE void WholeBlockChanges(const VF& aa, const float* __restrict y, const VW r[8],
+                                   float* __restrict w, float* __restrict c, float rate, float momentum,
+                                   std::integer_sequence<int, I...>)
+{
+    (RowPairChanges<I>(aa, y, r[I], w, c, rate, momentum), ...);
+}
+
 // One block of SmallBack: the 8 or 16 rows (8 floats each) from w on, of which rows < rows exist; V
 // holds one row of 8 floats or two. The weights of the block are read before any of them moves.
-template <typename V>
+// Outputs, when not 0, is nextCount known in advance.
+template <typename V, std::uint32_t Outputs = 0>
 GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_t nextCount, const VF& aa,
                                 float* __restrict w, float* __restrict c, const float* __restrict y,
                                 std::uint32_t rows, bool tanhDerivative, float rate, float momentum,
@@ -720,7 +741,7 @@ GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_
     for (std::uint32_t i = 0; i < 8; ++i)
         r[i] = LoadAs<V>(w + i * 8 * perVector);
     TransposeRows(r, t);
-    V s = SmallBackSum(t, nextDeltas, nextCount);
+    V s = SmallBackSum(t, nextDeltas, Outputs != 0 ? Outputs : nextCount);
     if (tanhDerivative)
     {
         const V yj = LoadAs<V>(y);
@@ -729,6 +750,12 @@ GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_
     StoreAs(deltas, s);
     if (c == nullptr)
         return;
+    if constexpr (sizeof(V) == sizeof(VW))
+        if (rows == 16)
+        {
+            WholeBlockChanges(aa, y, r, w, c, rate, momentum, std::make_integer_sequence<int, 8>());
+            return;
+        }
     std::uint32_t i = 0;
     for (; i + perVector <= rows; i += perVector)
     {
@@ -828,6 +855,12 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
     }
     // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
     // paths would split every shuffle of such blocks into many. Then blocks of 8.
+    // The recognition networks have 6 outputs: their blocks go without a check of the count per output.
+    if (Wide && nextCount == 6)
+        for (; jb + 16 <= blocks; jb += 16)
+            SmallBackBlock<VW, 6>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
+                                  changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
+                                  tanhDerivative, rate, momentum, deltas + jb);
     for (; Wide && jb + 16 <= blocks; jb += 16)
         SmallBackBlock<VW>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
                            changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
