@@ -167,6 +167,34 @@ template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
     return TanhFinish(b);
 }
 
+// Holds v as it stands here in one register: GCC may not move its computation to a later round of a
+// loop, nor compute it twice. For vectors of one AVX or AVX-512 register. clang would check the register's
+// size against the target of each function that the call passes through, and it does not move the
+// computation anyway.
+template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
+{
+#if !defined(__clang__)
+    asm("" : "+v"(v));
+#endif
+}
+
+template <typename V, typename VInt> GLEM_INLINE void Settle(TanhFront<V, VInt>& f)
+{
+    Settle(f.XBits);
+    Settle(f.A);
+    Settle(f.T);
+    Settle(f.RHi);
+    Settle(f.RLo);
+}
+
+template <typename V, typename VInt> GLEM_INLINE void Settle(TanhBack<V, VInt>& b)
+{
+    Settle(b.XBits);
+    Settle(b.Small);
+    Settle(b.T);
+    Settle(b.S);
+}
+
 // With Split, each block of 8 sums is two vectors of 4. Where registers hold 4 floats, GCC keeps an
 // 8-float vector that lives on from one loop iteration to the next in memory, and each addition to it
 // would wait for the store of the one before. Each sum adds in the form of the batch pass's: the
@@ -228,6 +256,48 @@ GLEM_INLINE V FirstLayerSum(const float* __restrict x2, std::uint32_t inputCount
     return acc;
 }
 
+// The first layer of ForwardLanes on AVX-512 (V is the vector of 16 floats), two neurons a round
+// through the tanh's stages, as in TanhPipeline: the doubled outputs into y2. Returns the neurons
+// done: none when there are fewer than 4.
+template <typename V>
+GLEM_INLINE std::uint32_t FirstLayerPipeline(const float* __restrict x2, std::uint32_t inputCount,
+                                             const float* __restrict w1d, std::uint32_t count1,
+                                             float* __restrict y2)
+{
+    const std::uint32_t pairs = count1 / 2;
+    if (pairs < 2)
+        return 0;
+    TanhFront<V, VIW> f0, f1;
+    TanhBack<V, VIW> b0, b1;
+    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 0), f0);
+    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 1), f1);
+    TanhMiddle(f0, b0);
+    TanhMiddle(f1, b1);
+    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 2), f0);
+    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 3), f1);
+    // Round p: pair p - 2 finished, p - 1 in the middle, p started.
+    for (std::uint32_t p = 2; p < pairs; ++p)
+    {
+        StoreAs(y2 + std::size_t(2 * p - 4) * 16, 2.0f * TanhFinish(b0));
+        StoreAs(y2 + std::size_t(2 * p - 3) * 16, 2.0f * TanhFinish(b1));
+        TanhMiddle(f0, b0);
+        TanhMiddle(f1, b1);
+        TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 2 * p), f0);
+        TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 2 * p + 1), f1);
+        Settle(b0);
+        Settle(b1);
+        Settle(f0);
+        Settle(f1);
+    }
+    StoreAs(y2 + std::size_t(2 * pairs - 4) * 16, 2.0f * TanhFinish(b0));
+    StoreAs(y2 + std::size_t(2 * pairs - 3) * 16, 2.0f * TanhFinish(b1));
+    TanhMiddle(f0, b0);
+    TanhMiddle(f1, b1);
+    StoreAs(y2 + std::size_t(2 * pairs - 2) * 16, 2.0f * TanhFinish(b0));
+    StoreAs(y2 + std::size_t(2 * pairs - 1) * 16, 2.0f * TanhFinish(b1));
+    return 2 * pairs;
+}
+
 // The two layers of ForwardRowsTanhSmall on the lanes of V (4, 8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
 // order of Forward: the doubled input first, the doubled weight second.
@@ -242,7 +312,10 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // registers even where there are only 16 of them.
     std::uint32_t j = 0;
     // Several neurons go through one tanh: two of 16 or 8 lanes, or four of 4, in independent chains
-    // side by side, as in the tanh kernel.
+    // side by side, as in the tanh kernel; on AVX-512 two neurons a round in a pipeline of the tanh's
+    // stages.
+    if constexpr (sizeof(V) == sizeof(VW))
+        j = FirstLayerPipeline<V>(x2, inputCount, w1d, count1, y2);
     if constexpr (sizeof(V) == sizeof(VW))
         for (; j + 2 <= count1; j += 2)
         {
@@ -414,34 +487,6 @@ GLEM_INLINE void SmallLayerBlock(const V& y2, std::uint32_t jb, std::uint32_t co
     if (jb < count1)
         SmallLayerChain(y2, w2 + std::size_t(jb) * 8, count1 - jb, acc2,
                         std::make_integer_sequence<int, int(sizeof(V) / sizeof(float))>());
-}
-
-// Holds v as it stands here in one register: GCC may not move its computation to a later round of a
-// loop, nor compute it twice. For vectors of one AVX or AVX-512 register. clang would check the register's
-// size against the target of each function that the call passes through, and it does not move the
-// computation anyway.
-template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
-{
-#if !defined(__clang__)
-    asm("" : "+v"(v));
-#endif
-}
-
-template <typename V, typename VInt> GLEM_INLINE void Settle(TanhFront<V, VInt>& f)
-{
-    Settle(f.XBits);
-    Settle(f.A);
-    Settle(f.T);
-    Settle(f.RHi);
-    Settle(f.RLo);
-}
-
-template <typename V, typename VInt> GLEM_INLINE void Settle(TanhBack<V, VInt>& b)
-{
-    Settle(b.XBits);
-    Settle(b.Small);
-    Settle(b.T);
-    Settle(b.S);
 }
 
 // One whole block of the second layer's chain, over the doubled outputs y2 of the first layer's block
