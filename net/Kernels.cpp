@@ -752,24 +752,25 @@ template <typename V> GLEM_INLINE V RowProducts(const VF& aa, const float* y)
     }
 }
 
-// The changes of rows 2I and 2I + 1 of a whole block of 16 rows of 8 (r holds them from w).
-template <int I>
-GLEM_INLINE void RowPairChanges(const VF& aa, const float* __restrict y, const VW& r, float* __restrict w,
-                                float* __restrict c, float rate, float momentum)
+// The changes of the rows that vector I of a whole block holds (r, from w): rows 2I and 2I + 1 of a
+// block of 16, or row I of a block of 8.
+template <typename V, int I>
+GLEM_INLINE void RowChanges(const VF& aa, const float* __restrict y, const V& r, float* __restrict w,
+                            float* __restrict c, float rate, float momentum)
 {
-    const VW change = rate * (RowProducts<VW>(aa, y + 2 * I) + momentum * LoadAs<VW>(c + I * 16));
-    StoreAs(c + I * 16, change);
-    StoreAs(w + I * 16, r - change);
+    constexpr int Lanes = sizeof(V) / sizeof(float);
+    const V change = rate * (RowProducts<V>(aa, y + I * Lanes / 8) + momentum * LoadAs<V>(c + I * Lanes));
+    StoreAs(c + I * Lanes, change);
+    StoreAs(w + I * Lanes, r - change);
 }
 
-// The changes of a whole block of 16 rows, two rows per vector (r[i] holds rows 2i and 2i + 1 of w):
-// no row count to check.
-template <int... I>
-GLEM_INLINE void WholeBlockChanges(const VF& aa, const float* __restrict y, const VW r[8],
-                                   float* __restrict w, float* __restrict c, float rate, float momentum,
+// The changes of a whole block of 8 vectors of rows (r[i] holds vector i of w): no row count to check.
+template <typename V, int... I>
+GLEM_INLINE void WholeBlockChanges(const VF& aa, const float* __restrict y, const V r[8], float* __restrict w,
+                                   float* __restrict c, float rate, float momentum,
                                    std::integer_sequence<int, I...>)
 {
-    (RowPairChanges<I>(aa, y, r[I], w, c, rate, momentum), ...);
+    (RowChanges<V, I>(aa, y, r[I], w, c, rate, momentum), ...);
 }
 
 // One block of SmallBack: the 8 or 16 rows (8 floats each) from w on, of which rows < rows exist; V
@@ -795,12 +796,11 @@ GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_
     StoreAs(deltas, s);
     if (c == nullptr)
         return;
-    if constexpr (sizeof(V) == sizeof(VW))
-        if (rows == 16)
-        {
-            WholeBlockChanges(aa, y, r, w, c, rate, momentum, std::make_integer_sequence<int, 8>());
-            return;
-        }
+    if (rows == 8 * perVector)
+    {
+        WholeBlockChanges<V>(aa, y, r, w, c, rate, momentum, std::make_integer_sequence<int, 8>());
+        return;
+    }
     std::uint32_t i = 0;
     for (; i + perVector <= rows; i += perVector)
     {
@@ -901,11 +901,17 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
     // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
     // paths would split every shuffle of such blocks into many. Then blocks of 8.
     // The recognition networks have 6 outputs: their blocks go without a check of the count per output.
-    if (Wide && nextCount == 6)
-        for (; jb + 16 <= blocks; jb += 16)
+    if (nextCount == 6)
+    {
+        for (; Wide && jb + 16 <= blocks; jb += 16)
             SmallBackBlock<VW, 6>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
                                   changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
                                   tanhDerivative, rate, momentum, deltas + jb);
+        for (; !Wide && jb < count; jb += 8)
+            SmallBackBlock<VF, 6>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
+                                  changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 8),
+                                  tanhDerivative, rate, momentum, deltas + jb);
+    }
     for (; Wide && jb + 16 <= blocks; jb += 16)
         SmallBackBlock<VW>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
                            changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
