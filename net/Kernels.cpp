@@ -618,16 +618,20 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
                 "8 and its neurons rounded up to 8");
     if constexpr (!std::is_void_v<Block>)
     {
-        VF acc2{};
-        const std::uint32_t done =
+        constexpr std::uint32_t Lanes = sizeof(Block) / sizeof(float);
+        const std::uint32_t whole = stride1 / Lanes * Lanes;
+        if (whole >= 3 * Lanes)
+        {
+            // A last block of 8 beyond the blocks of 16 has its tanh first, so that its latency passes
+            // beside the pipeline's work rather than after it; its outputs join the chain last.
+            VF last{};
+            if (whole < stride1)
+                last = TanhLayerBlock<VF>(x, inputCount, w1, stride1, whole, sums1, out1);
+            VF acc2{};
             ForwardTanhSmallPipeline<Block, std::conditional_t<sizeof(Block) == sizeof(VW), VIW, VI>>(
                 x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
-        if (done > 0)
-        {
-            // A last block of 8.
-            for (std::uint32_t jb = done; jb < stride1; jb += 8)
-                SmallLayerBlock(TanhLayerBlock<VF>(x, inputCount, w1, stride1, jb, sums1, out1), jb, count1,
-                                w2, acc2);
+            if (whole < stride1)
+                SmallLayerBlock(last, whole, count1, w2, acc2);
             Store(sums2, 0.5f * acc2);
             return;
         }
