@@ -551,31 +551,42 @@ GLEM_INLINE std::uint32_t ForwardTanhSmallPipeline(const float* __restrict x, st
     return blocks * Lanes;
 }
 
-// The tanh of the blocks of V from in on, count of them (at least 2), as a pipeline of the tanh's three
-// stages: each round finishes one block, takes the next through the middle stage and starts the one
-// after. Every stage finds its operands computed a round earlier, so the processor's queues hold only
-// short runs of waiting operations, where the tanh of a block in one piece is a long chain that fills
-// them. V is one register.
+// The tanh of count pairs of blocks of V from in on (at least 2 pairs), as a pipeline of the tanh's
+// three stages in two streams: each round finishes one pair, takes the next through the middle stage
+// and starts the one after. Every stage finds its operands computed a round earlier, so the
+// processor's queues hold only short runs of waiting operations, where the tanh of a block in one
+// piece is a long chain that fills them. V is one register.
 template <typename V, typename VInt>
 GLEM_INLINE void TanhPipeline(const float* in, float* out, std::size_t count)
 {
-    constexpr std::size_t Lanes = sizeof(V) / sizeof(float);
-    TanhFront<V, VInt> front;
-    TanhBack<V, VInt> back;
-    TanhStart(LoadAs<V>(in), front);
-    TanhMiddle(front, back);
-    TanhStart(LoadAs<V>(in + Lanes), front);
+    constexpr std::size_t L = sizeof(V) / sizeof(float);
+    TanhFront<V, VInt> f0, f1;
+    TanhBack<V, VInt> b0, b1;
+    TanhStart(LoadAs<V>(in), f0);
+    TanhStart(LoadAs<V>(in + L), f1);
+    TanhMiddle(f0, b0);
+    TanhMiddle(f1, b1);
+    TanhStart(LoadAs<V>(in + 2 * L), f0);
+    TanhStart(LoadAs<V>(in + 3 * L), f1);
     for (std::size_t i = 2; i < count; ++i)
     {
-        StoreAs(out + (i - 2) * Lanes, TanhFinish(back));
-        TanhMiddle(front, back);
-        TanhStart(LoadAs<V>(in + i * Lanes), front);
-        Settle(back);
-        Settle(front);
+        StoreAs(out + (i - 2) * 2 * L, TanhFinish(b0));
+        StoreAs(out + (i - 2) * 2 * L + L, TanhFinish(b1));
+        TanhMiddle(f0, b0);
+        TanhMiddle(f1, b1);
+        TanhStart(LoadAs<V>(in + i * 2 * L), f0);
+        TanhStart(LoadAs<V>(in + i * 2 * L + L), f1);
+        Settle(b0);
+        Settle(f0);
+        Settle(b1);
+        Settle(f1);
     }
-    StoreAs(out + (count - 2) * Lanes, TanhFinish(back));
-    TanhMiddle(front, back);
-    StoreAs(out + (count - 1) * Lanes, TanhFinish(back));
+    StoreAs(out + (count - 2) * 2 * L, TanhFinish(b0));
+    StoreAs(out + (count - 2) * 2 * L + L, TanhFinish(b1));
+    TanhMiddle(f0, b0);
+    TanhMiddle(f1, b1);
+    StoreAs(out + (count - 1) * 2 * L, TanhFinish(b0));
+    StoreAs(out + (count - 1) * 2 * L + L, TanhFinish(b1));
 }
 
 // Wide and Sixteen as the path's. AVX-512 takes 64 floats per round, then 32: four or two independent
@@ -594,10 +605,10 @@ template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, fl
     for (; Wide && i + 16 <= count; i += 16)
         StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
     if constexpr (Sixteen && !Wide)
-        if (count >= 16)
+        if (count >= 32)
         {
-            TanhPipeline<VF, VI>(in, out, count / 8);
-            i = count;
+            TanhPipeline<VF, VI>(in, out, count / 16);
+            i = count / 16 * 16;
         }
     for (; i < count; i += 8)
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
