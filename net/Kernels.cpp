@@ -614,10 +614,10 @@ template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, fl
         Store(out + i, TanhOf<VF, VI>(Load(in + i)));
 }
 
-// Block is the vector of the pipeline's blocks, or void where the layers go one after the other, as
-// Compute does them: on the plain and AVX2 paths the separate passes measured faster than any overlapped
-// one. On AVX-512 the pipeline of blocks of 16 overlaps them, the second layer taking its products two
-// neurons to a multiplication, wherever the first layer has at least 3 such blocks.
+// Block is the vector of the pipeline's blocks, 16 floats on AVX-512 and 8 on AVX2, where the first
+// layer has at least 3 of them; or void on the plain path, where the layers go one after the other, as
+// Compute does them: there the separate passes measured faster than any overlapped one. On AVX-512 the
+// second layer takes its products two neurons to a multiplication.
 template <typename Block, bool Sixteen>
 GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t inputCount,
                                       const float* __restrict w1, std::uint32_t stride1, std::uint32_t count1,
