@@ -504,18 +504,16 @@ template <typename V> GLEM_INLINE void SmallLayerWholeBlock(const V& y2, const f
 // in the round before into the second layer's chain. Each stage then finds its operands computed a
 // round earlier, and the processor's queues hold only short runs of waiting operations: the tanh of a
 // block in one piece is a long chain, whose waiting operations would fill the queues and stall the
-// second layer's chain beside it. Returns the neurons done: none when there are fewer than 3 whole
-// blocks.
+// second layer's chain beside it. The row holds at least 3 whole blocks.
 template <typename V, typename VInt>
-GLEM_INLINE std::uint32_t ForwardTanhSmallPipeline(const float* __restrict x, std::uint32_t inputCount,
-                                                   const float* __restrict w1, std::uint32_t stride1,
-                                                   std::uint32_t count1, const float* __restrict w2,
-                                                   float* __restrict sums1, float* __restrict out1, VF& acc2)
+GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32_t inputCount,
+                                          const float* __restrict w1, std::uint32_t stride1,
+                                          std::uint32_t count1, const float* __restrict w2,
+                                          float* __restrict sums1, float* __restrict out1, VF& acc2)
 {
     constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
+    GLEM_ASSERT(stride1 >= 3 * Lanes, "the forward pass's pipeline needs at least 3 whole blocks");
     const std::uint32_t blocks = stride1 / Lanes;
-    if (blocks < 3)
-        return 0;
     TanhFront<V, VInt> front;
     TanhBack<V, VInt> back;
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 0, sums1), front);
@@ -548,7 +546,6 @@ GLEM_INLINE std::uint32_t ForwardTanhSmallPipeline(const float* __restrict x, st
     StoreAs(out1 + (blocks - 1) * Lanes, last1);
     SmallLayerBlock(2.0f * last2, (blocks - 2) * Lanes, count1, w2, acc2);
     SmallLayerBlock(2.0f * last1, (blocks - 1) * Lanes, count1, w2, acc2);
-    return blocks * Lanes;
 }
 
 // The tanh of count pairs of blocks of V from in on (at least 2 pairs), as a pipeline of the tanh's
