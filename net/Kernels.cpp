@@ -256,47 +256,86 @@ GLEM_INLINE V FirstLayerSum(const float* __restrict x2, std::uint32_t inputCount
     return acc;
 }
 
-// The first layer of ForwardLanes on AVX-512 (V is the vector of 16 floats), two neurons a round
-// through the tanh's stages, as in TanhPipeline: the doubled outputs into y2. Returns the neurons
-// done: none when there are fewer than 4.
-template <typename V>
-GLEM_INLINE std::uint32_t FirstLayerPipeline(const float* __restrict x2, std::uint32_t inputCount,
-                                             const float* __restrict w1d, std::uint32_t count1,
-                                             float* __restrict y2)
+// The tanh of pairs pairs of blocks of V (at least 2 pairs), as a pipeline of the tanh's three stages
+// in two streams: each round finishes one pair, takes the next through the middle stage and starts the
+// one after. Every stage finds its operands computed a round earlier, so the processor's queues hold
+// only short runs of waiting operations, where the tanh of a block in one piece is a long chain that
+// fills them. source(j) gives block j's arguments and sink(j, y) takes their tanh y. V is one register.
+template <typename V, typename VInt, typename Source, typename Sink>
+GLEM_INLINE void TanhPairsPipeline(std::size_t pairs, const Source& source, const Sink& sink)
 {
-    const std::uint32_t pairs = count1 / 2;
-    if (pairs < 2)
-        return 0;
-    TanhFront<V, VIW> f0, f1;
-    TanhBack<V, VIW> b0, b1;
-    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 0), f0);
-    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 1), f1);
+    TanhFront<V, VInt> f0, f1;
+    TanhBack<V, VInt> b0, b1;
+    TanhStart(source(0), f0);
+    TanhStart(source(1), f1);
     TanhMiddle(f0, b0);
     TanhMiddle(f1, b1);
-    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 2), f0);
-    TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 3), f1);
+    TanhStart(source(2), f0);
+    TanhStart(source(3), f1);
     // Round p: pair p - 2 finished, p - 1 in the middle, p started.
-    for (std::uint32_t p = 2; p < pairs; ++p)
+    for (std::size_t p = 2; p < pairs; ++p)
     {
-        StoreAs(y2 + std::size_t(2 * p - 4) * 16, 2.0f * TanhFinish(b0));
-        StoreAs(y2 + std::size_t(2 * p - 3) * 16, 2.0f * TanhFinish(b1));
+        sink(2 * p - 4, TanhFinish(b0));
+        sink(2 * p - 3, TanhFinish(b1));
         TanhMiddle(f0, b0);
         TanhMiddle(f1, b1);
-        TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 2 * p), f0);
-        TanhStart(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, 0, 2 * p + 1), f1);
+        TanhStart(source(2 * p), f0);
+        TanhStart(source(2 * p + 1), f1);
         Settle(b0);
         Settle(b1);
         Settle(f0);
         Settle(f1);
     }
-    StoreAs(y2 + std::size_t(2 * pairs - 4) * 16, 2.0f * TanhFinish(b0));
-    StoreAs(y2 + std::size_t(2 * pairs - 3) * 16, 2.0f * TanhFinish(b1));
+    sink(2 * pairs - 4, TanhFinish(b0));
+    sink(2 * pairs - 3, TanhFinish(b1));
     TanhMiddle(f0, b0);
     TanhMiddle(f1, b1);
-    StoreAs(y2 + std::size_t(2 * pairs - 2) * 16, 2.0f * TanhFinish(b0));
-    StoreAs(y2 + std::size_t(2 * pairs - 1) * 16, 2.0f * TanhFinish(b1));
-    return 2 * pairs;
+    sink(2 * pairs - 2, TanhFinish(b0));
+    sink(2 * pairs - 1, TanhFinish(b1));
 }
+
+// The sources and sinks of TanhPairsPipeline, as classes whose calls are always inlined: a lambda that
+// returns a wide vector stays a call where nothing is inlined, with the vector in the wrong registers.
+template <typename V> struct LoadedBlocks // block j from in + j * lanes
+{
+    const float* In;
+    GLEM_INLINE V operator()(std::size_t j) const
+    {
+        return LoadAs<V>(In + j * (sizeof(V) / sizeof(float)));
+    }
+};
+
+template <typename V> struct StoredBlocks // block j to out + j * lanes
+{
+    float* Out;
+    GLEM_INLINE void operator()(std::size_t j, const V& y) const
+    {
+        StoreAs(Out + j * (sizeof(V) / sizeof(float)), y);
+    }
+};
+
+// ForwardLanes' first layer: neuron j's sums on the lanes from row R0, halved, and its doubled outputs
+// into y2.
+template <typename V> struct FirstLayerArguments
+{
+    const float* X2;
+    std::uint32_t InputCount;
+    const float* W1d;
+    std::uint32_t R0;
+    GLEM_INLINE V operator()(std::size_t j) const
+    {
+        return 0.5f * FirstLayerSum<V>(X2, InputCount, W1d, R0, static_cast<std::uint32_t>(j));
+    }
+};
+
+template <typename V> struct DoubledOutputs
+{
+    float* Y2;
+    GLEM_INLINE void operator()(std::size_t j, const V& y) const
+    {
+        StoreAs(Y2 + j * (sizeof(V) / sizeof(float)), 2.0f * y);
+    }
+};
 
 // The two layers of ForwardRowsTanhSmall on the lanes of V (4, 8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
@@ -311,12 +350,17 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
     // registers even where there are only 16 of them.
     std::uint32_t j = 0;
-    // Several neurons go through one tanh: two of 16 or 8 lanes, or four of 4, in independent chains
-    // side by side, as in the tanh kernel; on AVX-512 two neurons a round in a pipeline of the tanh's
-    // stages.
+    // Several neurons go through one tanh: on AVX-512 two neurons a round in a pipeline of the tanh's
+    // stages; elsewhere two of 8 lanes or four of 4, in independent chains side by side, as in the tanh
+    // kernel.
     if constexpr (sizeof(V) == sizeof(VW))
-        j = FirstLayerPipeline<V>(x2, inputCount, w1d, count1, y2);
-    if constexpr (sizeof(V) == sizeof(VW))
+    {
+        if (count1 >= 4)
+        {
+            TanhPairsPipeline<V, VIW>(count1 / 2, FirstLayerArguments<V>{x2, inputCount, w1d, r0},
+                                      DoubledOutputs<V>{y2});
+            j = count1 / 2 * 2;
+        }
         for (; j + 2 <= count1; j += 2)
         {
             const VW a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
@@ -326,6 +370,7 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
             StoreAs(y2 + std::size_t(j) * 16, 2.0f * TanhOf<VD, VID>(0.5f * both));
         }
+    }
     if constexpr (sizeof(V) == sizeof(V4))
         for (; j + 4 <= count1; j += 4)
         {
@@ -548,44 +593,6 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     SmallLayerBlock(2.0f * last1, (blocks - 1) * Lanes, count1, w2, acc2);
 }
 
-// The tanh of count pairs of blocks of V from in on (at least 2 pairs), as a pipeline of the tanh's
-// three stages in two streams: each round finishes one pair, takes the next through the middle stage
-// and starts the one after. Every stage finds its operands computed a round earlier, so the
-// processor's queues hold only short runs of waiting operations, where the tanh of a block in one
-// piece is a long chain that fills them. V is one register.
-template <typename V, typename VInt>
-GLEM_INLINE void TanhPipeline(const float* in, float* out, std::size_t count)
-{
-    constexpr std::size_t L = sizeof(V) / sizeof(float);
-    TanhFront<V, VInt> f0, f1;
-    TanhBack<V, VInt> b0, b1;
-    TanhStart(LoadAs<V>(in), f0);
-    TanhStart(LoadAs<V>(in + L), f1);
-    TanhMiddle(f0, b0);
-    TanhMiddle(f1, b1);
-    TanhStart(LoadAs<V>(in + 2 * L), f0);
-    TanhStart(LoadAs<V>(in + 3 * L), f1);
-    for (std::size_t i = 2; i < count; ++i)
-    {
-        StoreAs(out + (i - 2) * 2 * L, TanhFinish(b0));
-        StoreAs(out + (i - 2) * 2 * L + L, TanhFinish(b1));
-        TanhMiddle(f0, b0);
-        TanhMiddle(f1, b1);
-        TanhStart(LoadAs<V>(in + i * 2 * L), f0);
-        TanhStart(LoadAs<V>(in + i * 2 * L + L), f1);
-        Settle(b0);
-        Settle(f0);
-        Settle(b1);
-        Settle(f1);
-    }
-    StoreAs(out + (count - 2) * 2 * L, TanhFinish(b0));
-    StoreAs(out + (count - 2) * 2 * L + L, TanhFinish(b1));
-    TanhMiddle(f0, b0);
-    TanhMiddle(f1, b1);
-    StoreAs(out + (count - 1) * 2 * L, TanhFinish(b0));
-    StoreAs(out + (count - 1) * 2 * L + L, TanhFinish(b1));
-}
-
 // Wide and Sixteen as the path's. AVX-512 takes 64 floats per round, then 32: four or two independent
 // chains side by side, where the long chain of one tanh leaves room for the others, and the values
 // that the registers cannot hold wait in the cache at little cost; this measured faster there than the
@@ -604,7 +611,7 @@ template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, fl
     if constexpr (Sixteen && !Wide)
         if (count >= 32)
         {
-            TanhPipeline<VF, VI>(in, out, count / 16);
+            TanhPairsPipeline<VF, VI>(count / 16, LoadedBlocks<VF>{in}, StoredBlocks<VF>{out});
             i = count / 16 * 16;
         }
     for (; i < count; i += 8)
@@ -884,6 +891,30 @@ GLEM_INLINE void SmallBackBlock4(const float* __restrict nextDeltas, std::uint32
     }
 }
 
+// The blocks of SmallBack on the AVX paths: blocks of 16 rows, two rows per 16-float vector, where a
+// register holds 16 floats (the narrower paths would split every shuffle of such blocks into many),
+// then blocks of 8. Outputs as in SmallBackBlock.
+template <bool Wide, std::uint32_t Outputs = 0>
+GLEM_INLINE void SmallBackBlocks(const float* __restrict nextDeltas, std::uint32_t nextCount, const VF& aa,
+                                 float* __restrict w, float* __restrict c, const float* __restrict y,
+                                 std::uint32_t count, bool tanhDerivative, float rate, float momentum,
+                                 bool changes, float* __restrict deltas)
+{
+    const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
+    auto rowsFrom = [count](std::uint32_t jb, std::uint32_t size) {
+        return count - jb < size ? count - jb : size;
+    };
+    std::uint32_t jb = 0;
+    for (; Wide && jb + 16 <= blocks; jb += 16)
+        SmallBackBlock<VW, Outputs>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
+                                    changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
+                                    tanhDerivative, rate, momentum, deltas + jb);
+    for (; jb < count; jb += 8)
+        SmallBackBlock<VF, Outputs>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
+                                    changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 8),
+                                    tanhDerivative, rate, momentum, deltas + jb);
+}
+
 template <bool Wide, bool Narrow>
 GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
                                const float* __restrict a, float* __restrict w, float* __restrict c,
@@ -893,45 +924,27 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
     GLEM_ASSERT(nextCount <= 8 && (!changes || (a != nullptr && c != nullptr)),
                 "the small backward pass needs at most 8 next neurons, and the factors and changes when it "
                 "applies changes");
-    const VF aa = changes ? Load(a) : VF{};
-    const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
-    auto rowsFrom = [count](std::uint32_t jb, std::uint32_t size) {
-        return count - jb < size ? count - jb : size;
-    };
-    std::uint32_t jb = 0;
     if constexpr (Narrow)
     {
         // The plain path's registers hold 4 floats: blocks of 4 rows, turned around 4 x 4 at a time.
         // Each shuffle of 8-float vectors would become many there.
+        const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
         const V4 aLo = changes ? LoadAs<V4>(a) : V4{}, aHi = changes ? LoadAs<V4>(a + 4) : V4{};
-        for (; jb < blocks; jb += 4)
+        for (std::uint32_t jb = 0; jb < blocks; jb += 4)
             SmallBackBlock4(nextDeltas, nextCount, aLo, aHi, w + std::size_t(jb) * 8,
                             changes ? c + std::size_t(jb) * 8 : nullptr, y + jb,
-                            jb < count ? rowsFrom(jb, 4) : 0, tanhDerivative, rate, momentum, deltas + jb);
+                            jb < count ? (count - jb < 4 ? count - jb : 4) : 0, tanhDerivative, rate,
+                            momentum, deltas + jb);
         return;
     }
-    // Blocks of 16 rows, two rows per 16-float vector, where a register holds 16 floats; the narrower
-    // paths would split every shuffle of such blocks into many. Then blocks of 8.
+    const VF aa = changes ? Load(a) : VF{};
     // The recognition networks have 6 outputs: their blocks go without a check of the count per output.
     if (nextCount == 6)
-    {
-        for (; Wide && jb + 16 <= blocks; jb += 16)
-            SmallBackBlock<VW, 6>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
-                                  changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
-                                  tanhDerivative, rate, momentum, deltas + jb);
-        for (; !Wide && jb < count; jb += 8)
-            SmallBackBlock<VF, 6>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
-                                  changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 8),
-                                  tanhDerivative, rate, momentum, deltas + jb);
-    }
-    for (; Wide && jb + 16 <= blocks; jb += 16)
-        SmallBackBlock<VW>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
-                           changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 16),
-                           tanhDerivative, rate, momentum, deltas + jb);
-    for (; jb < count; jb += 8)
-        SmallBackBlock<VF>(nextDeltas, nextCount, aa, w + std::size_t(jb) * 8,
-                           changes ? c + std::size_t(jb) * 8 : nullptr, y + jb, rowsFrom(jb, 8),
-                           tanhDerivative, rate, momentum, deltas + jb);
+        SmallBackBlocks<Wide, 6>(nextDeltas, nextCount, aa, w, c, y, count, tanhDerivative, rate, momentum,
+                                 changes, deltas);
+    else
+        SmallBackBlocks<Wide>(nextDeltas, nextCount, aa, w, c, y, count, tanhDerivative, rate, momentum,
+                              changes, deltas);
 }
 
 // One chunk of a change row: c = rate * (ax + momentum * c), then w -= c when asked.
