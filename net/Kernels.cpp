@@ -83,30 +83,49 @@ constexpr int FloatInfinity = 0x7F800000;
 
 // The values that pass from the first stage to the second: the argument's bits, its magnitude a, and
 // the reduction 2a = n ln 2 + r with n + 127 in t's low bits and r in two parts. Few of them, so that a
-// loop that keeps three blocks in flight keeps them all in registers.
-template <typename V, typename VInt> struct TanhFront
+// loop that keeps three blocks in flight keeps them all in registers. OneRegister says that V fits one
+// register of the target, so that its comparisons and selections are single instructions.
+template <typename V, typename VInt, bool OneRegister> struct TanhFront
 {
     VInt XBits;
     V A, T, RHi, RLo;
 };
 
 // The values that pass from the second stage to the third: the small formula's result, and e^r - 1.
-template <typename V, typename VInt> struct TanhBack
+template <typename V, typename VInt, bool OneRegister> struct TanhBack
 {
     VInt XBits;
     V Small, T, S;
 };
 
-template <typename V, typename VInt> GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt>& f)
+// Lane by lane, a if d < 0 and b if not. A comparison of a vector of one register is one instruction,
+// and the selection by it another; a wider vector takes the sign spread by a shift as the mask.
+template <bool OneRegister, typename VInt>
+GLEM_INLINE VInt SelectBelowZero(const VInt& d, const VInt& a, const VInt& b)
+{
+    if constexpr (OneRegister)
+        return d < 0 ? a : b;
+    else
+    {
+        const VInt below = d >> 31;
+        return (a & below) | (b & ~below);
+    }
+}
+
+template <typename V, typename VInt, bool OneRegister>
+GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt, OneRegister>& f)
 {
     constexpr float InvLn2 = 1.44269504f;
     constexpr float Ln2Hi = 0.693145751953125f; // ln 2 split so that n * Ln2Hi is exact
     constexpr float Ln2Lo = 1.42860677e-06f;
     std::memcpy(&f.XBits, &x, sizeof f.XBits);
     VInt aBits = f.XBits & 0x7FFFFFFF;
-    // NaN is not below the limit: it becomes 9.5 here and is restored at the end.
-    const VInt below = (aBits - TanhLimit) >> 31;
-    aBits = (aBits & below) | (TanhLimit & ~below);
+    // NaN is not below the limit: it becomes 9.5 here and is restored at the end. Both are non-negative,
+    // so this is the smaller of the two as integers.
+    if constexpr (OneRegister)
+        aBits = aBits < TanhLimit ? aBits : TanhLimit;
+    else
+        aBits = SelectBelowZero<false>(aBits - TanhLimit, aBits, VInt{} + TanhLimit);
     std::memcpy(&f.A, &aBits, sizeof f.A);
     const V y = f.A + f.A;
     f.T = y * InvLn2 + TanhShifter;
@@ -115,8 +134,8 @@ template <typename V, typename VInt> GLEM_INLINE void TanhStart(const V& x, Tanh
     f.RLo = n * -Ln2Lo;
 }
 
-template <typename V, typename VInt>
-GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt>& f, TanhBack<V, VInt>& b)
+template <typename V, typename VInt, bool OneRegister>
+GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt, OneRegister>& f, TanhBack<V, VInt, OneRegister>& b)
 {
     const V c = f.A * f.A;
     V p = V{} + -5.704042502e-03f;
@@ -136,7 +155,8 @@ GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt>& f, TanhBack<V, VInt>& b)
     b.XBits = f.XBits;
 }
 
-template <typename V, typename VInt> GLEM_INLINE V TanhFinish(const TanhBack<V, VInt>& b)
+template <typename V, typename VInt, bool OneRegister>
+GLEM_INLINE V TanhFinish(const TanhBack<V, VInt, OneRegister>& b)
 {
     VInt tBits;
     std::memcpy(&tBits, &b.T, sizeof tBits);
@@ -146,23 +166,22 @@ template <typename V, typename VInt> GLEM_INLINE V TanhFinish(const TanhBack<V, 
     const V large = 1.0f - 2.0f / ((scale + 1.0f) + scale * b.S);
 
     const VInt aBits = b.XBits & 0x7FFFFFFF;
-    const VInt isNumber = (aBits - (FloatInfinity + 1)) >> 31;
-    const VInt isSmall = (aBits - TanhSmallLimit) >> 31;
     VInt smallBits, largeBits;
     std::memcpy(&smallBits, &b.Small, sizeof smallBits);
     std::memcpy(&largeBits, &large, sizeof largeBits);
-    VInt fBits = (smallBits & isSmall) | (largeBits & ~isSmall);
-    fBits = ((fBits | (b.XBits & static_cast<int>(0x80000000u))) & isNumber) | (b.XBits & ~isNumber);
+    VInt fBits = SelectBelowZero<OneRegister>(aBits - TanhSmallLimit, smallBits, largeBits);
+    fBits = fBits | (b.XBits & static_cast<int>(0x80000000u));
+    fBits = SelectBelowZero<OneRegister>(aBits - (FloatInfinity + 1), fBits, b.XBits);
     V out;
     std::memcpy(&out, &fBits, sizeof out);
     return out;
 }
 
-template <typename V, typename VInt> GLEM_INLINE V TanhOf(const V& x)
+template <typename V, typename VInt, bool OneRegister = false> GLEM_INLINE V TanhOf(const V& x)
 {
-    TanhFront<V, VInt> f;
+    TanhFront<V, VInt, OneRegister> f;
     TanhStart(x, f);
-    TanhBack<V, VInt> b;
+    TanhBack<V, VInt, OneRegister> b;
     TanhMiddle(f, b);
     return TanhFinish(b);
 }
@@ -178,7 +197,8 @@ template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
 #endif
 }
 
-template <typename V, typename VInt> GLEM_INLINE void Settle(TanhFront<V, VInt>& f)
+template <typename V, typename VInt, bool OneRegister>
+GLEM_INLINE void Settle(TanhFront<V, VInt, OneRegister>& f)
 {
     Settle(f.XBits);
     Settle(f.A);
@@ -187,7 +207,8 @@ template <typename V, typename VInt> GLEM_INLINE void Settle(TanhFront<V, VInt>&
     Settle(f.RLo);
 }
 
-template <typename V, typename VInt> GLEM_INLINE void Settle(TanhBack<V, VInt>& b)
+template <typename V, typename VInt, bool OneRegister>
+GLEM_INLINE void Settle(TanhBack<V, VInt, OneRegister>& b)
 {
     Settle(b.XBits);
     Settle(b.Small);
@@ -231,15 +252,15 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
         }
 }
 
-// TanhOf for a vector of 4, 8 or 16 floats.
+// TanhOf for a vector of 4, 8 or 16 floats that fills one register of the target.
 template <typename V> GLEM_INLINE V TanhV(const V& x)
 {
     if constexpr (sizeof(V) == sizeof(V4))
-        return TanhOf<V4, VI4>(x);
+        return TanhOf<V4, VI4, true>(x);
     else if constexpr (sizeof(V) == sizeof(VF))
-        return TanhOf<VF, VI>(x);
+        return TanhOf<VF, VI, true>(x);
     else
-        return TanhOf<VW, VIW>(x);
+        return TanhOf<VW, VIW, true>(x);
 }
 
 // The first layer's sum of neuron j on the lanes of V from row r0 of x2, for ForwardLanes. A function
@@ -264,8 +285,8 @@ GLEM_INLINE V FirstLayerSum(const float* __restrict x2, std::uint32_t inputCount
 template <typename V, typename VInt, typename Source, typename Sink>
 GLEM_INLINE void TanhPairsPipeline(std::size_t pairs, const Source& source, const Sink& sink)
 {
-    TanhFront<V, VInt> f0, f1;
-    TanhBack<V, VInt> b0, b1;
+    TanhFront<V, VInt, true> f0, f1;
+    TanhBack<V, VInt, true> b0, b1;
     TanhStart(source(0), f0);
     TanhStart(source(1), f1);
     TanhMiddle(f0, b0);
@@ -559,8 +580,8 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
     GLEM_ASSERT(stride1 >= 3 * Lanes, "the forward pass's pipeline needs at least 3 whole blocks");
     const std::uint32_t blocks = stride1 / Lanes;
-    TanhFront<V, VInt> front;
-    TanhBack<V, VInt> back;
+    TanhFront<V, VInt, true> front;
+    TanhBack<V, VInt, true> back;
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 0, sums1), front);
     TanhMiddle(front, back);
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, Lanes, sums1), front);
@@ -607,7 +628,7 @@ template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, fl
     for (; Wide && i + 32 <= count; i += 32)
         StoreAs(out + i, TanhOf<VD, VID>(LoadAs<VD>(in + i)));
     for (; Wide && i + 16 <= count; i += 16)
-        StoreAs(out + i, TanhOf<VW, VIW>(LoadAs<VW>(in + i)));
+        StoreAs(out + i, TanhOf<VW, VIW, true>(LoadAs<VW>(in + i)));
     if constexpr (Sixteen && !Wide)
         if (count >= 32)
         {
@@ -615,7 +636,7 @@ template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, fl
             i = count / 16 * 16;
         }
     for (; i < count; i += 8)
-        Store(out + i, TanhOf<VF, VI>(Load(in + i)));
+        Store(out + i, TanhOf<VF, VI, Sixteen>(Load(in + i)));
 }
 
 // Block is the vector of the pipeline's blocks, 16 floats on AVX-512 and 8 on AVX2, where the first
