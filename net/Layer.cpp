@@ -133,19 +133,23 @@ bool LayerBP::FeedsSmallTanhLayer(const LayerBP& next) const
            next.InputCount == NeuronCount;
 }
 
-bool LayerBP::ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* out) const
+bool LayerBP::ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* scratch,
+                                  float* out) const
 {
     GLEM_ASSERT(
-        rowCount == 0 || (x != nullptr && out != nullptr),
-        "LayerBP::ComputeRowsWithNext needs rowCount rows of inputs and room for rowCount rows of 8 outputs");
+        rowCount == 0 || (x != nullptr && scratch != nullptr && out != nullptr),
+        "LayerBP::ComputeRowsWithNext needs rowCount rows of inputs, its scratch and room for rowCount "
+        "rows of 8 outputs");
     if (!FeedsSmallTanhLayer(next))
         return false;
-    const AlignedFloats scratch = AlignedFloats::Zeros(RowsScratchFloats(InputCount, NeuronCount));
-    if (!scratch)
-        return false;
     Kernels().ForwardRowsTanhSmall(x, rowCount, InputCount, Weights.Get(), Stride, NeuronCount,
-                                   next.Weights.Get(), next.NeuronCount, scratch.Get(), out);
+                                   next.Weights.Get(), next.NeuronCount, scratch, out);
     return true;
+}
+
+std::size_t LayerBP::RowsScratchFloats() const
+{
+    return ::RowsScratchFloats(InputCount, NeuronCount);
 }
 
 void LayerBP::ApplyWeightChanges()

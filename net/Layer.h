@@ -37,11 +37,13 @@ class LayerBP : public LayerFF
     bool ComputeWithNext(LayerBP& next);
     // For rowCount rows of inputs (x[r * InputCount + k] input k of row r), next's outputs after Compute
     // of this layer and of next on each row, in out[r * 8 + p] for p < 8; neither layer's values change.
-    // False, with nothing computed, unless this is a linked tanh layer that feeds next, a small
-    // input-major layer, and the scratch of the pass can be had.
-    bool ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* out) const;
-    void ApplyWeightChanges();          // every weight minus its change
-    void RandomizeWeights(float scale); // neuron 0's weights first, one 15-bit draw per weight
+    // scratch holds RowsScratchFloats() floats, which the pass overwrites. False, with nothing computed,
+    // unless this is a linked tanh layer that feeds next, a small input-major layer.
+    bool ComputeRowsWithNext(const LayerBP& next, const float* x, std::size_t rowCount, float* scratch,
+                             float* out) const;
+    std::size_t RowsScratchFloats() const; // the scratch of ComputeRowsWithNext
+    void ApplyWeightChanges();             // every weight minus its change
+    void RandomizeWeights(float scale);    // neuron 0's weights first, one 15-bit draw per weight
     bool IsStable() const; // every change within Tolerance; LastExcess from the first neuron that is not
 
     // The steps of training, for the network: the error terms of an output layer, those of a hidden

@@ -120,24 +120,23 @@ void TRecognitionNet::RecognizeBatch(const SensorReading* readings, std::size_t 
     // Every reading but the last goes through both layers in rows, a vector lane per reading, where the
     // network has that shape; the last one goes through Recognize, so that the layers hold its values
     // afterwards. The rows go in parts of a fixed size, so the memory taken does not grow with count.
-    constexpr std::size_t Part = 1024;
-    const AlignedFloats x =
-        count > 1 && CanRecognizeInRows() ? AlignedFloats::Zeros(Part * 3) : AlignedFloats();
-    const AlignedFloats rows = x ? AlignedFloats::Zeros(Part * 8) : AlignedFloats();
-    for (; rows && i + 1 < count; i += Part)
+    const bool inRows = count > 1 && CanRecognizeInRows() && ReserveBatchBuffers();
+    float* x = BatchInputs.Get();
+    float* rows = BatchRows.Get();
+    for (; inRows && i + 1 < count; i += BatchPart)
     {
-        const std::size_t filled = count - 1 - i < Part ? count - 1 - i : Part;
+        const std::size_t filled = count - 1 - i < BatchPart ? count - 1 - i : BatchPart;
         for (std::size_t r = 0; r < filled; ++r)
         {
-            x.Get()[r * 3] = readings[i + r].Fx;
-            x.Get()[r * 3 + 1] = readings[i + r].Fz;
-            x.Get()[r * 3 + 2] = readings[i + r].My;
+            x[r * 3] = readings[i + r].Fx;
+            x[r * 3 + 1] = readings[i + r].Fz;
+            x[r * 3 + 2] = readings[i + r].My;
         }
-        if (!GetLayer(1)->ComputeRowsWithNext(*GetLayer(2), x.Get(), filled, rows.Get()))
+        if (!GetLayer(1)->ComputeRowsWithNext(*GetLayer(2), x, filled, BatchScratch.Get(), rows))
             break;
         for (std::size_t r = 0; r < filled; ++r)
         {
-            const float* y = rows.Get() + r * 8;
+            const float* y = rows + r * 8;
             classes[i + r] = NearestClass(y);
             if (outputs != nullptr)
                 std::memcpy(outputs + (i + r) * outputCount, y, outputCount * sizeof(float));
@@ -152,4 +151,20 @@ void TRecognitionNet::RecognizeBatch(const SensorReading* readings, std::size_t 
         if (outputs != nullptr && output != nullptr)
             std::memcpy(outputs + i * outputCount, output->GetOutputs(), outputCount * sizeof(float));
     }
+}
+
+bool TRecognitionNet::ReserveBatchBuffers()
+{
+    if (!BatchInputs)
+        BatchInputs = AlignedFloats::Zeros(BatchPart * 3);
+    if (!BatchRows)
+        BatchRows = AlignedFloats::Zeros(BatchPart * 8);
+    // Sized for the hidden layer as it is now.
+    const std::size_t scratchFloats = GetLayer(1)->RowsScratchFloats();
+    if (BatchScratchFloats < scratchFloats)
+    {
+        BatchScratch = AlignedFloats::Zeros(scratchFloats);
+        BatchScratchFloats = BatchScratch ? scratchFloats : 0;
+    }
+    return BatchInputs && BatchRows && BatchScratch;
 }

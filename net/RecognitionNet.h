@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Types.h"
+#include "net/AlignedFloats.h"
 #include "net/NetBP.h"
 
 // Target output of each contact class for the outputs 0 to 4: +0.5 at the class, -0.5 elsewhere.
@@ -42,6 +43,15 @@ class TRecognitionNet : public NetBP
 
   private:
     bool CanRecognizeInRows() const; // connected, 3 inputs, one hidden layer and at least 5 outputs
+    bool ReserveBatchBuffers();      // the buffers below for the layers as they are; false without memory
+
+    // RecognizeBatch's buffers, kept from call to call: the readings go through in parts of BatchPart,
+    // and memory taken and given back for each part cost a page fault per page every time.
+    static constexpr std::size_t BatchPart = 1024;
+    AlignedFloats BatchInputs;  // BatchPart rows of 3 inputs
+    AlignedFloats BatchRows;    // BatchPart rows of 8 outputs
+    AlignedFloats BatchScratch; // the hidden layer's scratch for rows, BatchScratchFloats floats
+    std::size_t BatchScratchFloats = 0;
 };
 
 // The class nearest to the outputs y[0..4]; distances accumulated in float, ties to the lowest class.
