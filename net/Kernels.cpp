@@ -792,6 +792,18 @@ template <typename V> GLEM_INLINE V RowProducts(const VF& aa, const float* y)
     }
 }
 
+// The products a y[i] of rows 2I and 2I + 1 of a whole block of 16, from the block's 16 values of y:
+// one permutation spreads the two values over the halves of a vector, and one multiplication takes
+// both rows.
+template <int I> GLEM_INLINE VW PairProducts(const VF& aa, const VW& yBlock)
+{
+    const VW aaPair = __builtin_shufflevector(aa, aa, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const VW yy = __builtin_shufflevector(yBlock, yBlock, 2 * I, 2 * I, 2 * I, 2 * I, 2 * I, 2 * I, 2 * I,
+                                          2 * I, 2 * I + 1, 2 * I + 1, 2 * I + 1, 2 * I + 1, 2 * I + 1,
+                                          2 * I + 1, 2 * I + 1, 2 * I + 1);
+    return aaPair * yy;
+}
+
 // The changes of the rows that vector I of a whole block holds (r, from w): rows 2I and 2I + 1 of a
 // block of 16, or row I of a block of 8.
 template <typename V, int I>
@@ -799,7 +811,12 @@ GLEM_INLINE void RowChanges(const VF& aa, const float* __restrict y, const V& r,
                             float* __restrict c, float rate, float momentum)
 {
     constexpr int Lanes = sizeof(V) / sizeof(float);
-    const V change = rate * (RowProducts<V>(aa, y + I * Lanes / 8) + momentum * LoadAs<V>(c + I * Lanes));
+    V products;
+    if constexpr (sizeof(V) == sizeof(VW))
+        products = PairProducts<I>(aa, LoadAs<VW>(y));
+    else
+        products = RowProducts<V>(aa, y + I);
+    const V change = rate * (products + momentum * LoadAs<V>(c + I * Lanes));
     StoreAs(c + I * Lanes, change);
     StoreAs(w + I * Lanes, r - change);
 }
