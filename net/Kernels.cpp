@@ -955,19 +955,20 @@ GLEM_INLINE void SmallBackBlocks(const float* __restrict nextDeltas, std::uint32
 
 template <bool Wide, bool Narrow>
 GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t nextCount,
-                               const float* __restrict a, float* __restrict w, float* __restrict c,
-                               const float* __restrict y, std::uint32_t count, bool tanhDerivative,
-                               float rate, float momentum, bool changes, float* __restrict deltas)
+                               float* __restrict w, float* __restrict c, const float* __restrict y,
+                               std::uint32_t count, bool tanhDerivative, float rate, float momentum,
+                               bool changes, float* __restrict deltas)
 {
-    GLEM_ASSERT(nextCount <= 8 && (!changes || (a != nullptr && c != nullptr)),
-                "the small backward pass needs at most 8 next neurons, and the factors and changes when it "
-                "applies changes");
+    GLEM_ASSERT(nextCount <= 8 && (!changes || c != nullptr),
+                "the small backward pass needs at most 8 next neurons, and the changes when it applies them");
     if constexpr (Narrow)
     {
         // The plain path's registers hold 4 floats: blocks of 4 rows, turned around 4 x 4 at a time.
         // Each shuffle of 8-float vectors would become many there.
         const std::uint32_t blocks = (count + 7) / 8 * 8; // the rows that exist: whole blocks of 8
-        const V4 aLo = changes ? LoadAs<V4>(a) : V4{}, aHi = changes ? LoadAs<V4>(a + 4) : V4{};
+        const float scale = 1.0f - momentum;
+        const V4 aLo = changes ? scale * LoadAs<V4>(nextDeltas) : V4{},
+                 aHi = changes ? scale * LoadAs<V4>(nextDeltas + 4) : V4{};
         for (std::uint32_t jb = 0; jb < blocks; jb += 4)
             SmallBackBlock4(nextDeltas, nextCount, aLo, aHi, w + std::size_t(jb) * 8,
                             changes ? c + std::size_t(jb) * 8 : nullptr, y + jb,
@@ -975,7 +976,7 @@ GLEM_INLINE void SmallBackBody(const float* __restrict nextDeltas, std::uint32_t
                             momentum, deltas + jb);
         return;
     }
-    const VF aa = changes ? Load(a) : VF{};
+    const VF aa = changes ? (1.0f - momentum) * Load(nextDeltas) : VF{};
     // The recognition networks have 6 outputs: their blocks go without a check of the count per output.
     if (nextCount == 6)
         SmallBackBlocks<Wide, 6>(nextDeltas, nextCount, aa, w, c, y, count, tanhDerivative, rate, momentum,
@@ -997,18 +998,20 @@ GLEM_INLINE void ChangeChunk(const V& ax, float* __restrict c, float* __restrict
 }
 
 template <bool Wide>
-GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __restrict x,
+GLEM_INLINE void ChangesByInputBody(const float* __restrict d, const float* __restrict x,
                                     ChangeFactors factors, const InputMajorRows& rows)
 {
+    // The factors a[j] = (1 - momentum) d[j] are taken afresh for each input row: cheaper than a pass of
+    // their own, as the rows wait for their stores anyway.
+    const float scale = 1.0f - factors.Momentum;
     GLEM_ASSERT(rows.Stride % 8 == 0, "the input-major changes need a row length that is a multiple of 8");
     const std::uint32_t stride = rows.Stride;
     std::uint32_t k = 0;
     if (stride == 8)
     {
         // A layer of at most 8 neurons: two input rows per 16-float vector.
-        VW aa;
-        std::memcpy(&aa, a, 8 * sizeof(float));
-        std::memcpy(reinterpret_cast<float*>(&aa) + 8, a, 8 * sizeof(float));
+        const VF a = scale * Load(d);
+        const VW aa = __builtin_shufflevector(a, a, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
         for (; k + 2 <= rows.InputCount; k += 2)
         {
             const VF x0 = Splat(x[k]), x1 = Splat(x[k + 1]);
@@ -1027,14 +1030,14 @@ GLEM_INLINE void ChangesByInputBody(const float* __restrict a, const float* __re
         // Chunks of 16 only where a register holds them: elsewhere GCC would build the 16-float copies
         // of the factors on the stack and read them from there on every chunk.
         for (; Wide && jb + 16 <= stride; jb += 16)
-            ChangeChunk<VW>(LoadAs<VW>(a + jb) * xk, cRow + jb, wRow + jb, factors);
+            ChangeChunk<VW>((scale * LoadAs<VW>(d + jb)) * xk, cRow + jb, wRow + jb, factors);
 #pragma GCC unroll 4
         for (; jb < stride; jb += 8)
-            ChangeChunk<VF>(Load(a + jb) * xk, cRow + jb, wRow + jb, factors);
+            ChangeChunk<VF>((scale * Load(d + jb)) * xk, cRow + jb, wRow + jb, factors);
     }
 }
 
-GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __restrict x,
+GLEM_INLINE void ChangesByNeuronBody(const float* __restrict d, const float* __restrict x,
                                      ChangeFactors factors, const NeuronMajorRows& rows)
 {
     GLEM_ASSERT(rows.RowStride % 8 == 0,
@@ -1042,7 +1045,7 @@ GLEM_INLINE void ChangesByNeuronBody(const float* __restrict a, const float* __r
     const std::uint32_t rowStride = rows.RowStride;
     for (std::uint32_t j = 0; j < rows.NeuronCount; ++j)
     {
-        const float aj = a[j];
+        const float aj = (1.0f - factors.Momentum) * d[j];
         float* cRow = rows.Changes + std::size_t(j) * rowStride;
         float* wRow = rows.Weights + std::size_t(j) * rowStride;
         std::uint32_t kb = 0;
@@ -1067,16 +1070,6 @@ GLEM_INLINE void TransposeBody(const float* nw, std::uint32_t rowStride, std::ui
             for (std::uint32_t k = 0; k < 8; ++k)
                 Store(w + std::size_t(kb + k) * stride + jb, t[k]);
         }
-}
-
-template <bool Wide> GLEM_INLINE void ScaleBody(float factor, const float* in, float* out, std::size_t count)
-{
-    GLEM_ASSERT(count % 8 == 0, "the scaling needs a count that is a multiple of 8");
-    std::size_t i = 0;
-    for (; Wide && i + 16 <= count; i += 16)
-        StoreAs(out + i, factor * LoadAs<VW>(in + i));
-    for (; i < count; i += 8)
-        Store(out + i, factor * Load(in + i));
 }
 
 GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
@@ -1137,29 +1130,24 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         BackSumsBody(d, n, w, s, y, t, deltas);                                                              \
     }                                                                                                        \
-    Target void SmallBack##Suffix(const float* nd, std::uint32_t nn, const float* a, float* w, float* c,     \
-                                  const float* y, std::uint32_t n, bool t, float r, float m, bool changes,   \
-                                  float* deltas)                                                             \
+    Target void SmallBack##Suffix(const float* nd, std::uint32_t nn, float* w, float* c, const float* y,     \
+                                  std::uint32_t n, bool t, float r, float m, bool changes, float* deltas)    \
     {                                                                                                        \
-        SmallBackBody<Wide, !Sixteen>(nd, nn, a, w, c, y, n, t, r, m, changes, deltas);                      \
+        SmallBackBody<Wide, !Sixteen>(nd, nn, w, c, y, n, t, r, m, changes, deltas);                         \
     }                                                                                                        \
-    Target void ChangesByInput##Suffix(const float* a, const float* x, ChangeFactors f,                      \
+    Target void ChangesByInput##Suffix(const float* d, const float* x, ChangeFactors f,                      \
                                        const InputMajorRows& rows)                                           \
     {                                                                                                        \
-        ChangesByInputBody<Wide>(a, x, f, rows);                                                             \
+        ChangesByInputBody<Wide>(d, x, f, rows);                                                             \
     }                                                                                                        \
-    Target void ChangesByNeuron##Suffix(const float* a, const float* x, ChangeFactors f,                     \
+    Target void ChangesByNeuron##Suffix(const float* d, const float* x, ChangeFactors f,                     \
                                         const NeuronMajorRows& rows)                                         \
     {                                                                                                        \
-        ChangesByNeuronBody(a, x, f, rows);                                                                  \
+        ChangesByNeuronBody(d, x, f, rows);                                                                  \
     }                                                                                                        \
     Target void Transpose##Suffix(const float* nw, std::uint32_t rowStride, std::uint32_t s, float* w)       \
     {                                                                                                        \
         TransposeBody(nw, rowStride, s, w);                                                                  \
-    }                                                                                                        \
-    Target void Scale##Suffix(float factor, const float* in, float* out, std::size_t count)                  \
-    {                                                                                                        \
-        ScaleBody<Wide>(factor, in, out, count);                                                             \
     }                                                                                                        \
     Target void Subtract##Suffix(float* w, const float* c, std::size_t count)                                \
     {                                                                                                        \
@@ -1179,7 +1167,6 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .ChangesByInput = ChangesByInput##Suffix,                                                            \
         .ChangesByNeuron = ChangesByNeuron##Suffix,                                                          \
         .Transpose = Transpose##Suffix,                                                                      \
-        .Scale = Scale##Suffix,                                                                              \
         .Subtract = Subtract##Suffix,                                                                        \
         .FirstAbove = FirstAbove##Suffix,                                                                    \
     };

@@ -71,22 +71,20 @@ struct KernelTable
     // w and c holds the 8 weights and changes that take this layer's output y[j]), for j < count rounded
     // up to 8: s = sum over k < nextCount of nextDeltas[k] * w[j * 8 + k] in k order, and deltas[j] as in
     // BackSums. With changes, each row j < count then moves after it is read: c[j * 8 + k] = rate *
-    // ((a[k] * y[j]) + momentum * c[j * 8 + k]) and w -= c. nextDeltas holds 8 values; w, c and y hold
-    // whole blocks of 8 rows.
-    void (*SmallBack)(const float* nextDeltas, std::uint32_t nextCount, const float* a, float* w, float* c,
-                      const float* y, std::uint32_t count, bool tanhDerivative, float rate, float momentum,
-                      bool changes, float* deltas);
-    // Input-major rows: c = rate * ((a[j] * x[k]) + momentum * c) for k < InputCount, j < Stride; with
-    // Apply also w -= c.
-    void (*ChangesByInput)(const float* a, const float* x, ChangeFactors factors, const InputMajorRows& rows);
-    // Neuron-major rows: the same with a[j] for row j < NeuronCount and x[k] for k < RowStride.
-    void (*ChangesByNeuron)(const float* a, const float* x, ChangeFactors factors,
+    // ((a[k] * y[j]) + momentum * c[j * 8 + k]) with a[k] = (1 - momentum) * nextDeltas[k], and w -= c.
+    // nextDeltas holds 8 values; w, c and y hold whole blocks of 8 rows.
+    void (*SmallBack)(const float* nextDeltas, std::uint32_t nextCount, float* w, float* c, const float* y,
+                      std::uint32_t count, bool tanhDerivative, float rate, float momentum, bool changes,
+                      float* deltas);
+    // Input-major rows, from a layer's error terms d: c = rate * ((a[j] * x[k]) + momentum * c) with
+    // a[j] = (1 - momentum) * d[j], for k < InputCount, j < Stride; with Apply also w -= c.
+    void (*ChangesByInput)(const float* d, const float* x, ChangeFactors factors, const InputMajorRows& rows);
+    // Neuron-major rows: the same with d[j] for row j < NeuronCount and x[k] for k < RowStride.
+    void (*ChangesByNeuron)(const float* d, const float* x, ChangeFactors factors,
                             const NeuronMajorRows& rows);
     // Input-major copy of neuron-major rows: w[k * stride + j] = nw[j * rowStride + k] for j < stride
     // and k < rowStride; nw holds stride rows, w rowStride rows.
     void (*Transpose)(const float* nw, std::uint32_t rowStride, std::uint32_t stride, float* w);
-    // out[i] = factor * in[i] for i < count (a multiple of 8).
-    void (*Scale)(float factor, const float* in, float* out, std::size_t count);
     // w[i] -= c[i] for i < count (a multiple of 8).
     void (*Subtract)(float* w, const float* c, std::size_t count);
     // The first j < stride with |c[j]| > tolerance, or stride when there is none.

@@ -39,10 +39,9 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
     Sums = AlignedFloats::Zeros(stride);
     Outputs = AlignedFloats::Zeros(stride);
     Deltas = AlignedFloats::Zeros(stride);
-    ScaledDeltas = AlignedFloats::Zeros(stride);
     // Never empty, so that a layer without inputs has arrays.
     Weights = AlignedFloats::Zeros(inputStride * stride + 8);
-    bool complete = Sums && Outputs && Deltas && ScaledDeltas && Weights;
+    bool complete = Sums && Outputs && Deltas && Weights;
     if (complete && !neuronMajor)
     {
         WeightChanges = AlignedFloats::Zeros(inputCount * stride + 8);
@@ -57,8 +56,8 @@ LayerBP::LayerBP(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuro
     }
     if (!complete)
     {
-        for (AlignedFloats* array : {&Sums, &Outputs, &Deltas, &ScaledDeltas, &Weights, &WeightChanges,
-                                     &NeuronWeights, &NeuronWeightChanges})
+        for (AlignedFloats* array :
+             {&Sums, &Outputs, &Deltas, &Weights, &WeightChanges, &NeuronWeights, &NeuronWeightChanges})
             *array = AlignedFloats();
         return;
     }
@@ -248,8 +247,8 @@ void LayerBP::ComputeHiddenDeltas(const LayerBP& next)
         Kernels().BackSums(next.Deltas.Get(), next.NeuronCount, next.NeuronWeights.Get(), next.InputStride,
                            Outputs.Get(), tanhKind, Deltas.Get());
     else if (next.Stride == 8 && next.InputCount == NeuronCount)
-        Kernels().SmallBack(next.Deltas.Get(), next.NeuronCount, nullptr, next.Weights.Get(), nullptr,
-                            Outputs.Get(), NeuronCount, tanhKind, 0.0f, 0.0f, false, Deltas.Get());
+        Kernels().SmallBack(next.Deltas.Get(), next.NeuronCount, next.Weights.Get(), nullptr, Outputs.Get(),
+                            NeuronCount, tanhKind, 0.0f, 0.0f, false, Deltas.Get());
     else
         for (std::uint32_t j = 0; j < NeuronCount && j < next.InputCount; ++j)
         {
@@ -269,35 +268,27 @@ bool LayerBP::ComputeHiddenDeltasAndApplyChangesOf(LayerBP& next)
         next.InputCount != NeuronCount)
         return false;
     const bool tanhKind = ActivationKind == 1;
-    next.ScaleDeltas();
-    Kernels().SmallBack(next.Deltas.Get(), next.NeuronCount, next.ScaledDeltas.Get(), next.Weights.Get(),
-                        next.WeightChanges.Get(), Outputs.Get(), NeuronCount, tanhKind, LearningRate,
-                        Momentum, true, Deltas.Get());
+    Kernels().SmallBack(next.Deltas.Get(), next.NeuronCount, next.Weights.Get(), next.WeightChanges.Get(),
+                        Outputs.Get(), NeuronCount, tanhKind, LearningRate, Momentum, true, Deltas.Get());
     if (!tanhKind)
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
             Deltas.Get()[j] = DerivativeOf(ActivationKind, Outputs.Get()[j]) * Deltas.Get()[j];
     return true;
 }
 
-void LayerBP::ScaleDeltas()
-{
-    Kernels().Scale(1.0f - Momentum, Deltas.Get(), ScaledDeltas.Get(), Stride);
-}
-
 void LayerBP::ComputeWeightChanges(bool apply)
 {
     if (NeuronCount == 0 || Inputs == nullptr)
         return;
-    ScaleDeltas();
     const KernelTable& kernels = Kernels();
     const ChangeFactors factors = {LearningRate, Momentum, apply};
     if (!NeuronWeights)
     {
-        kernels.ChangesByInput(ScaledDeltas.Get(), Inputs, factors,
+        kernels.ChangesByInput(Deltas.Get(), Inputs, factors,
                                {Weights.Get(), WeightChanges.Get(), InputCount, Stride});
         return;
     }
-    kernels.ChangesByNeuron(ScaledDeltas.Get(), Inputs, factors,
+    kernels.ChangesByNeuron(Deltas.Get(), Inputs, factors,
                             {NeuronWeights.Get(), NeuronWeightChanges.Get(), NeuronCount, InputStride});
     if (apply)
         RefreshInputMajorWeights();

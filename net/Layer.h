@@ -118,7 +118,6 @@ class LayerBP : public LayerFF
   private:
     bool FeedsSmallTanhLayer(const LayerBP& next) const; // the shape that the passes WithNext need
     void ComputeOutputs();                               // every neuron's Output from its Sum
-    void ScaleDeltas();                                  // ScaledDeltas from Deltas and Momentum
     void RefreshInputMajorWeights();                     // the forward copy of a neuron-major layer's weights
 
     // The arrays, Stride elements per input row (NeuronCount rounded up to 8 with zeros beyond), for
@@ -128,7 +127,6 @@ class LayerBP : public LayerFF
     AlignedFloats Sums;                // Stride sums
     AlignedFloats Outputs;             // Stride outputs
     AlignedFloats Deltas;              // Stride error terms
-    AlignedFloats ScaledDeltas;        // Stride values (1 - Momentum) * Delta, scratch of a training step
     AlignedFloats Weights;             // InputCount rows of Stride weights; in a neuron-major layer a copy
                                        // derived from NeuronWeights after every change, never written else
     AlignedFloats WeightChanges;       // InputCount rows of Stride changes; none in a neuron-major layer

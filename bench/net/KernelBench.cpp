@@ -85,9 +85,8 @@ void BM_KernelSmallBack(benchmark::State& state)
     TKernelArrays a;
     for (auto _ : state)
     {
-        Kernels().SmallBack(a.OutputDeltas.Get(), OutputCount, a.OutputDeltas.Get(), a.OutputWeights.Get(),
-                            a.OutputChanges.Get(), a.HiddenOutputs.Get(), Hidden, true, 0.01f, 0.1f, true,
-                            a.HiddenDeltas.Get());
+        Kernels().SmallBack(a.OutputDeltas.Get(), OutputCount, a.OutputWeights.Get(), a.OutputChanges.Get(),
+                            a.HiddenOutputs.Get(), Hidden, true, 0.01f, 0.1f, true, a.HiddenDeltas.Get());
         benchmark::DoNotOptimize(a.HiddenDeltas.Get()[0]);
     }
 }
