@@ -358,6 +358,22 @@ template <typename V> struct DoubledOutputs
     }
 };
 
+// ForwardLanes' second layer: acc2[p] over the first layer's doubled outputs y2 (count1 vectors of V) for
+// p < count2, count2 at most Outputs.
+template <typename V, std::uint32_t Outputs>
+GLEM_INLINE void SecondLayerLanes(const float* __restrict y2, const float* __restrict w2d,
+                                  std::uint32_t count1, std::uint32_t count2, V acc2[8])
+{
+    for (std::uint32_t j = 0; j < count1; ++j)
+    {
+        const V yj = LoadAs<V>(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)));
+        const float* w2Row = w2d + std::size_t(j) * 8;
+        for (std::uint32_t p = 0; p < Outputs; ++p)
+            if (Outputs != 8 || p < count2)
+                acc2[p] = acc2[p] + yj * w2Row[p];
+    }
+}
+
 // The two layers of ForwardRowsTanhSmall on the lanes of V (4, 8 or 16 rows) from row r0 of x2, with the
 // doubled weights: w1d[j * inputCount + k] and w2d[j * 8 + p]. Each product keeps the operands'
 // order of Forward: the doubled input first, the doubled weight second.
@@ -418,14 +434,11 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
         StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)),
                 2.0f * TanhV<V>(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, r0, j)));
     V acc2[8] = {};
-    for (j = 0; j < count1; ++j)
-    {
-        const V yj = LoadAs<V>(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)));
-        const float* w2Row = w2d + std::size_t(j) * 8;
-        for (std::uint32_t p = 0; p < 8; ++p)
-            if (p < count2)
-                acc2[p] = acc2[p] + yj * w2Row[p];
-    }
+    // The recognition networks have 6 outputs: their sums go without a check of the count per output.
+    if (count2 == 6)
+        SecondLayerLanes<V, 6>(y2, w2d, count1, count2, acc2);
+    else
+        SecondLayerLanes<V, 8>(y2, w2d, count1, count2, acc2);
     for (std::uint32_t p = 0; p < 8; ++p)
         StoreAs(out + std::size_t(p) * 16 + r0, TanhV<V>(0.5f * acc2[p]));
 }
