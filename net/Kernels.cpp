@@ -84,7 +84,7 @@ constexpr int FloatInfinity = 0x7F800000;
 // The values that pass from the first stage to the second: the argument's bits, its magnitude a, and
 // the reduction 2a = n ln 2 + r with n + 127 in t's low bits and r in two parts. Few of them, so that a
 // loop that keeps three blocks in flight keeps them all in registers. OneRegister says that V fits one
-// register of the target, so that its comparisons and selections are single instructions.
+// register of the target, so that its comparisons stay vector instructions.
 template <typename V, typename VInt, bool OneRegister> struct TanhFront
 {
     VInt XBits;
@@ -98,8 +98,9 @@ template <typename V, typename VInt, bool OneRegister> struct TanhBack
     V Small, T, S;
 };
 
-// Lane by lane, a if d < 0 and b if not. A comparison of a vector of one register is one instruction,
-// and the selection by it another; a wider vector takes the sign spread by a shift as the mask.
+// Lane by lane, a if d < 0 and b if not. A vector of one register compares in one instruction and
+// selects by the result in one more (three on SSE2). GCC would split the comparison of a wider vector
+// into single elements, so there the sign spread by a shift is the mask.
 template <bool OneRegister, typename VInt>
 GLEM_INLINE VInt SelectBelowZero(const VInt& d, const VInt& a, const VInt& b)
 {
