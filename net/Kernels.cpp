@@ -389,26 +389,15 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // registers even where there are only 16 of them.
     std::uint32_t j = 0;
     // Several neurons go through one tanh: on AVX-512 two neurons a round in a pipeline of the tanh's
-    // stages; elsewhere two of 8 lanes or four of 4, in independent chains side by side, as in the tanh
-    // kernel.
+    // stages, wherever there are 4 or more; elsewhere two of 8 lanes or four of 4, in independent chains
+    // side by side, as in the tanh kernel. The rest one at a time.
     if constexpr (sizeof(V) == sizeof(VW))
-    {
         if (count1 >= 4)
         {
             TanhPairsPipeline<V, VIW>(count1 / 2, FirstLayerArguments<V>{x2, inputCount, w1d, r0},
                                       DoubledOutputs<V>{y2});
             j = count1 / 2 * 2;
         }
-        for (; j + 2 <= count1; j += 2)
-        {
-            const VW a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
-                     a1 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 1);
-            const VD both =
-                __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-            StoreAs(y2 + std::size_t(j) * 16, 2.0f * TanhOf<VD, VID>(0.5f * both));
-        }
-    }
     if constexpr (sizeof(V) == sizeof(V4))
         for (; j + 4 <= count1; j += 4)
         {

@@ -407,9 +407,9 @@ class RecognizeBatchTest : public NetFixture
 TEST_F(RecognizeBatchTest, EqualsOneRecognizePerReadingOnEveryPath)
 {
     const TBatchCase cases[] = {
-        {1000, 6, 1, true, 700}, {20, 6, 1, true, 333}, {5, 7, 1, true, 97},
-        {9, 9, 1, true, 1},      {17, 6, 0, true, 150}, {17, 6, 3, true, 50},
-        {8, 6, 1, true, 0},      {6, 4, 1, true, 20},   {12, 6, 1, false, 20},
+        {1000, 6, 1, true, 700}, {20, 6, 1, true, 333}, {5, 7, 1, true, 97}, {9, 9, 1, true, 1},
+        {17, 6, 0, true, 150},   {17, 6, 3, true, 50},  {8, 6, 1, true, 0},  {6, 4, 1, true, 20},
+        {12, 6, 1, false, 20},   {3, 6, 1, true, 40}, // too few hidden neurons for the tanh pipeline
     };
     KernelPath paths[3];
     const int pathCount = SupportedKernelPaths(paths);
