@@ -22,16 +22,12 @@
 
 namespace
 {
-using V4 = float __attribute__((vector_size(16)));  // 4 floats: one SSE or NEON register
-using VF = float __attribute__((vector_size(32)));  // 8 floats
-using VW = float __attribute__((vector_size(64)));  // 16 floats
-using VI4 = int __attribute__((vector_size(16)));   // 4 32-bit integers
-using VI = int __attribute__((vector_size(32)));    // 8 32-bit integers
-using VIW = int __attribute__((vector_size(64)));   // 16 32-bit integers
-using VD = float __attribute__((vector_size(128))); // 32 floats: two AVX-512 registers
-using VID = int __attribute__((vector_size(128)));  // 32 32-bit integers
-using VQ = float __attribute__((vector_size(256))); // 64 floats: four AVX-512 registers
-using VIQ = int __attribute__((vector_size(256)));  // 64 32-bit integers
+using V4 = float __attribute__((vector_size(16))); // 4 floats: one SSE or NEON register
+using VF = float __attribute__((vector_size(32))); // 8 floats
+using VW = float __attribute__((vector_size(64))); // 16 floats
+using VI4 = int __attribute__((vector_size(16)));  // 4 32-bit integers
+using VI = int __attribute__((vector_size(32)));   // 8 32-bit integers
+using VIW = int __attribute__((vector_size(64)));  // 16 32-bit integers
 
 #define GLEM_INLINE inline __attribute__((always_inline))
 
@@ -617,19 +613,32 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     SmallLayerBlock(2.0f * last1, (blocks - 1) * Lanes, count1, w2, acc2);
 }
 
-// Wide and Sixteen as the path's. AVX-512 takes 64 floats per round, then 32: four or two independent
+// The tanh of as many blocks of 16 floats as I has values, from in to out: each stage on every block
+// before the next stage, so that the blocks' chains run side by side, each in one register.
+template <int... I>
+GLEM_INLINE void TanhWideBlocks(const float* in, float* out, std::integer_sequence<int, I...>)
+{
+    TanhFront<VW, VIW, true> f[sizeof...(I)];
+    TanhBack<VW, VIW, true> b[sizeof...(I)];
+    (TanhStart(LoadAs<VW>(in + 16 * I), f[I]), ...);
+    (TanhMiddle(f[I], b[I]), ...);
+    (StoreAs(out + 16 * I, TanhFinish(b[I])), ...);
+}
+
+// Wide and Sixteen as the path's. AVX-512 takes four blocks of 16 per round, then two: independent
 // chains side by side, where the long chain of one tanh leaves room for the others, and the values
 // that the registers cannot hold wait in the cache at little cost; this measured faster there than the
-// pipeline, which AVX2 takes, with its 16 registers. The plain path takes 8 at a time in two SSE
-// registers, two chains side by side: more chains measured no faster there.
+// pipeline, which AVX2 takes, with its 16 registers. Each block in its own register keeps the
+// selections single instructions: one vector of 64 floats measured 5% slower. The plain path takes 8
+// at a time in two SSE registers, two chains side by side: more chains measured no faster there.
 template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
     std::size_t i = 0;
     for (; Wide && i + 64 <= count; i += 64)
-        StoreAs(out + i, TanhOf<VQ, VIQ>(LoadAs<VQ>(in + i)));
+        TanhWideBlocks(in + i, out + i, std::make_integer_sequence<int, 4>());
     for (; Wide && i + 32 <= count; i += 32)
-        StoreAs(out + i, TanhOf<VD, VID>(LoadAs<VD>(in + i)));
+        TanhWideBlocks(in + i, out + i, std::make_integer_sequence<int, 2>());
     for (; Wide && i + 16 <= count; i += 16)
         StoreAs(out + i, TanhOf<VW, VIW, true>(LoadAs<VW>(in + i)));
     if constexpr (Sixteen && !Wide)
