@@ -81,10 +81,13 @@ constexpr int FloatInfinity = 0x7F800000;
 // the reduction 2a = n ln 2 + r with n + 127 in t's low bits and r in two parts. Few of them, so that a
 // loop that keeps three blocks in flight keeps them all in registers. OneRegister says that V fits one
 // register of the target, so that its comparisons stay vector instructions.
-template <typename V, typename VInt, bool OneRegister> struct TanhFront
+template <typename V, typename VInt, bool OneRegister, int Early = 0> struct TanhFront
 {
     VInt XBits;
     V A, T, RHi, RLo;
+    // With Early 1 or 2 the first stage also takes c = a^2 and r = rHi + rLo; with Early 2 the first
+    // three steps of the small formula's polynomial and the first step of e^r's as well.
+    V C, R, P, Q;
 };
 
 // The values that pass from the second stage to the third: the small formula's result, and e^r - 1.
@@ -109,8 +112,26 @@ GLEM_INLINE VInt SelectBelowZero(const VInt& d, const VInt& a, const VInt& b)
     }
 }
 
-template <typename V, typename VInt, bool OneRegister>
-GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt, OneRegister>& f)
+// The coefficients of the polynomials in the formulas above, the highest degree first.
+constexpr float SmallCoefficients[5] = {-5.704042502e-03f, 2.063786238e-02f, -5.373915657e-02f,
+                                        1.333143115e-01f, -3.333328068e-01f};
+constexpr float ExpCoefficients[5] = {1.394759282e-03f, 8.369864896e-03f, 4.166624695e-02f, 1.666650921e-01f,
+                                      0.5f};
+
+// Horner's steps From to To - 1 at c of the polynomial with coefficients k, on p: step 0 takes the
+// first coefficient, each later step i makes p c + k[i].
+template <int From, int To, typename V> GLEM_INLINE V Horner(const float (&k)[5], const V& c, V p)
+{
+    if constexpr (From >= To)
+        return p;
+    else if constexpr (From == 0)
+        return Horner<1, To>(k, c, V{} + k[0]);
+    else
+        return Horner<From + 1, To>(k, c, p * c + k[From]);
+}
+
+template <typename V, typename VInt, bool OneRegister, int Early>
+GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt, OneRegister, Early>& f)
 {
     constexpr float InvLn2 = 1.44269504f;
     constexpr float Ln2Hi = 0.693145751953125f; // ln 2 split so that n * Ln2Hi is exact
@@ -129,24 +150,28 @@ GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt, OneRegister>& f)
     const V n = f.T - TanhShifter;
     f.RHi = y - n * Ln2Hi;
     f.RLo = n * -Ln2Lo;
+    if constexpr (Early >= 1)
+    {
+        f.C = f.A * f.A;
+        f.R = f.RHi + f.RLo;
+    }
+    if constexpr (Early >= 2)
+    {
+        f.P = Horner<0, 4>(SmallCoefficients, f.C, V{});
+        f.Q = Horner<0, 2>(ExpCoefficients, f.R, V{});
+    }
 }
 
-template <typename V, typename VInt, bool OneRegister>
-GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt, OneRegister>& f, TanhBack<V, VInt, OneRegister>& b)
+template <typename V, typename VInt, bool OneRegister, int Early>
+GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt, OneRegister, Early>& f,
+                            TanhBack<V, VInt, OneRegister>& b)
 {
-    const V c = f.A * f.A;
-    V p = V{} + -5.704042502e-03f;
-    p = p * c + 2.063786238e-02f;
-    p = p * c - 5.373915657e-02f;
-    p = p * c + 1.333143115e-01f;
-    p = p * c - 3.333328068e-01f;
+    const V c = Early >= 1 ? f.C : f.A * f.A;
+    const V p =
+        Early >= 2 ? Horner<4, 5>(SmallCoefficients, c, f.P) : Horner<0, 5>(SmallCoefficients, c, V{});
     b.Small = f.A + f.A * (c * p);
-    const V r = f.RHi + f.RLo;
-    V q = V{} + 1.394759282e-03f;
-    q = q * r + 8.369864896e-03f;
-    q = q * r + 4.166624695e-02f;
-    q = q * r + 1.666650921e-01f;
-    q = q * r + 0.5f;
+    const V r = Early >= 1 ? f.R : f.RHi + f.RLo;
+    const V q = Early >= 2 ? Horner<2, 5>(ExpCoefficients, r, f.Q) : Horner<0, 5>(ExpCoefficients, r, V{});
     b.S = f.RHi + (f.RLo + (r * r) * q);
     b.T = f.T;
     b.XBits = f.XBits;
@@ -194,14 +219,24 @@ template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
 #endif
 }
 
-template <typename V, typename VInt, bool OneRegister>
-GLEM_INLINE void Settle(TanhFront<V, VInt, OneRegister>& f)
+template <typename V, typename VInt, bool OneRegister, int Early>
+GLEM_INLINE void Settle(TanhFront<V, VInt, OneRegister, Early>& f)
 {
     Settle(f.XBits);
     Settle(f.A);
     Settle(f.T);
     Settle(f.RHi);
     Settle(f.RLo);
+    if constexpr (Early >= 1)
+    {
+        Settle(f.C);
+        Settle(f.R);
+    }
+    if constexpr (Early >= 2)
+    {
+        Settle(f.P);
+        Settle(f.Q);
+    }
 }
 
 template <typename V, typename VInt, bool OneRegister>
@@ -565,11 +600,13 @@ template <typename V> GLEM_INLINE void SmallLayerWholeBlock(const V& y2, const f
 }
 
 // The blocks of V (16 or 8 floats) of ForwardTanhSmall, as a pipeline: each round finishes the tanh of
-// one block, takes the middle stage of the next and starts the one after, and adds the block finished
-// in the round before into the second layer's chain. Each stage then finds its operands computed a
-// round earlier, and the processor's queues hold only short runs of waiting operations: the tanh of a
-// block in one piece is a long chain, whose waiting operations would fill the queues and stall the
-// second layer's chain beside it. The row holds at least 3 whole blocks.
+// one block, takes the middle stage of the next, starts the one after and takes the first layer's sums
+// of the block after that, and adds the block finished in the round before into the second layer's
+// chain. Each stage then finds its operands computed a round earlier, and the processor's queues hold
+// only short runs of waiting operations: the tanh of a block in one piece is a long chain, whose
+// waiting operations would fill the queues and stall the second layer's chain beside it. A round
+// lasts as long as its longest stage, so the sums, whose chain is as long as a stage's, come a round
+// ahead of the tanh. The row holds at least 3 whole blocks.
 template <typename V, typename VInt>
 GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32_t inputCount,
                                           const float* __restrict w1, std::uint32_t stride1,
@@ -579,7 +616,9 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
     GLEM_ASSERT(stride1 >= 3 * Lanes, "the forward pass's pipeline needs at least 3 whole blocks");
     const std::uint32_t blocks = stride1 / Lanes;
-    TanhFront<V, VInt, true> front;
+    // AVX-512 takes the polynomials' first steps in the first stage, so that each stage's chain is
+    // about a third of the tanh's; AVX2 has not the registers for the values that this passes on.
+    TanhFront<V, VInt, true, sizeof(V) == sizeof(VW) ? 2 : 0> front;
     TanhBack<V, VInt, true> back;
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 0, sums1), front);
     TanhMiddle(front, back);
@@ -589,15 +628,22 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     V done2 = 2.0f * done;
     TanhMiddle(front, back);
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 2 * Lanes, sums1), front);
-    // Round b: block b - 2 finished, b - 1 in the middle, b started, b - 3 into the chain. The neurons
-    // stop within the last 8 of the row, so every block before the last three is whole.
+    V ahead{}; // the sums of the block that the next round starts
+    if (blocks > 3)
+        ahead = TanhLayerSums<V>(x, inputCount, w1, stride1, 3 * Lanes, sums1);
+    // Round b: block b - 2 finished, b - 1 in the middle, b started, the sums of b + 1 taken, b - 3 into
+    // the chain. The neurons stop within the last 8 of the row, so every block before the last three is
+    // whole.
     for (std::uint32_t b = 3; b < blocks; ++b)
     {
         const V y = TanhFinish(back);
         StoreAs(out1 + (b - 2) * Lanes, y);
         const V y2 = 2.0f * y;
         TanhMiddle(front, back);
-        TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, b * Lanes, sums1), front);
+        TanhStart(ahead, front);
+        if (b + 1 < blocks)
+            ahead = TanhLayerSums<V>(x, inputCount, w1, stride1, (b + 1) * Lanes, sums1);
+        Settle(ahead);
         Settle(back);
         Settle(front);
         SmallLayerWholeBlock(done2, w2 + std::size_t(b - 3) * Lanes * 8, acc2);
