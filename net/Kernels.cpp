@@ -310,10 +310,12 @@ GLEM_INLINE V FirstLayerSum(const float* __restrict x2, std::uint32_t inputCount
 }
 
 // The tanh of pairs pairs of blocks of V (at least 2 pairs), as a pipeline of the tanh's three stages
-// in two streams: each round finishes one pair, takes the next through the middle stage and starts the
-// one after. Every stage finds its operands computed a round earlier, so the processor's queues hold
-// only short runs of waiting operations, where the tanh of a block in one piece is a long chain that
-// fills them. source(j) gives block j's arguments and sink(j, y) takes their tanh y. V is one register.
+// in two streams: each round finishes one pair, takes the next through the middle stage, starts the
+// one after and takes the arguments of the pair after that. Every stage finds its operands computed a
+// round earlier, so the processor's queues hold only short runs of waiting operations, where the tanh
+// of a block in one piece is a long chain that fills them; the arguments come a round ahead, as their
+// source may be a chain of its own. source(j) gives block j's arguments and sink(j, y) takes their
+// tanh y. V is one register.
 template <typename V, typename VInt, typename Source, typename Sink>
 GLEM_INLINE void TanhPairsPipeline(std::size_t pairs, const Source& source, const Sink& sink)
 {
@@ -325,15 +327,28 @@ GLEM_INLINE void TanhPairsPipeline(std::size_t pairs, const Source& source, cons
     TanhMiddle(f1, b1);
     TanhStart(source(2), f0);
     TanhStart(source(3), f1);
-    // Round p: pair p - 2 finished, p - 1 in the middle, p started.
+    V a0{}, a1{}; // the arguments of the pair that the next round starts
+    if (pairs > 2)
+    {
+        a0 = source(4);
+        a1 = source(5);
+    }
+    // Round p: pair p - 2 finished, p - 1 in the middle, p started, the arguments of p + 1 taken.
     for (std::size_t p = 2; p < pairs; ++p)
     {
         sink(2 * p - 4, TanhFinish(b0));
         sink(2 * p - 3, TanhFinish(b1));
         TanhMiddle(f0, b0);
         TanhMiddle(f1, b1);
-        TanhStart(source(2 * p), f0);
-        TanhStart(source(2 * p + 1), f1);
+        TanhStart(a0, f0);
+        TanhStart(a1, f1);
+        if (p + 1 < pairs)
+        {
+            a0 = source(2 * p + 2);
+            a1 = source(2 * p + 3);
+        }
+        Settle(a0);
+        Settle(a1);
         Settle(b0);
         Settle(b1);
         Settle(f0);
