@@ -382,6 +382,20 @@ template <typename V> struct StoredBlocks // block j to out + j * lanes
     }
 };
 
+// The tanh of blocks j to j + N - 1 of V, N the count of I, from source to sink as in TanhPairsPipeline:
+// each stage on every block before the next stage, so that the blocks' chains run side by side, each
+// in one register.
+template <typename V, typename VInt, typename Source, typename Sink, int... I>
+GLEM_INLINE void TanhBlocks(const Source& source, const Sink& sink, std::size_t j,
+                            std::integer_sequence<int, I...>)
+{
+    TanhFront<V, VInt, true> f[sizeof...(I)];
+    TanhBack<V, VInt, true> b[sizeof...(I)];
+    (TanhStart(source(j + I), f[I]), ...);
+    (TanhMiddle(f[I], b[I]), ...);
+    (sink(j + I, TanhFinish(b[I])), ...);
+}
+
 // ForwardLanes' first layer: neuron j's sums on the lanes from row R0, halved, and its doubled outputs
 // into y2.
 template <typename V> struct FirstLayerArguments
@@ -434,9 +448,9 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
     // registers even where there are only 16 of them.
     std::uint32_t j = 0;
-    // Several neurons go through one tanh: on AVX-512 two neurons a round in a pipeline of the tanh's
-    // stages, wherever there are 4 or more; elsewhere two of 8 lanes or four of 4, in independent chains
-    // side by side, as in the tanh kernel. The rest one at a time.
+    // Several neurons at a time: on AVX-512 two neurons a round in a pipeline of the tanh's stages,
+    // wherever there are 4 or more; elsewhere five neurons of 8 lanes or eight of 4, in independent
+    // chains side by side, as in the tanh kernel. The rest one at a time.
     if constexpr (sizeof(V) == sizeof(VW))
         if (count1 >= 4)
         {
@@ -445,27 +459,13 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
             j = count1 / 2 * 2;
         }
     if constexpr (sizeof(V) == sizeof(V4))
-        for (; j + 4 <= count1; j += 4)
-        {
-            const V4 a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
-                     a1 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 1),
-                     a2 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 2),
-                     a3 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 3);
-            const VF b0 = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7);
-            const VF b1 = __builtin_shufflevector(a2, a3, 0, 1, 2, 3, 4, 5, 6, 7);
-            const VW all =
-                __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            StoreAs(y2 + std::size_t(j) * 4, 2.0f * TanhOf<VW, VIW>(0.5f * all));
-        }
+        for (; j + 8 <= count1; j += 8)
+            TanhBlocks<V4, VI4>(FirstLayerArguments<V4>{x2, inputCount, w1d, r0}, DoubledOutputs<V4>{y2}, j,
+                                std::make_integer_sequence<int, 8>());
     if constexpr (sizeof(V) == sizeof(VF))
-        for (; j + 2 <= count1; j += 2)
-        {
-            const VF a0 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j),
-                     a1 = FirstLayerSum<V>(x2, inputCount, w1d, r0, j + 1);
-            const VW both =
-                __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            StoreAs(y2 + std::size_t(j) * 8, 2.0f * TanhOf<VW, VIW>(0.5f * both));
-        }
+        for (; j + 5 <= count1; j += 5)
+            TanhBlocks<VF, VI>(FirstLayerArguments<VF>{x2, inputCount, w1d, r0}, DoubledOutputs<VF>{y2}, j,
+                               std::make_integer_sequence<int, 5>());
     for (; j < count1; ++j)
         StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)),
                 2.0f * TanhV<V>(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, r0, j)));
@@ -674,40 +674,37 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     SmallLayerBlock(2.0f * last1, (blocks - 1) * Lanes, count1, w2, acc2);
 }
 
-// The tanh of as many blocks of 16 floats as I has values, from in to out: each stage on every block
-// before the next stage, so that the blocks' chains run side by side, each in one register.
-template <int... I>
-GLEM_INLINE void TanhWideBlocks(const float* in, float* out, std::integer_sequence<int, I...>)
-{
-    TanhFront<VW, VIW, true> f[sizeof...(I)];
-    TanhBack<VW, VIW, true> b[sizeof...(I)];
-    (TanhStart(LoadAs<VW>(in + 16 * I), f[I]), ...);
-    (TanhMiddle(f[I], b[I]), ...);
-    (StoreAs(out + 16 * I, TanhFinish(b[I])), ...);
-}
-
-// Wide and Sixteen as the path's. AVX-512 takes four blocks of 16 per round, then two: independent
-// chains side by side, where the long chain of one tanh leaves room for the others, and the values
-// that the registers cannot hold wait in the cache at little cost; this measured faster there than the
-// pipeline, which AVX2 takes, with its 16 registers. Each block in its own register keeps the
-// selections single instructions: one vector of 64 floats measured 5% slower. The plain path takes 8
-// at a time in two SSE registers, two chains side by side: more chains measured no faster there.
+// Wide and Sixteen as the path's. Each round takes several blocks of one register through the tanh,
+// stage by stage over all of them: independent chains side by side, where the long chain of one tanh
+// leaves room for the others, and the values that the registers cannot hold wait in the cache at
+// little cost. A block of one register keeps the selections single instructions (three on SSE2).
+// AVX-512 takes four blocks of 16 per round, then two; AVX2 five of 8; the plain path eight of 4. Each
+// measured fastest on its path: one vector of 64 floats was 5% slower on AVX-512, the pipeline of
+// pairs 4% slower on AVX2, and two chains of 4 floats with selections by shifted masks 23% slower on
+// the plain path.
 template <bool Wide, bool Sixteen> GLEM_INLINE void TanhBody(const float* in, float* out, std::size_t count)
 {
     GLEM_ASSERT(count % 8 == 0, "the tanh kernel needs a count that is a multiple of 8");
     std::size_t i = 0;
-    for (; Wide && i + 64 <= count; i += 64)
-        TanhWideBlocks(in + i, out + i, std::make_integer_sequence<int, 4>());
-    for (; Wide && i + 32 <= count; i += 32)
-        TanhWideBlocks(in + i, out + i, std::make_integer_sequence<int, 2>());
-    for (; Wide && i + 16 <= count; i += 16)
-        StoreAs(out + i, TanhOf<VW, VIW, true>(LoadAs<VW>(in + i)));
-    if constexpr (Sixteen && !Wide)
-        if (count >= 32)
-        {
-            TanhPairsPipeline<VF, VI>(count / 16, LoadedBlocks<VF>{in}, StoredBlocks<VF>{out});
-            i = count / 16 * 16;
-        }
+    if constexpr (Wide)
+    {
+        for (; i + 64 <= count; i += 64)
+            TanhBlocks<VW, VIW>(LoadedBlocks<VW>{in}, StoredBlocks<VW>{out}, i / 16,
+                                std::make_integer_sequence<int, 4>());
+        for (; i + 32 <= count; i += 32)
+            TanhBlocks<VW, VIW>(LoadedBlocks<VW>{in}, StoredBlocks<VW>{out}, i / 16,
+                                std::make_integer_sequence<int, 2>());
+        for (; i + 16 <= count; i += 16)
+            StoreAs(out + i, TanhOf<VW, VIW, true>(LoadAs<VW>(in + i)));
+    }
+    else if constexpr (Sixteen)
+        for (; i + 40 <= count; i += 40)
+            TanhBlocks<VF, VI>(LoadedBlocks<VF>{in}, StoredBlocks<VF>{out}, i / 8,
+                               std::make_integer_sequence<int, 5>());
+    else
+        for (; i + 32 <= count; i += 32)
+            TanhBlocks<V4, VI4>(LoadedBlocks<V4>{in}, StoredBlocks<V4>{out}, i / 4,
+                                std::make_integer_sequence<int, 8>());
     for (; i < count; i += 8)
         Store(out + i, TanhOf<VF, VI, Sixteen>(Load(in + i)));
 }
