@@ -80,14 +80,15 @@ constexpr int FloatInfinity = 0x7F800000;
 // The values that pass from the first stage to the second: the argument's bits, its magnitude a, and
 // the reduction 2a = n ln 2 + r with n + 127 in t's low bits and r in two parts. Few of them, so that a
 // loop that keeps three blocks in flight keeps them all in registers. OneRegister says that V fits one
-// register of the target, so that its comparisons stay vector instructions.
-template <typename V, typename VInt, bool OneRegister, int Early = 0> struct TanhFront
+// register of the target, so that its comparisons stay vector instructions. With Early the first stage
+// also takes c = a^2, r, the first three steps of the small formula's polynomial and the first step of
+// e^r's, which shortens the second stage's chain to about a third of the tanh's, for four registers
+// more.
+template <typename V, typename VInt, bool OneRegister, bool Early = false> struct TanhFront
 {
     VInt XBits;
     V A, T, RHi, RLo;
-    // With Early 1 or 2 the first stage also takes c = a^2 and r = rHi + rLo; with Early 2 the first
-    // three steps of the small formula's polynomial and the first step of e^r's as well.
-    V C, R, P, Q;
+    V C, R, P, Q; // with Early only
 };
 
 // The values that pass from the second stage to the third: the small formula's result, and e^r - 1.
@@ -130,7 +131,7 @@ template <int From, int To, typename V> GLEM_INLINE V Horner(const float (&k)[5]
         return Horner<From + 1, To>(k, c, p * c + k[From]);
 }
 
-template <typename V, typename VInt, bool OneRegister, int Early>
+template <typename V, typename VInt, bool OneRegister, bool Early>
 GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt, OneRegister, Early>& f)
 {
     constexpr float InvLn2 = 1.44269504f;
@@ -150,28 +151,24 @@ GLEM_INLINE void TanhStart(const V& x, TanhFront<V, VInt, OneRegister, Early>& f
     const V n = f.T - TanhShifter;
     f.RHi = y - n * Ln2Hi;
     f.RLo = n * -Ln2Lo;
-    if constexpr (Early >= 1)
+    if constexpr (Early)
     {
         f.C = f.A * f.A;
-        f.R = f.RHi + f.RLo;
-    }
-    if constexpr (Early >= 2)
-    {
         f.P = Horner<0, 4>(SmallCoefficients, f.C, V{});
+        f.R = f.RHi + f.RLo;
         f.Q = Horner<0, 2>(ExpCoefficients, f.R, V{});
     }
 }
 
-template <typename V, typename VInt, bool OneRegister, int Early>
+template <typename V, typename VInt, bool OneRegister, bool Early>
 GLEM_INLINE void TanhMiddle(const TanhFront<V, VInt, OneRegister, Early>& f,
                             TanhBack<V, VInt, OneRegister>& b)
 {
-    const V c = Early >= 1 ? f.C : f.A * f.A;
-    const V p =
-        Early >= 2 ? Horner<4, 5>(SmallCoefficients, c, f.P) : Horner<0, 5>(SmallCoefficients, c, V{});
+    const V c = Early ? f.C : f.A * f.A;
+    const V p = Early ? Horner<4, 5>(SmallCoefficients, c, f.P) : Horner<0, 5>(SmallCoefficients, c, V{});
     b.Small = f.A + f.A * (c * p);
-    const V r = Early >= 1 ? f.R : f.RHi + f.RLo;
-    const V q = Early >= 2 ? Horner<2, 5>(ExpCoefficients, r, f.Q) : Horner<0, 5>(ExpCoefficients, r, V{});
+    const V r = Early ? f.R : f.RHi + f.RLo;
+    const V q = Early ? Horner<2, 5>(ExpCoefficients, r, f.Q) : Horner<0, 5>(ExpCoefficients, r, V{});
     b.S = f.RHi + (f.RLo + (r * r) * q);
     b.T = f.T;
     b.XBits = f.XBits;
@@ -219,7 +216,7 @@ template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
 #endif
 }
 
-template <typename V, typename VInt, bool OneRegister, int Early>
+template <typename V, typename VInt, bool OneRegister, bool Early>
 GLEM_INLINE void Settle(TanhFront<V, VInt, OneRegister, Early>& f)
 {
     Settle(f.XBits);
@@ -227,13 +224,10 @@ GLEM_INLINE void Settle(TanhFront<V, VInt, OneRegister, Early>& f)
     Settle(f.T);
     Settle(f.RHi);
     Settle(f.RLo);
-    if constexpr (Early >= 1)
+    if constexpr (Early)
     {
         Settle(f.C);
         Settle(f.R);
-    }
-    if constexpr (Early >= 2)
-    {
         Settle(f.P);
         Settle(f.Q);
     }
@@ -633,7 +627,7 @@ GLEM_INLINE void ForwardTanhSmallPipeline(const float* __restrict x, std::uint32
     const std::uint32_t blocks = stride1 / Lanes;
     // AVX-512 takes the polynomials' first steps in the first stage, so that each stage's chain is
     // about a third of the tanh's; AVX2 has not the registers for the values that this passes on.
-    TanhFront<V, VInt, true, sizeof(V) == sizeof(VW) ? 2 : 0> front;
+    TanhFront<V, VInt, true, sizeof(V) == sizeof(VW)> front;
     TanhBack<V, VInt, true> back;
     TanhStart(TanhLayerSums<V>(x, inputCount, w1, stride1, 0, sums1), front);
     TanhMiddle(front, back);
