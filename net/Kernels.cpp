@@ -356,8 +356,9 @@ GLEM_INLINE void TanhPairsPipeline(std::size_t pairs, const Source& source, cons
     sink(2 * pairs - 1, TanhFinish(b1));
 }
 
-// The sources and sinks of TanhPairsPipeline, as classes whose calls are always inlined: a lambda that
-// returns a wide vector stays a call where nothing is inlined, with the vector in the wrong registers.
+// The sources and sinks of TanhPairsPipeline and TanhBlocks, as classes whose calls are always inlined:
+// a lambda that returns a wide vector stays a call where nothing is inlined, with the vector in the
+// wrong registers.
 template <typename V> struct LoadedBlocks // block j from in + j * lanes
 {
     const float* In;
