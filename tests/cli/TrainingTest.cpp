@@ -89,28 +89,35 @@ TEST_F(TrainingTest, DivergingTrainingSavesTheLastUsableNetwork)
     }
 }
 
-// A pass of this set with this network lasts many seconds, far longer than a signal takes to be seen.
+// Training of a generated set with many neurons, and its size. A pass looks at a stop request every 256
+// samples and every sample of a generated set makes a step, so with one sample past a multiple of 256 only
+// a request that comes during a pass's last step is seen between passes rather than within one. A pass
+// lasts about a second: on a fast machine the request may come in the second pass.
 const std::vector<std::string> LongPass = {"train", "long.pat", "--hidden", "20000", "-o", "net.img"};
+constexpr long LongSetSamples = 78 * 256 + 1;
 
 TEST_F(TrainingTest, CtrlCStopsWithinAPassAndSaves)
 {
     if (!CliTakesStopRequests)
         GTEST_SKIP() << NoStopRequestsHere;
-    ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
+    ASSERT_EQ(Run({"generate", std::to_string(LongSetSamples), "-o", "long.pat"}).Status, 0);
     const TCliRun run = RunCliWithSignals(Folder, LongPass, {{1.0, SIGINT}});
     EXPECT_EQ(run.Status, 130) << run.Err;
     const std::vector<std::string> lines = SplitLines(run.Err);
     ASSERT_EQ(lines.size(), 2u) << run.Err;
     EXPECT_EQ(lines[0],
               "glem-cli: stopping after this step and saving; press Ctrl-C again to quit without saving");
-    // The pass looks at the request every 256 samples, and every sample of a generated set makes a step.
-    std::smatch steps;
-    ASSERT_TRUE(std::regex_search(lines[1], steps, std::regex("^passes 1, steps ([0-9]+),.*; interrupted$")))
+    // The interrupted pass counts among the passes; its steps stop at a multiple of 256, short of its end.
+    std::smatch counts;
+    ASSERT_TRUE(
+        std::regex_search(lines[1], counts, std::regex("^passes ([0-9]+), steps ([0-9]+),.*; interrupted$")))
         << lines[1];
-    const unsigned long count = std::stoul(steps[1]);
-    EXPECT_GT(count, 0u);
-    EXPECT_LT(count, 20000u);
-    EXPECT_EQ(count % 256, 0u);
+    const long passes = std::stol(counts[1]);
+    ASSERT_GE(passes, 1);
+    const long inLastPass = std::stol(counts[2]) - (passes - 1) * LongSetSamples;
+    EXPECT_GT(inLastPass, 0) << lines[1];
+    EXPECT_LT(inLastPass, LongSetSamples) << lines[1];
+    EXPECT_EQ(inLastPass % 256, 0) << lines[1];
     const TCliRun info = Run({"info", "net.img"});
     EXPECT_EQ(info.Status, 0) << info.Err;
     EXPECT_NE(info.Out.find("neurons 3 20000 6\n"), std::string::npos) << info.Out;
@@ -120,7 +127,7 @@ TEST_F(TrainingTest, SecondRequestQuitsAtOnceWithoutSaving)
 {
     if (!CliTakesStopRequests)
         GTEST_SKIP() << NoStopRequestsHere;
-    ASSERT_EQ(Run({"generate", "20000", "-o", "long.pat"}).Status, 0);
+    ASSERT_EQ(Run({"generate", std::to_string(LongSetSamples), "-o", "long.pat"}).Status, 0);
     const struct
     {
         const char* Name;
