@@ -92,7 +92,7 @@ TEST_F(TrainingTest, DivergingTrainingSavesTheLastUsableNetwork)
 // Training of a generated set with many neurons, and its size. A pass looks at a stop request every 256
 // samples and every sample of a generated set makes a step, so with one sample past a multiple of 256 only
 // a request that comes during a pass's last step is seen between passes rather than within one. A pass
-// lasts about a second: on a fast machine the request may come in the second pass.
+// lasts about a second here: on a faster or quieter machine the request may come in a later pass.
 const std::vector<std::string> LongPass = {"train", "long.pat", "--hidden", "20000", "-o", "net.img"};
 constexpr long LongSetSamples = 78 * 256 + 1;
 
