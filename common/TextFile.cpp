@@ -1,11 +1,13 @@
 #include "common/TextFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "common/platform/Files.h"
 
@@ -250,6 +252,76 @@ bool ExactQuotientToFloat(std::uint64_t mantissa, std::size_t fractionDigits, fl
     value = static_cast<float>(quotient);
     return true;
 }
+
+// Eight bytes of text as a number, the first byte the lowest (as memcpy gives them on a little-endian
+// processor) and the most significant digit.
+std::uint64_t LoadEightBytes(const char* p)
+{
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+    return bytes;
+}
+
+// Whether all eight bytes are the digits 0 to 9: each has 3 in its high half, and adding 6 to its low half
+// keeps it there. A byte above 0xF9 may carry into the next, but it fails the first test itself.
+bool AllDigits(std::uint64_t bytes)
+{
+    constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0, Six = 0x0606060606060606, Threes = 0x3333333333333333;
+    return ((bytes & High) | (((bytes + Six) & High) >> 4)) == Threes;
+}
+
+// The value of "d.dddddd", eight bytes whose second is the point, in millionths; nullopt when the other
+// seven are not all digits.
+std::optional<std::uint32_t> UnitAndSixDecimals(std::uint64_t bytes)
+{
+    constexpr std::uint64_t PointByte = 0xFF00, Zeros = 0x3030303030303030;
+    if (((bytes & PointByte) >> 8) != '.')
+        return std::nullopt;
+    const std::uint64_t withZero = (bytes & ~PointByte) | (Zeros & PointByte);
+    if (!AllDigits(withZero))
+        return std::nullopt;
+    // The seven digits, most significant first, behind a leading zero digit: 0 d0 d2 d3 d4 d5 d6 d7.
+    std::uint64_t digits = withZero - Zeros;
+    digits = ((digits & 0xFF) << 8) | (digits & ~std::uint64_t(0xFFFF));
+    // Pairs of digits into bytes, then pairs of pairs and the two halves into one number.
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FF) * (100 + (std::uint64_t(1000000) << 32))) +
+              (((digits >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t(10000) << 32)))) >>
+             32;
+    return static_cast<std::uint32_t>(digits);
+}
+
+// The short form of the numbers that our writer makes at p, "d.dddddd" or "dd.dddddd" after an optional
+// sign, followed within the text by what ends a number: its value, and its end. Most numbers of our files
+// take this way, eight bytes at a time. nullptr, with value untouched, for any other text, and for the
+// rare value of two digits before the point that the longer way must round.
+inline __attribute__((always_inline)) const char* ReadShortFixed(const char* p, const char* end, float& value)
+{
+    const bool negative = p < end && *p == '-';
+    p += p < end && (*p == '-' || *p == '+') ? 1 : 0;
+    const std::ptrdiff_t units = end - p >= 10 && p[1] != '.' ? 2 : 1;
+    if (end - p < units + 8 || !IsDigit(p[0]))
+        return nullptr;
+    const char after = p[units + 7];
+    const std::optional<std::uint32_t> tail = UnitAndSixDecimals(LoadEightBytes(p + units - 1));
+    if (!tail || IsDigit(after) || after == 'e' || after == 'E')
+        return nullptr;
+    const std::uint64_t mantissa =
+        (units == 2 ? static_cast<std::uint64_t>(p[0] - '0') * 10'000'000 : 0) + *tail;
+    float parsed = 0.0f;
+    // Below 2^24 the millionths and a million are both exact floats, and their quotient rounds once, to
+    // the float nearest to the decimal.
+    if (mantissa < (std::uint64_t(1) << 24))
+        parsed = static_cast<float>(mantissa) / 1e6f;
+    else if (!ExactQuotientToFloat(mantissa, 6, parsed))
+        return nullptr;
+    // The sign as a bit, not a branch: the signs of sensor readings follow no pattern.
+    value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(parsed) | static_cast<std::uint32_t>(negative)
+                                                                            << 31);
+    return p + units + 7;
+}
 } // namespace
 
 TTextScanner::TTextScanner(std::string_view text) : Text(text), Total(text.size())
@@ -324,22 +396,31 @@ bool TTextScanner::Refill()
     return !Text.empty();
 }
 
-void TTextScanner::SkipSpace()
+// Inlined into the readers of numbers, which almost always find a single blank or a line end here.
+inline __attribute__((always_inline)) void TTextScanner::SkipBlanks()
 {
     for (;;)
     {
-        while (Position < Text.size() && IsSpace(Text[Position]))
+        while (Position < Text.size())
         {
-            if (Text[Position] == '\n')
+            const char c = Text[Position];
+            if (c == '\n')
             {
                 ++Line;
                 LineStart = Base + Position + 1;
             }
+            else if (!IsSpace(c))
+                return;
             ++Position;
         }
-        if (Position < Text.size() || !Refill())
+        if (!Refill())
             return;
     }
+}
+
+void TTextScanner::SkipSpace()
+{
+    SkipBlanks();
 }
 
 bool TTextScanner::Literal(char c)
@@ -375,7 +456,7 @@ bool TTextScanner::ReadUnsigned(std::uint32_t& value)
 {
     const std::size_t before = Position;
     const std::uint64_t beforeBase = Base;
-    SkipSpace();
+    SkipBlanks();
     // A failed number leaves the position where it was, white space included, unless a new block came in.
     const std::size_t restart = Base == beforeBase ? before : Position;
     TokenLine = Line;
@@ -414,14 +495,67 @@ bool TTextScanner::ReadFloat(float& value)
 {
     const std::size_t before = Position;
     const std::uint64_t beforeBase = Base;
-    SkipSpace();
+    SkipBlanks();
     // A failed number leaves the position where it was, white space included, unless a new block came in.
     const std::size_t restart = Base == beforeBase ? before : Position;
     TokenLine = Line;
     TokenColumn = Base + Position - LineStart + 1;
     NumberTooLarge = false;
+    if (const char* next = ReadShortFixed(Text.data() + Position, Text.data() + Text.size(), value))
     {
-        // The numbers that our writer makes, "-12.345678", take a short way: at most 18 digits, no exponent.
+        Position = static_cast<std::size_t>(next - Text.data());
+        return true;
+    }
+    return ReadFloatSlowly(value, restart);
+}
+
+bool TTextScanner::ReadShortRecord(std::uint32_t& first, float* values, std::size_t count)
+{
+    const char* const begin = Text.data();
+    const char* const end = begin + Text.size();
+    const char* p = begin + Position;
+    std::uint64_t line = Line, lineStart = LineStart;
+    const auto skipBlanks = [&] {
+        for (; p < end && IsSpace(*p); ++p)
+            if (*p == '\n')
+            {
+                ++line;
+                lineStart = Base + static_cast<std::uint64_t>(p - begin) + 1;
+            }
+    };
+    skipBlanks();
+    // The unsigned number: 1 to 9 digits, which cannot pass 2^32, followed by what ends it.
+    const char* const digits = p;
+    std::uint32_t number = 0;
+    for (; p < end && p - digits < 9 && IsDigit(*p); ++p)
+        number = number * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (p == digits || p == end || IsDigit(*p))
+        return false;
+    const char* token = digits;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        skipBlanks();
+        token = p;
+        p = ReadShortFixed(p, end, values[i]);
+        if (p == nullptr)
+            return false;
+    }
+    first = number;
+    Position = static_cast<std::size_t>(p - begin);
+    Line = line;
+    LineStart = lineStart;
+    TokenLine = line;
+    TokenColumn = Base + static_cast<std::uint64_t>(token - begin) - lineStart + 1;
+    NumberTooLarge = false;
+    return true;
+}
+
+// The rest of ReadFloat, apart so that the short way keeps few registers to save.
+bool TTextScanner::ReadFloatSlowly(float& value, std::size_t restart)
+{
+    {
+        // The other numbers of our writer, "-123.456789", still take a short way: at most 18 digits, no
+        // exponent.
         const char* p = Text.data() + Position;
         const char* const end = Text.data() + Text.size();
         const bool negative = p < end && *p == '-';

@@ -93,6 +93,11 @@ class TTextScanner
     bool ReadUnsigned(std::uint32_t& value); // "%u": white space, optional sign, decimal digits (mod 2^32)
     bool ReadFloat(float& value);            // "%f": white space, a decimal number with optional exponent,
                                              // rounded as strtof rounds it; beyond the float range ±inf
+    // The common record of our files, an unsigned number of at most 9 digits and count numbers of the form
+    // "d.dddddd" or "dd.dddddd" with an optional sign, all within the part of the text in memory: true
+    // when read, exactly as ReadUnsigned and ReadFloat read them. False, with the position where it was,
+    // for anything else; values may then be partly written.
+    bool ReadShortRecord(std::uint32_t& first, float* values, std::size_t count);
     bool AtEnd();
     std::uint64_t Remaining() const;  // bytes of the whole text after the position
     std::uint64_t GetPosition() const // the offset of the position in the whole text
@@ -119,6 +124,8 @@ class TTextScanner
 
   private:
     bool Refill();
+    void SkipBlanks();
+    bool ReadFloatSlowly(float& value, std::size_t restart);
     char Peek()
     {
         return Position < Text.size() || Refill() ? Text[Position] : '\0';

@@ -128,43 +128,51 @@ int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
     }
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        std::uint32_t label = 0;
-        TPatternElem elem;
-        if (!scanner.ReadUnsigned(label))
-        {
-            const int result = scanner.Refuse(FileExpectation::Label);
-            if (result == FileRefused && LastFileError().Problem == FileProblem::Truncated)
-            {
-                TFileError error;
-                error.Problem = FileProblem::CountTooLarge;
-                error.Line = countLine;
-                error.Column = 1;
-                error.Amount = count;
-                error.Found = i;
-                SetFileError(error);
-            }
-            return result;
-        }
-        float* const values[] = {&elem.Reading.Fx, &elem.Reading.Fz, &elem.Reading.My};
-        for (float* value : values)
-        {
-            if (!scanner.ReadFloat(*value))
-                return scanner.Refuse(FileExpectation::Reading);
-            // A number beyond the float range reads as infinity, which no sensor gives, training cannot
-            // use and the writer's "%f" turns into "inf", a text no reader takes back.
-            if (!std::isfinite(*value))
-                return scanner.RefuseNumber(FileProblem::ValueOutOfRange, FileExpectation::Reading);
-        }
-        // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
-        elem.Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
+        // The sample is filled in its place at the end of the set: a copy assembled on the stack from
+        // separate stores would be read back whole before they reach the cache, and wait.
+        TPatternElem* elem = nullptr;
         try
         {
-            read.push_back(elem);
+            elem = &read.emplace_back();
         }
         catch (const std::bad_alloc&)
         {
             return OutOfMemoryFor(count);
         }
+        std::uint32_t label = 0;
+        float values[3] = {};
+        // Almost every line of a file is in the writer's short form and takes the shortest way; any
+        // other text is read number by number, which finds what is wrong with it.
+        if (!scanner.ReadShortRecord(label, values, 3))
+        {
+            if (!scanner.ReadUnsigned(label))
+            {
+                const int result = scanner.Refuse(FileExpectation::Label);
+                if (result == FileRefused && LastFileError().Problem == FileProblem::Truncated)
+                {
+                    TFileError error;
+                    error.Problem = FileProblem::CountTooLarge;
+                    error.Line = countLine;
+                    error.Column = 1;
+                    error.Amount = count;
+                    error.Found = i;
+                    SetFileError(error);
+                }
+                return result;
+            }
+            for (float& value : values)
+            {
+                if (!scanner.ReadFloat(value))
+                    return scanner.Refuse(FileExpectation::Reading);
+                // A number beyond the float range reads as infinity, which no sensor gives, training
+                // cannot use and the writer's "%f" turns into "inf", a text no reader takes back.
+                if (!std::isfinite(value))
+                    return scanner.RefuseNumber(FileProblem::ValueOutOfRange, FileExpectation::Reading);
+            }
+        }
+        elem->Reading = {values[0], values[1], values[2]};
+        // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
+        elem->Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
     }
     if (scanner.ReadFailed())
         return FileCannotOpen;

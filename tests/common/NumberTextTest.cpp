@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "common/FileError.h"
 #include "common/TextFile.h"
 
 namespace
@@ -152,8 +154,19 @@ TEST(NumberTextTest, ReadingStopsWhereStrtofWould)
         float value;
         const char* rest;
     };
-    const Case cases[] = {
-        {"1e", 1.0f, "e"}, {"2.5e+", 2.5f, "e+"}, {"3,25", 3.0f, ",25"}, {"-4.5x", -4.5f, "x"}};
+    // The writer's short forms with something after them end where a longer number would have ended too.
+    const Case cases[] = {{"1e", 1.0f, "e"},
+                          {"2.5e+", 2.5f, "e+"},
+                          {"3,25", 3.0f, ",25"},
+                          {"-4.5x", -4.5f, "x"},
+                          {"1.234567e ", 1.234567f, "e "},
+                          {"-12.345678E+ ", -12.345678f, "E+ "},
+                          {"1.234567.5 ", 1.234567f, ".5 "},
+                          {"1.2345678 ", 1.2345678f, " "},
+                          {"12.3456789 ", 12.3456789f, " "},
+                          {"1.23456x ", 1.23456f, "x "},
+                          {"1.234567x ", 1.234567f, "x "},
+                          {"+1.000000, ", 1.0f, ", "}};
     for (const Case& c : cases)
     {
         TTextScanner scanner(c.text);
@@ -175,6 +188,97 @@ TEST(NumberTextTest, ReadingStopsWhereStrtofWould)
         }
         EXPECT_FALSE(scanner.ReadFloat(value)) << text;
         EXPECT_EQ(value, 7.0f) << text;
+    }
+}
+
+// Numbers of the writer's forms and others, one after another in one text, each read as strtof reads it:
+// the short forms "d.dddddd" and "dd.dddddd" take their own way wherever something follows them.
+TEST(NumberTextTest, NumbersInARowReadAsStrtofReadsThem)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::vector<std::string> tokens = {"0.000000",  "-0.000000",  "+1.500000",  "16.777216", "16.777217",
+                                       "99.999999", "-99.999999", "100.000000", "09.999999", "0.0000001",
+                                       "1.00000",   "-.500000",   "5.",         "7"};
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 60000; ++i)
+    {
+        // Mostly one or two digits before the point, now and then up to six.
+        const std::uint64_t range = i % 5 == 0 ? 1'000'000'000'000 : 100'000'000;
+        const auto millionths = static_cast<std::int64_t>(random() % range) * (random() % 2 ? 1 : -1);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(millionths) / 1e6);
+        tokens.push_back(text);
+    }
+    const char* const blanks[] = {" ", "\r\n", "\t", "  "};
+    std::string text;
+    for (const std::string& token : tokens)
+        text += token + blanks[random() % 4];
+    TTextScanner scanner(text);
+    for (const std::string& token : tokens)
+    {
+        float read = 12345.0f;
+        ASSERT_TRUE(scanner.ReadFloat(read)) << token;
+        const float expected = std::strtof(token.c_str(), nullptr);
+        ASSERT_EQ(Bits(read), Bits(expected)) << token << ": read " << read << ", strtof " << expected;
+    }
+    scanner.SkipSpace();
+    EXPECT_TRUE(scanner.AtEnd());
+}
+
+// A record in the writer's short form is read at once, with the numbers, position, line and column that
+// reading it number by number gives; any other text is left where it was, for that way.
+TEST(NumberTextTest, ShortRecordsReadAsNumberByNumber)
+{
+    struct Case
+    {
+        const char* text;
+        bool isShort;
+    };
+    const Case cases[] = {
+        {"3 0.228889 -0.392000 -0.080000\r\n", true},
+        {"\r\n4 0.561111 1.000000 1.000000 x", true},
+        {"\r\n\r\n  0 -12.500000 99.999999\t-0.000000\r\n", true},
+        {"123456789 1.000000 -2.000000 +3.000000 ", true},
+        {"1234567890 1.000000 2.000000 3.000000 ", false}, // ten digits, beyond the short label
+        {"+3 1.000000 2.000000 3.000000 ", false},
+        {"3 0.5 2.000000 3.000000 ", false},
+        {"3 1.000000 2.000000 3.000000", false}, // the last number reaches the end of the text
+        {"3 1.000000 2.000000 3.000000e1 ", false},
+        {"3 1.000000 2.000000 123.000000 ", false},
+        {"3 1.000000 2.000000 x ", false},
+        {"x 1.000000 2.000000 3.000000 ", false},
+        {"3 1.000000,2.000000 3.000000 ", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        TTextScanner quick(c.text), slow(c.text);
+        std::uint32_t label = 7, slowLabel = 7;
+        float values[3] = {}, slowValues[3] = {};
+        ASSERT_EQ(quick.ReadShortRecord(label, values, 3), c.isShort);
+        if (!c.isShort)
+        {
+            EXPECT_EQ(quick.GetPosition(), 0u);
+            continue;
+        }
+        ASSERT_TRUE(slow.ReadUnsigned(slowLabel));
+        for (float& value : slowValues)
+            ASSERT_TRUE(slow.ReadFloat(value));
+        EXPECT_EQ(label, slowLabel);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Bits(values[i]), Bits(slowValues[i])) << i;
+        EXPECT_EQ(quick.GetPosition(), slow.GetPosition());
+        // The place of the last number, and of what comes after the record, as a refusal reports them.
+        quick.RefuseNumber(FileProblem::ValueOutOfRange, FileExpectation::Reading);
+        const TFileError quickNumber = LastFileError();
+        slow.RefuseNumber(FileProblem::ValueOutOfRange, FileExpectation::Reading);
+        EXPECT_EQ(quickNumber.Line, LastFileError().Line);
+        EXPECT_EQ(quickNumber.Column, LastFileError().Column);
+        quick.Refuse(FileExpectation::Label);
+        const TFileError quickNext = LastFileError();
+        slow.Refuse(FileExpectation::Label);
+        EXPECT_EQ(quickNext.Line, LastFileError().Line);
+        EXPECT_EQ(quickNext.Column, LastFileError().Column);
     }
 }
 
