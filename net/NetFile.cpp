@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "common/TextFile.h"
@@ -35,6 +36,15 @@ void AppendLine(std::string& text, std::string_view marker)
 {
     text += LineEnd;
     text += marker;
+}
+
+// A line end, a marker of at most two characters and a value, appended in one piece.
+void AppendLine(std::string& text, std::string_view marker, float value)
+{
+    char piece[4 + FixedTextSize];
+    std::memcpy(piece, LineEnd.data(), LineEnd.size());
+    std::memcpy(piece + LineEnd.size(), marker.data(), marker.size());
+    text.append(piece, WriteFixed(piece + LineEnd.size() + marker.size(), value));
 }
 
 // The reader's steps: each takes its part of the text, or notes on the scanner what it expected there and
@@ -131,17 +141,11 @@ std::string NetBP::Format() const
         AppendUnsigned(text, inputCount);
         for (std::uint32_t j = 0; j < neuronCount; ++j)
         {
-            AppendLine(text, "|+");
-            AppendFixed(text, layer->GetSum(j));
-            AppendLine(text, "||");
-            AppendFixed(text, layer->GetOutput(j));
-            AppendLine(text, "||");
-            AppendFixed(text, layer->GetDelta(j));
+            AppendLine(text, "|+", layer->GetSum(j));
+            AppendLine(text, "||", layer->GetOutput(j));
+            AppendLine(text, "||", layer->GetDelta(j));
             for (std::uint32_t k = 0; k < inputCount; ++k)
-            {
-                AppendLine(text, "||");
-                AppendFixed(text, layer->GetWeight(j, k));
-            }
+                AppendLine(text, "||", layer->GetWeight(j, k));
             AppendLine(text, "|+");
         }
         AppendLine(text, "+");
