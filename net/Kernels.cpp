@@ -206,8 +206,8 @@ template <typename V, typename VInt, bool OneRegister = false> GLEM_INLINE V Tan
 }
 
 // Holds v as it stands here in one register: GCC may not move its computation to a later round of a
-// loop, nor compute it twice. For vectors of one AVX or AVX-512 register. clang would check the register's
-// size against the target of each function that the call passes through, and it does not move the
+// loop, nor compute it twice. For vectors of one SSE, AVX or AVX-512 register. clang would check the
+// register's size against the target of each function that the call passes through, and it does not move the
 // computation anyway.
 template <typename V> GLEM_INLINE void Settle([[maybe_unused]] V& v)
 {
@@ -277,6 +277,18 @@ GLEM_INLINE void ForwardBody(const float* x, std::uint32_t inputCount, const flo
             Store(sums + jb, 0.5f * acc);
         }
 }
+
+// The vector of as many 32-bit integers as V has floats.
+template <typename V>
+using IntsOf =
+    std::conditional_t<sizeof(V) == sizeof(V4), VI4, std::conditional_t<sizeof(V) == sizeof(VF), VI, VIW>>;
+
+// Whether the batch pass runs the plain path's tanh in a pipeline too: measured faster on x86-64 only.
+#if defined(__x86_64__)
+constexpr bool PlainPathPipelined = true;
+#else
+constexpr bool PlainPathPipelined = false;
+#endif
 
 // TanhOf for a vector of 4, 8 or 16 floats that fills one register of the target.
 template <typename V> GLEM_INLINE V TanhV(const V& x)
@@ -443,24 +455,21 @@ GLEM_INLINE void ForwardLanes(const float* __restrict x2, std::uint32_t inputCou
     // second layer's 8 sums, each in its own register, over them. Apart, each loop keeps its values in
     // registers even where there are only 16 of them.
     std::uint32_t j = 0;
-    // Several neurons at a time: on AVX-512 two neurons a round in a pipeline of the tanh's stages,
-    // wherever there are 4 or more; elsewhere five neurons of 8 lanes or eight of 4, in independent
-    // chains side by side, as in the tanh kernel. The rest one at a time.
-    if constexpr (sizeof(V) == sizeof(VW))
+    // Several neurons at a time: two a round in a pipeline of the tanh's stages, wherever there are 4 or
+    // more. The plain path of aarch64, whose timing nobody has measured, keeps eight neurons of 4 lanes in
+    // independent chains side by side, as in the tanh kernel. The rest one at a time.
+    constexpr bool Pipelined = sizeof(V) != sizeof(V4) || PlainPathPipelined;
+    if constexpr (Pipelined)
         if (count1 >= 4)
         {
-            TanhPairsPipeline<V, VIW>(count1 / 2, FirstLayerArguments<V>{x2, inputCount, w1d, r0},
-                                      DoubledOutputs<V>{y2});
+            TanhPairsPipeline<V, IntsOf<V>>(count1 / 2, FirstLayerArguments<V>{x2, inputCount, w1d, r0},
+                                            DoubledOutputs<V>{y2});
             j = count1 / 2 * 2;
         }
-    if constexpr (sizeof(V) == sizeof(V4))
+    if constexpr (!Pipelined)
         for (; j + 8 <= count1; j += 8)
             TanhBlocks<V4, VI4>(FirstLayerArguments<V4>{x2, inputCount, w1d, r0}, DoubledOutputs<V4>{y2}, j,
                                 std::make_integer_sequence<int, 8>());
-    if constexpr (sizeof(V) == sizeof(VF))
-        for (; j + 5 <= count1; j += 5)
-            TanhBlocks<VF, VI>(FirstLayerArguments<VF>{x2, inputCount, w1d, r0}, DoubledOutputs<VF>{y2}, j,
-                               std::make_integer_sequence<int, 5>());
     for (; j < count1; ++j)
         StoreAs(y2 + std::size_t(j) * (sizeof(V) / sizeof(float)),
                 2.0f * TanhV<V>(0.5f * FirstLayerSum<V>(x2, inputCount, w1d, r0, j)));
