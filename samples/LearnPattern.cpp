@@ -129,7 +129,7 @@ int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
     for (std::uint32_t i = 0; i < count; ++i)
     {
         // The sample is filled in its place at the end of the set: a copy assembled on the stack from
-        // separate stores would be read back whole before they reach the cache, and wait.
+        // separate stores, then read back whole, would wait for those stores to complete.
         TPatternElem* elem = nullptr;
         try
         {
