@@ -253,6 +253,22 @@ bool ExactQuotientToFloat(std::uint64_t mantissa, std::size_t fractionDigits, fl
     return true;
 }
 
+// The end of the run of white space at p, before end, in a window that starts at begin and offset base
+// of the whole text; each line end on the way counts a line, and lineStart becomes the next line's offset.
+inline __attribute__((always_inline)) const char* SkipWhiteSpace(const char* p, const char* end,
+                                                                 const char* begin, std::uint64_t base,
+                                                                 std::uint64_t& line,
+                                                                 std::uint64_t& lineStart)
+{
+    for (; p < end && IsSpace(*p); ++p)
+        if (*p == '\n')
+        {
+            ++line;
+            lineStart = base + static_cast<std::uint64_t>(p - begin) + 1;
+        }
+    return p;
+}
+
 // Eight bytes of text as a number, the first byte the lowest (as memcpy gives them on a little-endian
 // processor) and the most significant digit.
 std::uint64_t LoadEightBytes(const char* p)
@@ -401,19 +417,10 @@ inline __attribute__((always_inline)) void TTextScanner::SkipBlanks()
 {
     for (;;)
     {
-        while (Position < Text.size())
-        {
-            const char c = Text[Position];
-            if (c == '\n')
-            {
-                ++Line;
-                LineStart = Base + Position + 1;
-            }
-            else if (!IsSpace(c))
-                return;
-            ++Position;
-        }
-        if (!Refill())
+        const char* const begin = Text.data();
+        Position = static_cast<std::size_t>(
+            SkipWhiteSpace(begin + Position, begin + Text.size(), begin, Base, Line, LineStart) - begin);
+        if (Position < Text.size() || !Refill())
             return;
     }
 }
@@ -515,15 +522,7 @@ bool TTextScanner::ReadShortRecord(std::uint32_t& first, float* values, std::siz
     const char* const end = begin + Text.size();
     const char* p = begin + Position;
     std::uint64_t line = Line, lineStart = LineStart;
-    const auto skipBlanks = [&] {
-        for (; p < end && IsSpace(*p); ++p)
-            if (*p == '\n')
-            {
-                ++line;
-                lineStart = Base + static_cast<std::uint64_t>(p - begin) + 1;
-            }
-    };
-    skipBlanks();
+    p = SkipWhiteSpace(p, end, begin, Base, line, lineStart);
     // The unsigned number: 1 to 9 digits, which cannot pass 2^32, followed by what ends it.
     const char* const digits = p;
     std::uint32_t number = 0;
@@ -534,7 +533,7 @@ bool TTextScanner::ReadShortRecord(std::uint32_t& first, float* values, std::siz
     const char* token = digits;
     for (std::size_t i = 0; i < count; ++i)
     {
-        skipBlanks();
+        p = SkipWhiteSpace(p, end, begin, Base, line, lineStart);
         token = p;
         p = ReadShortFixed(p, end, values[i]);
         if (p == nullptr)

@@ -293,12 +293,7 @@ constexpr bool PlainPathPipelined = false;
 // TanhOf for a vector of 4, 8 or 16 floats that fills one register of the target.
 template <typename V> GLEM_INLINE V TanhV(const V& x)
 {
-    if constexpr (sizeof(V) == sizeof(V4))
-        return TanhOf<V4, VI4, true>(x);
-    else if constexpr (sizeof(V) == sizeof(VF))
-        return TanhOf<VF, VI, true>(x);
-    else
-        return TanhOf<VW, VIW, true>(x);
+    return TanhOf<V, IntsOf<V>, true>(x);
 }
 
 // The first layer's sum of neuron j on the lanes of V from row r0 of x2, for ForwardLanes. A function
@@ -738,8 +733,8 @@ GLEM_INLINE void ForwardTanhSmallBody(const float* __restrict x, std::uint32_t i
             if (whole < stride1)
                 last = TanhLayerBlock<VF>(x, inputCount, w1, stride1, whole, sums1, out1);
             VF acc2{};
-            ForwardTanhSmallPipeline<Block, std::conditional_t<sizeof(Block) == sizeof(VW), VIW, VI>>(
-                x, inputCount, w1, stride1, count1, w2, sums1, out1, acc2);
+            ForwardTanhSmallPipeline<Block, IntsOf<Block>>(x, inputCount, w1, stride1, count1, w2, sums1,
+                                                           out1, acc2);
             if (whole < stride1)
                 SmallLayerBlock(last, whole, count1, w2, acc2);
             Store(sums2, 0.5f * acc2);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/Assert.h"
 #include "common/TextFile.h"
 #include "net/NetBP.h"
 
@@ -42,6 +43,7 @@ void AppendLine(std::string& text, std::string_view marker)
 void AppendLine(std::string& text, std::string_view marker, float value)
 {
     char piece[4 + FixedTextSize];
+    GLEM_ASSERT(marker.size() <= 2, "AppendLine takes a marker of at most two characters before a value");
     std::memcpy(piece, LineEnd.data(), LineEnd.size());
     std::memcpy(piece + LineEnd.size(), marker.data(), marker.size());
     text.append(piece, WriteFixed(piece + LineEnd.size() + marker.size(), value));
