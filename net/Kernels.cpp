@@ -922,6 +922,16 @@ GLEM_INLINE void SmallBackBlock(const float* __restrict nextDeltas, std::uint32_
     StoreAs(deltas, s);
     if (c == nullptr)
         return;
+    if constexpr (sizeof(V) == sizeof(VF))
+    {
+        // Blocks of 8 rows read their weights again from the cache. With AVX2's 16 registers GCC would
+        // keep the 8 rows read for the transposition on the stack, a store and a load each, and each
+        // store waits its turn with the rows' own. The empty statement hides what w points to, so that
+        // the reads are not merged with the first ones.
+        asm("" : "+r"(w));
+        for (std::uint32_t i = 0; i < 8; ++i)
+            r[i] = LoadAs<V>(w + i * 8);
+    }
     if (rows == 8 * perVector)
     {
         WholeBlockChanges<V>(aa, y, r, w, c, rate, momentum, std::make_integer_sequence<int, 8>());
