@@ -1,7 +1,8 @@
 // One training step and one recognition of the 3-1000-6 network beside the same work done by FANN,
 // a training pass over 10,000 samples, and the network file; KernelBench.cpp adds the kernels of a step
 // one by one. After the run the ratios of our times to FANN's are printed; the JSON output
-// (--benchmark_out) holds the same names.
+// (--benchmark_out) holds the same names. A run of every benchmark also prints the ratios paired, from
+// short batches of both sides taken back to back, which a shared machine's drifting speed hardly moves.
 
 #include <benchmark/benchmark.h>
 #include <floatfann.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -207,6 +209,121 @@ void BM_ReadNetFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadNetFile)->Unit(benchmark::kMillisecond);
 
+// Processor time of this thread so far, in nanoseconds.
+double ThreadNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// The median and quartiles of the ratios of two workloads' times per call.
+struct TPairedRatio
+{
+    double Median = 0.0, Low = 0.0, High = 0.0;
+};
+
+constexpr int PairedRounds = 201;
+
+// The calls of f that fill about a millisecond of processor time, at least one.
+template <typename F> int CallsPerBatch(const F& f)
+{
+    const double start = ThreadNs();
+    int calls = 0;
+    while (ThreadNs() - start < 1e6)
+    {
+        f();
+        ++calls;
+    }
+    return calls;
+}
+
+// The time per call of slow over that of fast, each round from one batch of each taken back to back,
+// the first of the two changing every round. The speed of a shared machine drifts over seconds and
+// within a run, so two separate runs compare two different machines; two batches a millisecond apart
+// see nearly the same one, and the median over the rounds leaves out the rounds that a change of speed
+// split.
+template <typename Slow, typename Fast> TPairedRatio PairedRatio(const Slow& slow, const Fast& fast)
+{
+    const int slowCalls = CallsPerBatch(slow), fastCalls = CallsPerBatch(fast);
+    auto perCall = [](const auto& f, int calls) {
+        const double start = ThreadNs();
+        for (int i = 0; i < calls; ++i)
+            f();
+        return (ThreadNs() - start) / calls;
+    };
+    std::vector<double> ratios;
+    for (int round = 0; round < PairedRounds; ++round)
+    {
+        double slowNs = 0.0, fastNs = 0.0;
+        if (round % 2 == 0)
+        {
+            slowNs = perCall(slow, slowCalls);
+            fastNs = perCall(fast, fastCalls);
+        }
+        else
+        {
+            fastNs = perCall(fast, fastCalls);
+            slowNs = perCall(slow, slowCalls);
+        }
+        ratios.push_back(fastNs > 0.0 ? slowNs / fastNs : 0.0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    return {ratios[n / 2], ratios[n / 4], ratios[3 * n / 4]};
+}
+
+// FANN's training step over ours, FANN's recognition over ours, and our recognition over our batch pass
+// per reading, on the current vector path.
+struct TPairedRatios
+{
+    TPairedRatio Train, Recognize, Batch;
+};
+
+TPairedRatios MeasurePairedRatios()
+{
+    const auto net = NewNetwork();
+    fann* ann = NewFann();
+    const TSamples& s = Samples();
+    std::vector<SensorReading> readings(SampleCount);
+    for (std::size_t i = 0; i < SampleCount; ++i)
+        readings[i] = {s.Inputs[3 * i], s.Inputs[3 * i + 1], s.Inputs[3 * i + 2]};
+    std::vector<ContactClass> classes(SampleCount);
+    std::size_t i = 0, j = 0, k = 0;
+    auto learn = [&] {
+        net->LearnStep(&s.Inputs[3 * i], &s.Targets[6 * i]);
+        i = (i + 1) % SampleCount;
+    };
+    auto fannTrain = [&] {
+        fann_train(ann, const_cast<float*>(&s.Inputs[3 * j]), const_cast<float*>(&s.Targets[6 * j]));
+        j = (j + 1) % SampleCount;
+    };
+    TPairedRatios result;
+    result.Train = PairedRatio(fannTrain, learn);
+    auto recognize = [&] {
+        net->SetInput(readings[k]);
+        benchmark::DoNotOptimize(net->Recognize());
+        k = (k + 1) % SampleCount;
+    };
+    auto fannRun = [&] {
+        benchmark::DoNotOptimize(fann_run(ann, const_cast<float*>(&s.Inputs[3 * j])));
+        j = (j + 1) % SampleCount;
+    };
+    result.Recognize = PairedRatio(fannRun, recognize);
+    // A whole batch is one call; SampleCount recognitions make the other side's call.
+    auto recognizeAll = [&] {
+        for (std::size_t n = 0; n < SampleCount; ++n)
+            recognize();
+    };
+    auto batch = [&] {
+        net->RecognizeBatch(readings.data(), SampleCount, classes.data());
+        benchmark::DoNotOptimize(classes.data());
+    };
+    result.Batch = PairedRatio(recognizeAll, batch);
+    fann_destroy(ann);
+    return result;
+}
+
 // The console output, plus the processor time per iteration of each benchmark for the ratios: on a
 // shared machine the wall-clock time also counts the waits for a processor.
 class TRatioReporter : public benchmark::ConsoleReporter
@@ -237,9 +354,11 @@ class TRatioReporter : public benchmark::ConsoleReporter
 // The processor time per iteration of each benchmark on one vector path, and that path's measured rates.
 struct TPathResult
 {
-    KernelPath Path;
+    KernelPath Path = KernelPath::Plain;
     std::map<std::string, double> Times;
     TArithmeticRates Rates;
+    TPairedRatios Paired;
+    bool HasPaired = false;
 };
 
 const char* PathName(KernelPath path)
@@ -327,6 +446,20 @@ void PrintLimits(const std::vector<TPathResult>& results)
                     ratio(learn, stepLimit), recognize, recognitionLimit, ratio(recognize, recognitionLimit),
                     ratio(recognize, batch));
     }
+    std::printf(
+        "\nThe same ratios paired (each round times both sides in batches of about 1 ms back to back; "
+        "median of %d rounds, quartiles in brackets):\n",
+        PairedRounds);
+    std::printf("%-8s %23s %23s %23s\n", "path", "train/FANN", "recog/FANN", "batch/recog");
+    for (const TPathResult& r : results)
+    {
+        if (!r.HasPaired)
+            continue;
+        std::printf("%-8s", PathName(r.Path));
+        for (const TPairedRatio& p : {r.Paired.Train, r.Paired.Recognize, r.Paired.Batch})
+            std::printf("   %6.2fx (%5.2f-%5.2f)", p.Median, p.Low, p.High);
+        std::printf("\n");
+    }
     std::printf("\nThe I/O rows in MB/s come from samples_bench (BM_ReadPattern, BM_WritePattern) and from "
                 "BM_ReadNetFile and BM_WriteNetFile above.\n");
 }
@@ -362,6 +495,9 @@ int main(int argc, char** argv)
         KernelPath all[3];
         paths.assign(all, all + SupportedKernelPaths(all));
     }
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i)
+        filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter=", 0) == 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -372,7 +508,17 @@ int main(int argc, char** argv)
         std::printf("vector path of the network: %s\n", PathName(path));
         TRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        results.push_back({path, reporter.Chosen(), MeasureArithmeticRates(path)});
+        TPathResult result;
+        result.Path = path;
+        result.Times = reporter.Chosen();
+        result.Rates = MeasureArithmeticRates(path);
+        // The paired ratios take a few seconds a path: only in a run of every benchmark.
+        if (!filtered)
+        {
+            result.Paired = MeasurePairedRatios();
+            result.HasPaired = true;
+        }
+        results.push_back(result);
     }
     PrintLimits(results);
     benchmark::Shutdown();
