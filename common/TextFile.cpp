@@ -132,8 +132,10 @@ char* WriteFixed(char* out, float value)
             std::to_chars(out, out + FixedTextSize, static_cast<double>(value), std::chars_format::fixed, 6);
         return result.ptr;
     }
-    if ((bits >> 31) != 0)
-        *out++ = '-';
+    // The sign as a count of characters: the signs of weights and readings follow no pattern, and a
+    // branch on them would be mispredicted half the time.
+    *out = '-';
+    out += bits >> 31;
     std::uint64_t whole = 0;
     std::uint32_t decimals = 0;
     if (power >= 0)
@@ -150,8 +152,8 @@ char* WriteFixed(char* out, float value)
             const std::uint64_t half = std::uint64_t(1) << (shift - 1);
             const std::uint64_t rest = scaled & ((half << 1) - 1);
             millionths = scaled >> shift;
-            if (rest > half || (rest == half && (millionths & 1) != 0))
-                ++millionths;
+            // Up beyond one half, and at one half to even, without a branch on the digits.
+            millionths += static_cast<std::uint64_t>(rest > half) | ((rest == half) & (millionths & 1));
         }
         whole = millionths / 1'000'000u;
         decimals = static_cast<std::uint32_t>(millionths % 1'000'000u);
