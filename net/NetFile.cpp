@@ -33,21 +33,57 @@ std::size_t MemoryBudget(std::size_t textSize)
     return budget < MaxNetBytes ? static_cast<std::size_t>(budget) : MaxNetBytes;
 }
 
-void AppendLine(std::string& text, std::string_view marker)
+// The lines of a network's text, gathered a few kilobytes at a time on the stack and handed to the text
+// in one piece: an append per value would copy each through a call of its own.
+class TLineWriter
 {
-    text += LineEnd;
-    text += marker;
-}
+  public:
+    explicit TLineWriter(std::string& text) : Text(text)
+    {
+    }
+    TLineWriter(const TLineWriter&) = delete;
+    TLineWriter& operator=(const TLineWriter&) = delete;
 
-// A line end, a marker of at most two characters and a value, appended in one piece.
-void AppendLine(std::string& text, std::string_view marker, float value)
-{
-    char piece[4 + FixedTextSize];
-    GLEM_ASSERT(marker.size() <= 2, "AppendLine takes a marker of at most two characters before a value");
-    std::memcpy(piece, LineEnd.data(), LineEnd.size());
-    std::memcpy(piece + LineEnd.size(), marker.data(), marker.size());
-    text.append(piece, WriteFixed(piece + LineEnd.size() + marker.size(), value));
-}
+    // A line end and a marker of at most two characters.
+    void Line(std::string_view marker)
+    {
+        Start(marker);
+    }
+    // A line end, a marker of at most two characters and a value.
+    void Line(std::string_view marker, float value)
+    {
+        Start(marker);
+        End = WriteFixed(End, value);
+    }
+    void Unsigned(std::uint64_t value)
+    {
+        Flush();
+        AppendUnsigned(Text, value);
+    }
+    // Hands the lines gathered so far to the text.
+    void Flush()
+    {
+        Text.append(Buffer, End);
+        End = Buffer;
+    }
+
+  private:
+    // Room for the longest line, then the line end and the marker.
+    void Start(std::string_view marker)
+    {
+        GLEM_ASSERT(marker.size() <= 2, "a line of the network file has a marker of at most two characters");
+        if (static_cast<std::size_t>(Buffer + sizeof Buffer - End) < MaxLine)
+            Flush();
+        std::memcpy(End, LineEnd.data(), LineEnd.size());
+        std::memcpy(End + LineEnd.size(), marker.data(), marker.size());
+        End += LineEnd.size() + marker.size();
+    }
+
+    static constexpr std::size_t MaxLine = 4 + FixedTextSize;
+    std::string& Text;
+    char Buffer[4096];
+    char* End = Buffer;
+};
 
 // The reader's steps: each takes its part of the text, or notes on the scanner what it expected there and
 // why it stopped, so that the first failure is the one the user hears about.
@@ -131,27 +167,29 @@ std::string NetBP::Format() const
         if (Layers[i] != nullptr)
             values += std::size_t(Layers[i]->NeuronCount) * (Layers[i]->InputCount + 5);
     text.reserve(16 + values * 14);
-    AppendUnsigned(text, LayerCount);
+    TLineWriter writer(text);
+    writer.Unsigned(LayerCount);
     for (std::uint32_t i = 0; i < LayerCount; ++i)
     {
         const LayerBP* layer = Layers[i].get();
         const std::uint32_t neuronCount = layer != nullptr ? layer->NeuronCount : 0;
         const std::uint32_t inputCount = layer != nullptr ? layer->InputCount : 0;
-        AppendLine(text, "+");
-        AppendUnsigned(text, neuronCount);
-        AppendLine(text, "|");
-        AppendUnsigned(text, inputCount);
+        writer.Line("+");
+        writer.Unsigned(neuronCount);
+        writer.Line("|");
+        writer.Unsigned(inputCount);
         for (std::uint32_t j = 0; j < neuronCount; ++j)
         {
-            AppendLine(text, "|+", layer->GetSum(j));
-            AppendLine(text, "||", layer->GetOutput(j));
-            AppendLine(text, "||", layer->GetDelta(j));
+            writer.Line("|+", layer->GetSum(j));
+            writer.Line("||", layer->GetOutput(j));
+            writer.Line("||", layer->GetDelta(j));
             for (std::uint32_t k = 0; k < inputCount; ++k)
-                AppendLine(text, "||", layer->GetWeight(j, k));
-            AppendLine(text, "|+");
+                writer.Line("||", layer->GetWeight(j, k));
+            writer.Line("|+");
         }
-        AppendLine(text, "+");
+        writer.Line("+");
     }
+    writer.Flush();
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "NetFixture.h"
 #include "common/FileError.h"
@@ -71,6 +73,50 @@ TEST_F(NetFileTest, StartUpNetworkTakes13046Lines)
     NetBP copy;
     ASSERT_EQ(copy.Parse(text), FileOk);
     EXPECT_EQ(copy.Format(), text) << "six decimals read back write the same text";
+}
+
+// The text of a large network, with values whose "%f" runs to forty digits among ordinary ones, against
+// the same lines made one by one with snprintf: the writer gathers its lines in blocks, and no block
+// boundary may lose, repeat or cut a line.
+TEST_F(NetFileTest, EveryLineIsWhatPrintfMakesOfIt)
+{
+    NetBP net{3, 1000, 6};
+    ASSERT_EQ(net.Connect(), 0);
+    net.RandomizeWeights(1.0f);
+    const float unusual[] = {3.0e38f, -1.5e30f, 1.0e-45f, -0.0f, 9.9999995e-7f, -123456.789f};
+    LayerBP* hidden = net.GetLayer(1);
+    LayerBP* output = net.GetLayer(2);
+    for (std::uint32_t i = 0; i < 40; ++i)
+    {
+        hidden->SetWeight(i * 17 % 1000, i % 3, unusual[i % 6]);
+        output->SetWeight(i % 6, i * 29 % 1000, unusual[(i + 3) % 6]);
+        hidden->SetSum(i * 23 % 1000, unusual[(i + 1) % 6]);
+    }
+    auto line = [](std::string& text, const char* marker, float value) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%f", static_cast<double>(value));
+        text += "\r\n";
+        text += marker;
+        text += printed;
+    };
+    std::string expected = "3";
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        const LayerBP* layer = net.GetLayer(i);
+        expected +=
+            "\r\n+" + std::to_string(layer->NeuronCount) + "\r\n|" + std::to_string(layer->InputCount);
+        for (std::uint32_t j = 0; j < layer->NeuronCount; ++j)
+        {
+            line(expected, "|+", layer->GetSum(j));
+            line(expected, "||", layer->GetOutput(j));
+            line(expected, "||", layer->GetDelta(j));
+            for (std::uint32_t k = 0; k < layer->InputCount; ++k)
+                line(expected, "||", layer->GetWeight(j, k));
+            expected += "\r\n|+";
+        }
+        expected += "\r\n+";
+    }
+    EXPECT_EQ(net.Format(), expected);
 }
 
 TEST_F(NetFileTest, SmallWeightsComeBackAsZero)
