@@ -1182,6 +1182,33 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     return stride;
 }
 
+// Whether a block of integers holds a float that is infinite or NaN, as a mask per lane: exactly when all
+// its exponent bits are set.
+template <typename VInt> GLEM_INLINE VInt NonFiniteLanes(const float* values)
+{
+    constexpr int ExponentBits = 0x7F800000;
+    VInt bits;
+    std::memcpy(&bits, values, sizeof bits);
+    return (bits & ExponentBits) == ExponentBits;
+}
+
+// The masks of the blocks are gathered with an OR and looked at once at the end: no exit on the way, so
+// that the loop stays a stream of independent operations. Blocks of 8 where a register holds them, of 4
+// on the plain path: GCC would split the comparison of a wider vector into single elements.
+template <bool Sixteen> GLEM_INLINE bool AnyNonFiniteBody(const float* values, std::size_t count)
+{
+    GLEM_ASSERT(count % 8 == 0, "the search for a non-finite value needs a count that is a multiple of 8");
+    using VInt = std::conditional_t<Sixteen, VI, VI4>;
+    constexpr std::size_t Lanes = sizeof(VInt) / sizeof(int);
+    VInt found{};
+    for (std::size_t i = 0; i < count; i += Lanes)
+        found |= NonFiniteLanes<VInt>(values + i);
+    int any = 0;
+    for (std::size_t lane = 0; lane < Lanes; ++lane)
+        any |= found[lane];
+    return any != 0;
+}
+
 #define GLEM_KERNEL_SET(Suffix, Target, Wide, Sixteen, Fused)                                                \
     Target void Forward##Suffix(const float* x, std::uint32_t n, const float* w, std::uint32_t s,            \
                                 float* sums)                                                                 \
@@ -1236,6 +1263,10 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
     {                                                                                                        \
         return FirstAboveBody(c, s, tolerance);                                                              \
     }                                                                                                        \
+    Target bool AnyNonFinite##Suffix(const float* values, std::size_t count)                                 \
+    {                                                                                                        \
+        return AnyNonFiniteBody<Sixteen>(values, count);                                                     \
+    }                                                                                                        \
     const KernelTable Kernels##Suffix = {                                                                    \
         .Forward = Forward##Suffix,                                                                          \
         .ForwardRowsTanhSmall = ForwardRowsTanhSmall##Suffix,                                                \
@@ -1248,6 +1279,7 @@ GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, f
         .Transpose = Transpose##Suffix,                                                                      \
         .Subtract = Subtract##Suffix,                                                                        \
         .FirstAbove = FirstAbove##Suffix,                                                                    \
+        .AnyNonFinite = AnyNonFinite##Suffix,                                                                \
     };
 
 GLEM_KERNEL_SET(Plain, , false, false, void)

@@ -89,6 +89,8 @@ struct KernelTable
     void (*Subtract)(float* w, const float* c, std::size_t count);
     // The first j < stride with |c[j]| > tolerance, or stride when there is none.
     std::uint32_t (*FirstAbove)(const float* c, std::uint32_t stride, float tolerance);
+    // Whether any of values[i], i < count (a multiple of 8), is infinite or NaN.
+    bool (*AnyNonFinite)(const float* values, std::size_t count);
 };
 
 // The scratch that ForwardRowsTanhSmall needs: the doubled weights of both layers, 16 rows of doubled

@@ -1,6 +1,5 @@
 #include "net/Layer.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -174,17 +173,10 @@ void LayerBP::RandomizeWeights(float scale)
 
 bool LayerBP::NeuronValuesFinite() const
 {
-    // A float is infinite or NaN exactly when all its exponent bits are set. The test runs on the bits
-    // with an OR over the whole arrays, without an early exit, so that the compiler can vectorise it;
-    // the padding beyond NeuronCount holds zeros.
-    constexpr std::uint32_t ExponentBits = 0x7f800000u;
-    const float* arrays[] = {Sums.Get(), Outputs.Get(), Deltas.Get()};
-    std::uint32_t nonFinite = 0;
-    for (const float* values : arrays)
-        for (std::uint32_t j = 0; j < Stride; ++j)
-            nonFinite |=
-                std::uint32_t((std::bit_cast<std::uint32_t>(values[j]) & ExponentBits) == ExponentBits);
-    return nonFinite == 0;
+    // The padding beyond NeuronCount holds zeros.
+    const KernelTable& kernels = Kernels();
+    return !kernels.AnyNonFinite(Sums.Get(), Stride) && !kernels.AnyNonFinite(Outputs.Get(), Stride) &&
+           !kernels.AnyNonFinite(Deltas.Get(), Stride);
 }
 
 bool LayerBP::IsStable() const

@@ -1,4 +1,7 @@
 #include "net/Neuron.h"
+
+#include <limits>
+
 #include "NetFixture.h"
 #include "net/Activation.h"
 #include "net/Kernels.h"
@@ -140,6 +143,50 @@ TEST(LayerTest, StabilityReportsTheFirstNeuronInIndexOrder)
         EXPECT_EQ(layer.GetWeightChange(17, 9), -0.0003f);
     }
     ResetNetParams();
+}
+
+// A training pass checks after every step that no sum, output or error term has left the finite
+// floats. Each kind of non-finite value in each array, at the first, a middle and the last neuron and at
+// the edges of a block of 8 and of 4, on every path; the largest floats, the smallest and -0 are finite.
+TEST(LayerTest, NeuronValuesFiniteFindsEveryNonFiniteValueOnEveryPath)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nonFinite[] = {infinity, -infinity, std::numeric_limits<float>::quiet_NaN(),
+                               -std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::signaling_NaN()};
+    const float finite[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), -0.0f};
+    const std::uint32_t neurons[] = {0, 3, 4, 7, 8, 15, 20};
+    using Setter = void (LayerBP::*)(std::uint32_t, float);
+    const Setter setters[] = {&LayerBP::SetSum, &LayerBP::SetOutput, &LayerBP::SetDelta};
+    KernelPath paths[3];
+    const int pathCount = SupportedKernelPaths(paths);
+    const KernelPath original = GetKernelPath();
+    for (int p = 0; p < pathCount; ++p)
+    {
+        ASSERT_TRUE(SetKernelPath(paths[p]));
+        LayerBP layer(21, 3);
+        ASSERT_FALSE(layer.Failed);
+        EXPECT_TRUE(layer.NeuronValuesFinite());
+        for (std::size_t array = 0; array < 3; ++array)
+            for (const std::uint32_t j : neurons)
+            {
+                for (const float value : nonFinite)
+                {
+                    (layer.*setters[array])(j, value);
+                    EXPECT_FALSE(layer.NeuronValuesFinite())
+                        << "path " << int(paths[p]) << " array " << array << " neuron " << j << " " << value;
+                }
+                for (const float value : finite)
+                {
+                    (layer.*setters[array])(j, value);
+                    EXPECT_TRUE(layer.NeuronValuesFinite())
+                        << "path " << int(paths[p]) << " array " << array << " neuron " << j << " " << value;
+                }
+                (layer.*setters[array])(j, 0.0f);
+            }
+    }
+    SetKernelPath(original);
 }
 
 TEST(LayerTest, BothLayoutsApplyTheSameChanges)
