@@ -1158,26 +1158,59 @@ GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
         Store(w + i, Load(w + i) - Load(c + i));
 }
 
+// Whether the magnitude of each lane of the block at c is above tolerance, as a mask per lane; NaN never
+// is.
+template <typename V> GLEM_INLINE IntsOf<V> AboveLanes(const float* c, float tolerance)
+{
+    IntsOf<V> bits;
+    std::memcpy(&bits, c, sizeof bits);
+    bits &= 0x7FFFFFFF;
+    V magnitude;
+    std::memcpy(&magnitude, &bits, sizeof magnitude);
+    return magnitude > tolerance;
+}
+
+// The same for one value.
+GLEM_INLINE bool Above(float value, float tolerance)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits &= 0x7FFFFFFF;
+    float magnitude;
+    std::memcpy(&magnitude, &bits, sizeof magnitude);
+    return magnitude > tolerance;
+}
+
+// Whether any of the Count values from c on is above tolerance: the masks of its blocks of V gathered
+// with an OR and looked at once.
+template <typename V, std::uint32_t Count> GLEM_INLINE bool AnyAbove(const float* c, float tolerance)
+{
+    constexpr std::uint32_t Lanes = sizeof(V) / sizeof(float);
+    IntsOf<V> above{};
+    for (std::uint32_t i = 0; i < Count; i += Lanes)
+        above |= AboveLanes<V>(c + i, tolerance);
+    int any = 0;
+    for (std::uint32_t lane = 0; lane < Lanes; ++lane)
+        any |= above[lane];
+    return any != 0;
+}
+
+// Blocks of 32 values, then of 8, each looked at once; the block that holds a change above tolerance is
+// then searched value by value, in order. Vectors of one register of the path: GCC would split the
+// comparison of a wider vector into single elements.
+template <bool Sixteen>
 GLEM_INLINE std::uint32_t FirstAboveBody(const float* c, std::uint32_t stride, float tolerance)
 {
     GLEM_ASSERT(stride % 8 == 0, "the search for a large change needs a length that is a multiple of 8");
-    const VI absMask = VI{} + 0x7FFFFFFF;
-    for (std::uint32_t jb = 0; jb < stride; jb += 8)
+    using V = std::conditional_t<Sixteen, VF, V4>;
+    for (std::uint32_t jb = 0; jb < stride;)
     {
-        VI bits;
-        const VF v = Load(c + jb);
-        std::memcpy(&bits, &v, sizeof bits);
-        bits &= absMask;
-        VF magnitude;
-        std::memcpy(&magnitude, &bits, sizeof magnitude);
-        const VI above = magnitude > tolerance;
-        int any = 0;
-        for (int i = 0; i < 8; ++i)
-            any |= above[i];
-        if (any)
-            for (std::uint32_t i = 0; i < 8; ++i)
-                if (above[i])
+        const std::uint32_t block = stride - jb >= 32 ? 32 : 8;
+        if (block == 32 ? AnyAbove<V, 32>(c + jb, tolerance) : AnyAbove<V, 8>(c + jb, tolerance))
+            for (std::uint32_t i = 0; i < block; ++i)
+                if (Above(c[jb + i], tolerance))
                     return jb + i;
+        jb += block;
     }
     return stride;
 }
@@ -1261,7 +1294,7 @@ template <bool Sixteen> GLEM_INLINE bool AnyNonFiniteBody(const float* values, s
     }                                                                                                        \
     Target std::uint32_t FirstAbove##Suffix(const float* c, std::uint32_t s, float tolerance)                \
     {                                                                                                        \
-        return FirstAboveBody(c, s, tolerance);                                                              \
+        return FirstAboveBody<Sixteen>(c, s, tolerance);                                                     \
     }                                                                                                        \
     Target bool AnyNonFinite##Suffix(const float* values, std::size_t count)                                 \
     {                                                                                                        \
