@@ -104,4 +104,23 @@ void BM_KernelChangesByInput(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KernelChangesByInput);
+
+// The checks a training pass makes beside each step: once the warm-up is over, whether the hidden
+// layer's changes are all within the tolerance (here they are, so the whole array is searched); and
+// after every step, whether its sums, outputs and error terms are all finite.
+void BM_KernelFirstAbove(benchmark::State& state)
+{
+    TKernelArrays a;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Kernels().FirstAbove(a.HiddenChanges.Get(), Inputs * Hidden, 1.0f));
+}
+BENCHMARK(BM_KernelFirstAbove);
+
+void BM_KernelAnyNonFinite(benchmark::State& state)
+{
+    TKernelArrays a;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Kernels().AnyNonFinite(a.HiddenSums.Get(), Hidden));
+}
+BENCHMARK(BM_KernelAnyNonFinite);
 } // namespace

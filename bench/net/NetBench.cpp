@@ -446,19 +446,23 @@ void PrintLimits(const std::vector<TPathResult>& results)
                     ratio(learn, stepLimit), recognize, recognitionLimit, ratio(recognize, recognitionLimit),
                     ratio(recognize, batch));
     }
-    std::printf(
-        "\nThe same ratios paired (each round times both sides in batches of about 1 ms back to back; "
-        "median of %d rounds, quartiles in brackets):\n",
-        PairedRounds);
-    std::printf("%-8s %23s %23s %23s\n", "path", "train/FANN", "recog/FANN", "batch/recog");
-    for (const TPathResult& r : results)
+    // Only a run of every benchmark takes them.
+    if (std::any_of(results.begin(), results.end(), [](const TPathResult& r) { return r.HasPaired; }))
     {
-        if (!r.HasPaired)
-            continue;
-        std::printf("%-8s", PathName(r.Path));
-        for (const TPairedRatio& p : {r.Paired.Train, r.Paired.Recognize, r.Paired.Batch})
-            std::printf("   %6.2fx (%5.2f-%5.2f)", p.Median, p.Low, p.High);
-        std::printf("\n");
+        std::printf(
+            "\nThe same ratios paired (each round times both sides in batches of about 1 ms back to back; "
+            "median of %d rounds, quartiles in brackets):\n",
+            PairedRounds);
+        std::printf("%-8s %23s %23s %23s\n", "path", "train/FANN", "recog/FANN", "batch/recog");
+        for (const TPathResult& r : results)
+        {
+            if (!r.HasPaired)
+                continue;
+            std::printf("%-8s", PathName(r.Path));
+            for (const TPairedRatio& p : {r.Paired.Train, r.Paired.Recognize, r.Paired.Batch})
+                std::printf("   %6.2fx (%5.2f-%5.2f)", p.Median, p.Low, p.High);
+            std::printf("\n");
+        }
     }
     std::printf("\nThe I/O rows in MB/s come from samples_bench (BM_ReadPattern, BM_WritePattern) and from "
                 "BM_ReadNetFile and BM_WriteNetFile above.\n");
