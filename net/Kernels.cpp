@@ -1158,6 +1158,18 @@ GLEM_INLINE void SubtractBody(float* w, const float* c, std::size_t count)
         Store(w + i, Load(w + i) - Load(c + i));
 }
 
+// Whether any lane of a mask is set: the halves folded onto each other, down to one lane.
+GLEM_INLINE bool AnyLane(const VI4& mask)
+{
+    const VI4 pairs = mask | __builtin_shufflevector(mask, mask, 2, 3, 0, 1);
+    return (pairs[0] | pairs[1]) != 0;
+}
+GLEM_INLINE bool AnyLane(const VI& mask)
+{
+    return AnyLane(__builtin_shufflevector(mask, mask, 0, 1, 2, 3) |
+                   __builtin_shufflevector(mask, mask, 4, 5, 6, 7));
+}
+
 // Whether the magnitude of each lane of the block at c is above tolerance, as a mask per lane; NaN never
 // is.
 template <typename V> GLEM_INLINE IntsOf<V> AboveLanes(const float* c, float tolerance)
@@ -1189,10 +1201,7 @@ template <typename V, std::uint32_t Count> GLEM_INLINE bool AnyAbove(const float
     IntsOf<V> above{};
     for (std::uint32_t i = 0; i < Count; i += Lanes)
         above |= AboveLanes<V>(c + i, tolerance);
-    int any = 0;
-    for (std::uint32_t lane = 0; lane < Lanes; ++lane)
-        any |= above[lane];
-    return any != 0;
+    return AnyLane(above);
 }
 
 // Blocks of 32 values, then of 8, each looked at once; the block that holds a change above tolerance is
@@ -1236,10 +1245,7 @@ template <bool Sixteen> GLEM_INLINE bool AnyNonFiniteBody(const float* values, s
     VInt found{};
     for (std::size_t i = 0; i < count; i += Lanes)
         found |= NonFiniteLanes<VInt>(values + i);
-    int any = 0;
-    for (std::size_t lane = 0; lane < Lanes; ++lane)
-        any |= found[lane];
-    return any != 0;
+    return AnyLane(found);
 }
 
 #define GLEM_KERNEL_SET(Suffix, Target, Wide, Sixteen, Fused)                                                \
