@@ -16,13 +16,6 @@ using V16 = float __attribute__((vector_size(64)));
 constexpr int Rounds = 1 << 20;
 constexpr int Chains = 8; // independent chains: more than latency times issue rate of any unit here
 
-double ProcessorSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Keeps a vector in its register and unknown to the compiler, so that no round is folded away.
 #if defined(__x86_64__)
 #define GLEM_OPAQUE(v) __asm__ volatile("" : "+x"(v))
@@ -86,14 +79,21 @@ template <typename F> double MedianNs(F run)
     volatile float sink = 0.0f;
     for (int i = 0; i < 5; ++i)
     {
-        const double start = ProcessorSeconds();
+        const double start = ProcessorNs();
         sink = sink + run();
-        times.push_back((ProcessorSeconds() - start) * 1e9);
+        times.push_back(ProcessorNs() - start);
     }
     std::sort(times.begin(), times.end());
     return times[2];
 }
 } // namespace
+
+double ProcessorNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 TArithmeticRates MeasureArithmeticRates(KernelPath path)
 {

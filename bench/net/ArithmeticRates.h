@@ -13,5 +13,9 @@ struct TArithmeticRates
     double TanhNs = 0.0;            // one TanhFloat of the path's Tanh kernel over a long array
 };
 
+// Processor time of this process so far, in nanoseconds: the clock of every measurement here, which a
+// shared machine's waits for a processor do not move.
+double ProcessorNs();
+
 // Measures the rates of path, which must be the path in use; processor time, medians of 5 runs.
 TArithmeticRates MeasureArithmeticRates(KernelPath path);

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -209,14 +208,6 @@ void BM_ReadNetFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadNetFile)->Unit(benchmark::kMillisecond);
 
-// Processor time of this thread so far, in nanoseconds.
-double ThreadNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
 // The median and quartiles of the ratios of two workloads' times per call.
 struct TPairedRatio
 {
@@ -228,9 +219,9 @@ constexpr int PairedRounds = 201;
 // The calls of f that fill about a millisecond of processor time, at least one.
 template <typename F> int CallsPerBatch(const F& f)
 {
-    const double start = ThreadNs();
+    const double start = ProcessorNs();
     int calls = 0;
-    while (ThreadNs() - start < 1e6)
+    while (ProcessorNs() - start < 1e6)
     {
         f();
         ++calls;
@@ -247,10 +238,10 @@ template <typename Slow, typename Fast> TPairedRatio PairedRatio(const Slow& slo
 {
     const int slowCalls = CallsPerBatch(slow), fastCalls = CallsPerBatch(fast);
     auto perCall = [](const auto& f, int calls) {
-        const double start = ThreadNs();
+        const double start = ProcessorNs();
         for (int i = 0; i < calls; ++i)
             f();
-        return (ThreadNs() - start) / calls;
+        return (ProcessorNs() - start) / calls;
     };
     std::vector<double> ratios;
     for (int round = 0; round < PairedRounds; ++round)
