@@ -31,7 +31,7 @@ TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
 {
     TCliRun run;
     for (const TTimedSignal& signal : signals)
-        if (!signal.Action && signal.Signal != SIGKILL)
+        if ((!signal.Action && signal.Signal != SIGKILL) || signal.AfterError != nullptr)
         {
             ADD_FAILURE() << "signal " << signal.Signal << " cannot be sent to glem-cli here";
             return run;
@@ -129,6 +129,14 @@ TCliRun Spawn(const std::string& folder, const std::vector<std::string>& args,
             ended = waitpid(child, &status, WNOHANG) == child;
             if (!ended)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Looked for often: a program that answered the last signal may be moments from its next step.
+        while (!ended && signal.AfterError != nullptr &&
+               ReadFile(errPath).find(signal.AfterError) == std::string::npos)
+        {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
         if (!ended && signal.Action)
             signal.Action();

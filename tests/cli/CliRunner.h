@@ -52,12 +52,14 @@ struct TCliRun
 };
 
 // A signal sent to a running glem-cli this many seconds after its start, or an action done then
-// instead when one is given.
+// instead when one is given. With AfterError the signal also waits until standard error holds that
+// text, which ties it to the program's answer to an earlier signal rather than to the clock.
 struct TTimedSignal
 {
     double AfterSeconds;
     int Signal;
     std::function<void()> Action = nullptr;
+    const char* AfterError = nullptr;
 };
 
 // Runs the built glem-cli with args in folder, sends it the signals at their times (those due after

@@ -128,13 +128,17 @@ TEST_F(TrainingTest, SecondRequestQuitsAtOnceWithoutSaving)
     if (!CliTakesStopRequests)
         GTEST_SKIP() << NoStopRequestsHere;
     ASSERT_EQ(Run({"generate", std::to_string(LongSetSamples), "-o", "long.pat"}).Status, 0);
+    // The second request follows the first as soon as the program has answered it. At a fixed time after
+    // the first, a fast machine may have ended the step and saved the network before it came; two
+    // requests sent back to back may be taken as one.
+    const char* answered = "stopping after this step";
     const struct
     {
         const char* Name;
         std::vector<TTimedSignal> Signals;
     } cases[] = {
-        {"Ctrl-C twice", {{1.0, SIGINT}, {1.02, SIGINT}}},
-        {"a termination request after Ctrl-C", {{1.0, SIGINT}, {1.02, SIGTERM}}},
+        {"Ctrl-C twice", {{1.0, SIGINT}, {1.0, SIGINT, nullptr, answered}}},
+        {"a termination request after Ctrl-C", {{1.0, SIGINT}, {1.0, SIGTERM, nullptr, answered}}},
     };
     for (const auto& c : cases)
     {
