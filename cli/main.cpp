@@ -364,9 +364,9 @@ int main(int argc, char** argv)
         "Every command starts the random generator in its initial state, so the same command gives the\n"
         "same output. Exit status: 0 done, 1 a file cannot be read or written, 2 a bad argument or a\n"
         "refused file, 3 train stopped by --max-passes, 4 train diverged (the network as it was before\n"
-        "the diverging pass saved), 5 not enough memory, 6 a sweep point failed (its row says why), 130 "
-        "interrupted (train: the network saved after\n"
-        "the first Ctrl-C; a second Ctrl-C quits without saving).",
+        "the diverging pass saved), 5 not enough memory, 6 a sweep point failed (its row says why),\n"
+        "130 interrupted (train: the network saved after the first Ctrl-C; a second Ctrl-C quits\n"
+        "without saving).",
         "glem-cli");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("glem-cli ") + GlemVersion, "Print the version and exit");
