@@ -11,6 +11,9 @@ PACKAGE_PACKAGES="dpkg-dev file"
 AARCH64_PACKAGES="g++-aarch64-linux-gnu qemu-user googletest libcli11-dev"
 MINGW_PACKAGES="g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev"
 CLANG_PACKAGES="clang-14"
+# A processor with AVX-512 emulated by Bochs, booted from an image that GRUB makes, for the network's
+# tests on a machine without it (scripts/emulated-avx512.sh).
+EMULATED_PACKAGES="bochs bochsbios vgabios grub-pc-bin grub-common xorriso mtools cpio gzip util-linux"
 # A minimal Debian root for the fresh-system check.
 FRESH_PACKAGES="debootstrap"
 CROSS_PACKAGES="$AARCH64_PACKAGES $MINGW_PACKAGES $CLANG_PACKAGES $FRESH_PACKAGES"
