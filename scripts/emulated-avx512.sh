@@ -2,9 +2,10 @@
 # The network's tests on a processor with AVX-512, for a machine whose own processor has none, so that the
 # widest vector path is checked against the literal per-neuron loop there too. Bochs emulates an Intel
 # Skylake-X (AVX-512 F, VL, DQ, BW, CD) and boots Debian's own kernel, with an initial RAM file system that
-# holds the statically linked net_tests and a small init (tests/emulated/Init.cpp) that runs it, prints how
-# it ended on the serial port and switches the machine off.
-#   scripts/emulated-avx512.sh [GOOGLETEST-FILTER]     default: every test of net_tests
+# holds the statically linked net_tests and net_exhaustive_tests and a small init (tests/emulated/Init.cpp)
+# that runs them, prints how each ended on the serial port and switches the machine off.
+#   scripts/emulated-avx512.sh [GOOGLETEST-FILTER]     default: every test of both programs
+# The tanh check takes every 257th block of its inputs, or every GLEM_TANH_BLOCK_STRIDE-th.
 # Bochs is slow: booting takes a few minutes, and the tests about a hundred times as long as here. The
 # kernel comes from Debian's package, unpacked into build/emulated-machine, never installed. Bochs runs in a
 # network namespace of its own, where nobody reaches the display server it opens.
@@ -12,6 +13,8 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . scripts/packages.sh
 filter="${1:-*}"
+# The tanh check takes every this many blocks of 65536 inputs: all of them would take days here.
+stride="${GLEM_TANH_BLOCK_STRIDE:-257}"
 machine="$PWD/build/emulated-machine"
 
 fail() {
@@ -54,7 +57,7 @@ root="$machine/root"
 rm -rf "$root" "$machine/iso"
 mkdir -p "$root" "$machine/iso/boot/grub"
 cp "$machine/init" "$root/init"
-cp build/emulated/tests/net/net_tests "$root/net_tests"
+cp build/emulated/tests/net/net_tests build/emulated/tests/net/net_exhaustive_tests "$root/"
 (cd "$root" && find . | cpio -o -H newc --quiet) | gzip -1 >"$machine/iso/boot/initrd.gz"
 cp "$machine/vmlinuz" "$machine/iso/boot/vmlinuz"
 # The kernel hands what follows "--" to the init. Bochs reports the size of the compacted register state
@@ -67,7 +70,7 @@ serial --unit=0 --speed=115200
 terminal_input serial
 terminal_output serial
 menuentry "glem" {
-  linux /boot/vmlinuz console=ttyS0,115200 clearcpuid=321,323 lsm= panic=-1 quiet -- --gtest_color=no '--gtest_filter=$filter'
+  linux /boot/vmlinuz console=ttyS0,115200 clearcpuid=321,323 lsm= panic=-1 quiet GLEM_TANH_BLOCK_STRIDE=$stride -- --gtest_color=no '--gtest_filter=$filter'
   initrd /boot/initrd.gz
 }
 EOF
@@ -105,4 +108,6 @@ echo "emulated-avx512: Bochs ran $(($(date +%s) - started)) s"
 sed -n '/^glem-emulated: processor/,$p' "$serial" | tr -d '\r'
 grep -q '^glem-emulated: processor .*avx512f yes, avx512vl yes, avx512dq yes' "$serial" ||
   fail "the emulated processor offers no AVX-512, or the init did not start (see $serial)"
-grep -q '^glem-emulated: net_tests exit status 0' "$serial" || fail "the network's tests failed on the emulated processor"
+for program in net_tests net_exhaustive_tests; do
+  grep -q "^glem-emulated: $program exit status 0" "$serial" || fail "$program failed on the emulated processor"
+done

@@ -1,6 +1,7 @@
 // The first and only process of the emulated machine on which scripts/emulated-avx512.sh runs the network
-// tests: it says which vector instructions the processor offers, runs /net_tests with the arguments that
-// the kernel hands on, says how the run ended and switches the machine off. Everything it says goes to
+// tests: it says which vector instructions the processor offers, runs /net_tests and then
+// /net_exhaustive_tests with the arguments that the kernel hands on, says how each run ended and switches
+// the machine off. Everything it says goes to
 // the console, the emulator's serial port, which the script reads.
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace
 {
@@ -28,7 +30,7 @@ void PowerOff()
 }
 } // namespace
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     // The file system holds no device files, so the kernel started this process without a console: it
     // takes the one of the kernel's device file system. The tests make their folders under /tmp; the root
@@ -52,21 +54,29 @@ int main(int argc, char** argv)
         __builtin_cpu_supports("avx512vl") ? "yes" : "no", __builtin_cpu_supports("avx512dq") ? "yes" : "no");
     std::fflush(stdout);
 
-    const pid_t child = fork();
-    if (child == 0)
+    // Each test program of the file system in turn, with the same arguments; the kernel puts the settings
+    // of its command line that it does not know itself (GLEM_TANH_BLOCK_STRIDE) into the environment.
+    for (const char* program : {"/net_tests", "/net_exhaustive_tests"})
     {
-        argv[0] = const_cast<char*>("/net_tests");
-        execv(argv[0], argv);
-        std::perror("glem-emulated: /net_tests");
-        _exit(127);
+        if (access(program, X_OK) != 0)
+            continue;
+        const char* name = program + 1;
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            argv[0] = const_cast<char*>(program);
+            execv(program, argv);
+            std::perror(program);
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            std::printf("glem-emulated: %s did not start\n", name);
+        else if (WIFEXITED(status))
+            std::printf("glem-emulated: %s exit status %d\n", name, WEXITSTATUS(status));
+        else
+            std::printf("glem-emulated: %s ended by signal %d\n", name, WTERMSIG(status));
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        std::printf("glem-emulated: net_tests did not start\n");
-    else if (WIFEXITED(status))
-        std::printf("glem-emulated: net_tests exit status %d\n", WEXITSTATUS(status));
-    else
-        std::printf("glem-emulated: net_tests ended by signal %d\n", WTERMSIG(status));
-    static_cast<void>(argc);
     PowerOff();
 }
