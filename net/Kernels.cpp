@@ -121,7 +121,7 @@ constexpr float ExpCoefficients[5] = {1.394759282e-03f, 8.369864896e-03f, 4.1666
 
 // Horner's steps From to To - 1 at c of the polynomial with coefficients k, on p: step 0 takes the
 // first coefficient, each later step i makes p c + k[i].
-template <int From, int To, typename V> GLEM_INLINE V Horner(const float (&k)[5], const V& c, V p)
+template <int From, int To, typename V> GLEM_INLINE V Horner(const float (&k)[5], const V& c, const V& p)
 {
     if constexpr (From >= To)
         return p;
