@@ -5,7 +5,6 @@
 # holds the statically linked net_tests and net_exhaustive_tests and a small init (tests/emulated/Init.cpp)
 # that runs them, prints how each ended on the serial port and switches the machine off.
 #   scripts/emulated-avx512.sh [GOOGLETEST-FILTER]     default: every test of both programs
-# The tanh check takes every 257th block of its inputs, or every GLEM_TANH_BLOCK_STRIDE-th.
 # Bochs is slow: booting takes a few minutes, and the tests about a hundred times as long as here. The
 # kernel comes from Debian's package, unpacked into build/emulated-machine, never installed. Bochs runs in a
 # network namespace of its own, where nobody reaches the display server it opens.
@@ -13,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . scripts/packages.sh
 filter="${1:-*}"
-# The tanh check takes every this many blocks of 65536 inputs: all of them would take days here.
+# The tanh check takes every this many blocks of 65536 inputs (GLEM_TANH_BLOCK_STRIDE, 257 unless set): all
+# of them would take days under the emulator.
 stride="${GLEM_TANH_BLOCK_STRIDE:-257}"
 machine="$PWD/build/emulated-machine"
 

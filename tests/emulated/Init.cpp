@@ -1,8 +1,8 @@
 // The first and only process of the emulated machine on which scripts/emulated-avx512.sh runs the network
 // tests: it says which vector instructions the processor offers, runs /net_tests and then
 // /net_exhaustive_tests with the arguments that the kernel hands on, says how each run ended and switches
-// the machine off. Everything it says goes to
-// the console, the emulator's serial port, which the script reads.
+// the machine off. Everything it says goes to the console, the emulator's serial port, which the script
+// reads.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/reboot.h>
@@ -58,8 +58,6 @@ int main(int, char** argv)
     // of its command line that it does not know itself (GLEM_TANH_BLOCK_STRIDE) into the environment.
     for (const char* program : {"/net_tests", "/net_exhaustive_tests"})
     {
-        if (access(program, X_OK) != 0)
-            continue;
         const char* name = program + 1;
         std::fflush(stdout);
         const pid_t child = fork();
@@ -67,8 +65,7 @@ int main(int, char** argv)
         {
             argv[0] = const_cast<char*>(program);
             execv(program, argv);
-            std::perror(program);
-            _exit(127);
+            _exit(127); // told as exit status 127, which the script takes for a failure
         }
         int status = 0;
         if (child < 0 || waitpid(child, &status, 0) != child)
