@@ -366,7 +366,7 @@ void TMainForm::HomePoseItemClick()
 void TMainForm::AddJogItems()
 {
     Form->ViewMenu->addSeparator();
-    QMenu* speedMenu = Form->ViewMenu->addMenu(QStringLiteral("Скорость движения"));
+    QMenu* speedMenu = Form->ViewMenu->addMenu(QStringLiteral("&Скорость движения"));
     speedMenu->setObjectName(QStringLiteral("JogSpeedMenu"));
     JogSpeedItems = new QActionGroup(this);
     for (const TJogSpeed& speed : JogSpeeds)
@@ -379,7 +379,7 @@ void TMainForm::AddJogItems()
         connect(item, &QAction::triggered, this,
                 [this, rate = speed.StepsPerSecond] { JogSpeedItemClick(rate); });
     }
-    QAction* home = Form->ViewMenu->addAction(QStringLiteral("Исходное положение"));
+    QAction* home = Form->ViewMenu->addAction(QStringLiteral("&Исходное положение"));
     home->setObjectName(QStringLiteral("HomePoseItem"));
     home->setShortcut(QKeySequence(Qt::Key_Home));
     connect(home, &QAction::triggered, this, &TMainForm::HomePoseItemClick);

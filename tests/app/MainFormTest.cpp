@@ -403,6 +403,13 @@ void MainFormTest::JogKeysMoveAsTheButtons()
 
 void MainFormTest::JogKeysAreTakenFromEveryControl()
 {
+    // Each button's tooltip names its key.
+    const std::pair<const char*, const char*> keyNames[] = {
+        {"UpButton", "«↑»"},    {"DownButton", "«↓»"},      {"LeftButton", "«←»"},
+        {"RightButton", "«→»"}, {"ClockWiseButton", "«,»"}, {"AntiClockWiseButton", "«.»"}};
+    for (const auto& [button, key] : keyNames)
+        QVERIFY2(Find<TJogButton>(button)->toolTip().contains(QString::fromUtf8(key)), button);
+
     // On a mode item the arrows would switch the mode; they jog instead, and the mode stays.
     auto* xyMode = Find<QRadioButton>("XYModeButton");
     xyMode->setFocus();
@@ -447,7 +454,7 @@ void MainFormTest::KeyJogStopsWhenTheWindowLosesTheKeyboard()
 void MainFormTest::SpeedMenuSetsTheRateAndKeepsIt()
 {
     auto* menu = Find<QMenu>("JogSpeedMenu");
-    QCOMPARE(menu->title(), QStringLiteral("Скорость движения"));
+    QCOMPARE(menu->title(), QStringLiteral("&Скорость движения"));
     QVERIFY(Find<QMenu>("ViewMenu")->actions().contains(menu->menuAction()));
     QStringList captions;
     QList<QAction*> checked;
@@ -457,8 +464,9 @@ void MainFormTest::SpeedMenuSetsTheRateAndKeepsIt()
         if (item->isChecked())
             checked << item;
     }
-    QCOMPARE(captions, QStringList({"16 шагов в секунду", "32 шага в секунду", "64 шага в секунду",
-                                    "128 шагов в секунду", "256 шагов в секунду", "1000 шагов в секунду"}));
+    QCOMPARE(captions,
+             QStringList({"16 шагов в секунду", "32 шага в секунду", "64 шага в секунду (по умолчанию)",
+                          "128 шагов в секунду", "256 шагов в секунду", "1000 шагов в секунду"}));
     QCOMPARE(checked, QList<QAction*>({Find<QAction>("JogSpeed64Item")}));
     QCOMPARE(Window->JogSpeed(), 64u);
 
@@ -539,7 +547,7 @@ void MainFormTest::DamagedStoredSpeedFallsBackSilently()
 void MainFormTest::HomePoseItemPutsThePegBack()
 {
     auto* action = Find<QAction>("HomePoseItem");
-    QCOMPARE(action->text(), QStringLiteral("Исходное положение"));
+    QCOMPARE(action->text(), QStringLiteral("&Исходное положение"));
     QVERIFY(Find<QMenu>("ViewMenu")->actions().contains(action));
     Window->FormPaint();
     const QImage atStart = Scene().copy();
