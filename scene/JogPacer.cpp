@@ -6,7 +6,7 @@ namespace
 {
 constexpr std::int64_t NsPerSecond = 1'000'000'000;
 // A tick catches up the steps of at most this long a delay.
-constexpr std::int64_t MaxCatchUpNs = NsPerSecond / 10;
+constexpr std::int64_t MaxCatchUpNs = NsPerSecond / 4;
 
 // The steps due within elapsedNs of the press, the one of the press included. The product stays well
 // inside 64 bits for holds of years at the fastest rate.

@@ -20,8 +20,8 @@ class TJogPacer
     bool Running() const;
     std::uint64_t Taken() const; // the steps taken since the last Start
 
-    // The most steps one tick takes: those of a tenth of a second, and at least 4, so that at the
-    // slow rates a tick a few periods late still catches up.
+    // The most steps one tick takes: those of a quarter of a second, the longest wait between ticks
+    // seen on a machine with twice as many busy threads as processors, and at least 4.
     static std::uint32_t MaxCatchUp(std::uint32_t stepsPerSecond);
 
   private:

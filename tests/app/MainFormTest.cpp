@@ -256,17 +256,17 @@ void MainFormTest::LateTicksCatchUpAndAStallDoesNotJump()
 {
     auto* up = Find<TJogButton>("UpButton");
     QTest::mousePress(up, Qt::LeftButton);
-    // Ticks late and irregular over two seconds, none later than 90 ms, still give the 128 steps of
-    // the clock.
+    // Ticks late and irregular over two seconds still give the 128 steps of the clock.
     for (int round = 0; round < 5; ++round)
         for (const std::int64_t ms : {40, 3, 90, 15, 16, 70, 1, 85, 80})
             TickAfter(ms);
     QCOMPARE(Peg.Y, 80.0 - 129 * 0.75);
-    // After five seconds without a tick, the peg moves the steps of a tenth of a second, not five seconds'.
+    // After five seconds without a tick, the peg moves the steps of a quarter of a second, not five
+    // seconds'.
     TickAfter(5000);
-    QCOMPARE(Peg.Y, 80.0 - 135 * 0.75);
+    QCOMPARE(Peg.Y, 80.0 - 145 * 0.75);
     QTest::mouseRelease(up, Qt::LeftButton);
-    QCOMPARE(Peg.Y, 80.0 - 135 * 0.75);
+    QCOMPARE(Peg.Y, 80.0 - 145 * 0.75);
 }
 
 void MainFormTest::ClickMovesOneStep_data()

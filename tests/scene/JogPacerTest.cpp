@@ -67,13 +67,13 @@ TEST(JogPacerTest, StepsFollowTheClockWhateverTheTicks)
     }
 }
 
-TEST(JogPacerTest, StalledMachineCatchesUpATenthOfASecondAtMost)
+TEST(JogPacerTest, StalledMachineCatchesUpAQuarterOfASecondAtMost)
 {
     struct
     {
         std::uint32_t Rate;
         std::uint32_t MaxCatchUp;
-    } const cases[] = {{1, 4}, {16, 4}, {32, 4}, {64, 6}, {128, 12}, {256, 25}, {1000, 100}};
+    } const cases[] = {{1, 4}, {16, 4}, {32, 8}, {64, 16}, {128, 32}, {256, 64}, {1000, 250}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Rate);
@@ -109,7 +109,7 @@ TEST(JogPacerTest, NewPressStartsAfresh)
 {
     TJogPacer pacer;
     pacer.Start(Press, 64);
-    EXPECT_EQ(pacer.TakeDue(Press + 1'000 * Ms), 6u);
+    EXPECT_EQ(pacer.TakeDue(Press + 1'000 * Ms), 16u);
     pacer.Start(Press + 2'000 * Ms, 1000);
     EXPECT_EQ(pacer.Taken(), 0u);
     EXPECT_EQ(pacer.TakeDue(Press + 2'000 * Ms), 1u);
