@@ -7,7 +7,6 @@
 #include "common/Random.h"
 #include "net/Activation.h"
 #include "net/Kernels.h"
-#include "net/NetBP.h"
 #include "net/NetParams.h"
 
 namespace

@@ -84,6 +84,3 @@ class NetBP : public SomeNeuralNet
     std::int32_t StepsLeft = 0; // training steps before the network may stop as stable; 15 when sized
     bool Connected = false;     // Connect linked every layer to the one before it
 };
-
-// Largest network, in bytes of its arrays, that the library builds; a larger one counts as out of memory.
-constexpr std::size_t MaxNetBytes = std::size_t(1) << 30;
