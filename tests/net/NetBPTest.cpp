@@ -52,13 +52,15 @@ TEST_F(NetBPTest, WorkedStepOfTwoLayers)
 struct TConnectCase
 {
     std::vector<std::uint32_t> Sizes;
-    int Result;
+    ConnectResult Result;
 };
 
 TEST_F(NetBPTest, ConnectReportsTheFirstEmptyLayer)
 {
     const TConnectCase cases[] = {
-        {{3, 4, 6}, 0}, {{3}, 0}, {{3, 0, 6}, 1}, {{0, 4, 6}, 2}, {{3, 4, 0}, 1},
+        {{3, 4, 6}, ConnectOk},         {{3}, ConnectOk},
+        {{3, 0, 6}, ConnectEmptyLayer}, {{0, 4, 6}, ConnectEmptyPreviousLayer},
+        {{3, 4, 0}, ConnectEmptyLayer},
     };
     for (const TConnectCase& c : cases)
     {

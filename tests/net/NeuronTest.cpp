@@ -66,6 +66,22 @@ TEST_F(NeuronTest, SetInputCountGivesZeroArrays)
     EXPECT_EQ(neuron.WeightChanges, nullptr);
 }
 
+TEST_F(NeuronTest, SetInputCountThroughTheBaseResizesTheWeightChangesToo)
+{
+    // Resized as a NeuronFF, a back-propagation neuron still gets changes for every input, so the
+    // stability test reads only what exists.
+    NeuronBP neuron;
+    NeuronFF& base = neuron;
+    base.SetInputCount(4);
+    ASSERT_EQ(neuron.InputCount, 4u);
+    ASSERT_NE(neuron.WeightChanges, nullptr);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(neuron.WeightChanges[i], 0.0f);
+    EXPECT_TRUE(neuron.IsStable());
+    base.SetInputCount(0);
+    EXPECT_EQ(neuron.WeightChanges, nullptr);
+}
+
 TEST_F(NeuronTest, StabilityIsStrictAndRecordsTheFirstExcess)
 {
     SetTolerance(0.0001f);
