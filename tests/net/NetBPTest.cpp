@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -204,7 +205,24 @@ struct TTrainingCase
     float Rate;
     float Momentum;
     int Steps;
+    float Gain = 2.0f;
 };
+
+// Every activation kind, momentum 0 and 0.9 and two gains, on networks of two and three hidden layers:
+// small ones, one whose second hidden layer is wide enough to keep its weights neuron by neuron, and
+// one whose layers end inside blocks.
+std::vector<TTrainingCase> ParameterCases()
+{
+    const std::vector<std::vector<std::uint32_t>> networks = {
+        {3, 8, 8, 6}, {3, 8, 8, 8, 6}, {3, 20, 12, 6}, {3, 9, 17, 10, 6}};
+    std::vector<TTrainingCase> cases;
+    for (const std::vector<std::uint32_t>& sizes : networks)
+        for (const int kind : {0, 1, 2, 3})
+            for (const float momentum : {0.0f, 0.9f})
+                for (const float gain : {2.0f, 0.7f})
+                    cases.push_back({sizes, static_cast<std::int8_t>(kind), 0.05f, momentum, 60, gain});
+    return cases;
+}
 
 TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
 {
@@ -224,20 +242,27 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
         {{3, 57, 6}, 1, 0.05f, 0.0f, 300},
         {{3, 70, 6}, 1, 0.05f, 0.0f, 300},
     };
+    std::vector<TTrainingCase> all(std::begin(cases), std::end(cases));
+    for (const TTrainingCase& c : ParameterCases())
+        all.push_back(c);
     KernelPath paths[3];
     const int pathCount = SupportedKernelPaths(paths);
     const KernelPath original = GetKernelPath();
     for (int p = 0; p < pathCount; ++p)
     {
         ASSERT_TRUE(SetKernelPath(paths[p]));
-        for (const TTrainingCase& c : cases)
+        for (const TTrainingCase& c : all)
         {
             ResetNetParams();
+            // Set one by one: the kind 9 of the table is outside what a front end may set.
             SetActivationKind(static_cast<std::uint8_t>(c.Kind));
+            SetSigmoidGain(c.Gain);
             SetLearningRate(c.Rate);
-            Momentum = c.Momentum;
+            SetMomentum(c.Momentum);
             SCOPED_TRACE("path " + std::to_string(int(paths[p])) + " kind " + std::to_string(c.Kind) +
-                         " hidden " + std::to_string(c.Sizes[1]));
+                         " momentum " + std::to_string(c.Momentum) + " gain " + std::to_string(c.Gain) +
+                         " layers " + std::to_string(c.Sizes.size()) + " hidden " +
+                         std::to_string(c.Sizes[1]));
             NetBP net(static_cast<std::uint32_t>(c.Sizes.size()), c.Sizes.data());
             ASSERT_EQ(net.Connect(), 0);
             TReferenceNet reference(c.Sizes);
@@ -261,6 +286,9 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
                 reference.LearnStep(inputs.data(), targets.data());
             }
             EXPECT_EQ(FirstDifference(net, reference), "");
+            // Values that stay finite, so that the comparison above compares numbers.
+            for (std::uint32_t l = 1; l < net.LayerCount; ++l)
+                EXPECT_TRUE(net.GetLayer(l)->NeuronValuesFinite()) << "layer " << l;
         }
     }
     SetKernelPath(original);
