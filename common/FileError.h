@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 // Why the last file operation of this thread failed. The int results of the file operations stay as
 // they are (FileOk, FileCannotOpen, FileRefused, FilePathTooLong); this record says what lies behind
@@ -64,7 +63,3 @@ const TFileError& LastFileError();
 // Replaces the detail; the file layer calls it, front ends only read it.
 void SetFileError(const TFileError& error);
 void ClearFileError();
-
-// One English sentence for glem-cli, without the file name, e.g. "line 2, column 9: a comma stands where a
-// decimal point belongs (expected a reading, a decimal number)".
-std::string DescribeFileError(const TFileError& error);
