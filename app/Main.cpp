@@ -18,7 +18,6 @@
 
 #include "app/AboutForm.h"
 #include "app/FileMessages.h"
-#include "app/FormFrame.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
@@ -26,6 +25,8 @@
 #include "app/ViewWindows.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
+#include "forms/FormFrame.h"
+#include "forms/ProgramCaption.h"
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "net/forms/Autolearn.h"
