@@ -81,7 +81,7 @@ void JogHold(benchmark::State& state)
         Peg = TPeg{};
         TBusyMachine busy(static_cast<int>(state.range(1)));
         QEventLoop loop;
-        QTimer::singleShot(HoldMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(HoldMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         const auto pressed = std::chrono::steady_clock::now();
         lastTick = pressed;
         window.PressJog(MotionCommand::Up);
