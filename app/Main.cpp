@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
@@ -411,8 +412,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             // The release stops the jog wherever the keyboard has gone meanwhile, a menu included.
             if (type == QEvent::KeyRelease && !keyEvent->isAutoRepeat() && key == JogKey)
                 FormKeyUp(key);
+            // The menu bar, reached with Alt or F10, keeps its arrows for going from menu to menu.
             const auto* widget = qobject_cast<const QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this)
+            if (widget == nullptr || widget->window() != this ||
+                qobject_cast<const QMenuBar*>(widget) != nullptr)
                 return false;
             // With Ctrl, Alt or Meta the key is a command of the control or the menu, not a jog.
             if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

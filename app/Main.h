@@ -48,7 +48,8 @@ class TMainForm : public QMainWindow
     void PressJog(::MotionCommand command);
     void ReleaseJog();
     void SetJogClock(TJogClock clock);
-    // The steps per second of the next press, which also set the step tick's interval.
+    // The steps per second of the next press, which also set the step tick's interval; a speed that
+    // "Скорость движения" does not offer gives the default.
     void SetJogSpeed(std::uint32_t stepsPerSecond);
     std::uint32_t JogSpeed() const;
 

@@ -426,6 +426,17 @@ void MainFormTest::JogKeysAreTakenFromEveryControl()
     QTest::keyRelease(learn, Qt::Key_Left);
     QCOMPARE(Peg.X, 99.25);
 
+    // Reached with Alt, the menu bar keeps its arrows for going from menu to menu.
+    auto* menuBar = Find<QMenuBar>("MainMenu");
+    QTest::keyClick(learn, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), menuBar);
+    QAction* first = menuBar->activeAction();
+    QVERIFY(first != nullptr);
+    QTest::keyClick(menuBar, Qt::Key_Right);
+    QVERIFY(!TimersRunning());
+    QVERIFY(menuBar->activeAction() != first);
+    QTest::keyClick(menuBar, Qt::Key_Escape);
+
     // With Ctrl or Alt an arrow is not a jog.
     QTest::keyPress(Window, Qt::Key_Up, Qt::ControlModifier);
     QTest::keyPress(Window, Qt::Key_Up, Qt::AltModifier);
