@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/FileMessages.h"
-#include "app/FormFrame.h"
-#include "app/PassAxis.h"
+#include "forms/FormFrame.h"
+#include "forms/PassAxis.h"
+#include "forms/ProgramCaption.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"

@@ -1,4 +1,4 @@
-#include "app/PassAxis.h"
+#include "forms/PassAxis.h"
 
 #include <QValueAxis>
 #include <algorithm>
