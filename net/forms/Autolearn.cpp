@@ -63,6 +63,29 @@ QString StopRuleText()
         .arg(QString::number(static_cast<double>(Tolerance), 'g', 6));
 }
 
+// What the chart says when training has ended; nothing while it goes on.
+QString OutcomeText(TrainingOutcome outcome)
+{
+    switch (outcome)
+    {
+    case TrainingOutcome::Finished:
+        return QStringLiteral("Обучение завершено");
+    case TrainingOutcome::Stopped:
+        return QStringLiteral("Обучение остановлено");
+    case TrainingOutcome::LimitReached:
+        return QStringLiteral("Достигнут предел проходов");
+    case TrainingOutcome::Diverged:
+        return QStringLiteral("Обучение разошлось");
+    case TrainingOutcome::OutOfMemory:
+        return QStringLiteral("Не хватает памяти для обучения");
+    case TrainingOutcome::NothingToLearn:
+        return QStringLiteral("В выборке нет примеров для обучения");
+    case TrainingOutcome::None:
+        break;
+    }
+    return {};
+}
+
 // The power of ten at or below the value, and the one at or above it.
 double DecadeBelow(double value)
 {
@@ -199,7 +222,7 @@ void TAutoLearnForm::StopButtonClick()
 {
     Training.Stop();
     if (Training.GetOutcome() == TrainingOutcome::Stopped)
-        Form->AutoLearnLabel->setText(QStringLiteral("Обучение остановлено"));
+        Form->AutoLearnLabel->setText(OutcomeText(TrainingOutcome::Stopped));
     UpdateControls();
 }
 
@@ -230,36 +253,21 @@ void TAutoLearnForm::ShowPass(const TPassReport& report)
 
 void TAutoLearnForm::SayOutcome(const TPassReport& report)
 {
-    switch (Training.GetOutcome())
-    {
-    case TrainingOutcome::Finished:
-        Form->AutoLearnLabel->setText(QStringLiteral("Обучение завершено"));
-        break;
-    case TrainingOutcome::LimitReached:
-        Form->AutoLearnLabel->setText(QStringLiteral("Достигнут предел проходов"));
-        break;
-    case TrainingOutcome::Diverged:
-        // The network is back as it was before this pass; the plot keeps only usable values.
-        Form->AutoLearnLabel->setText(QStringLiteral("Обучение разошлось"));
-        UpdateControls();
-        QMessageBox::warning(
-            this, QString::fromUtf8(ProgramCaption),
-            QStringLiteral("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
-                           "или нечисловое значение. Сеть возвращена к состоянию до этого "
-                           "прохода.")
-                .arg(report.Pass)
-                .arg(RecognitionSystem.GetPassSteps()));
-        break;
-    case TrainingOutcome::OutOfMemory:
-        Form->AutoLearnLabel->setText(QStringLiteral("Не хватает памяти для обучения"));
-        break;
-    case TrainingOutcome::NothingToLearn:
-        Form->AutoLearnLabel->setText(QStringLiteral("В выборке нет примеров для обучения"));
-        break;
-    case TrainingOutcome::Stopped:
-    case TrainingOutcome::None:
-        break;
-    }
+    const TrainingOutcome outcome = Training.GetOutcome();
+    if (outcome == TrainingOutcome::None)
+        return;
+    Form->AutoLearnLabel->setText(OutcomeText(outcome));
+    if (outcome != TrainingOutcome::Diverged)
+        return;
+    // The network is back as it was before this pass; the plot keeps only usable values. The timer
+    // stops before the warning's own event loop runs.
+    UpdateControls();
+    QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
+                         QStringLiteral("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
+                                        "или нечисловое значение. Сеть возвращена к состоянию до этого "
+                                        "прохода.")
+                             .arg(report.Pass)
+                             .arg(RecognitionSystem.GetPassSteps()));
 }
 
 void TAutoLearnForm::UpdateControls()
