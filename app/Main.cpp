@@ -18,6 +18,7 @@
 #include <new>
 
 #include "app/AboutForm.h"
+#include "app/FileDialogs.h"
 #include "app/FileMessages.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
@@ -179,15 +180,15 @@ TMainForm::TMainForm(QWidget* parent)
     RecognizeTimer =
         MakeTimer("RecognizeTimer", IntervalFor(RecognitionsPerSecond), &TMainForm::RecognizeTick);
 
-    OpenDialog = MakeFileDialog("OpenDialog", QStringLiteral("Image (*.img)"), QStringLiteral("img"), false);
-    SaveDialog = MakeFileDialog("SaveDialog", QStringLiteral("Image (*.img)"), QStringLiteral("img"), true);
+    OpenDialog = MakeFileDialog("OpenDialog", QStringLiteral("Image|*.img"), QStringLiteral("img"), false);
+    SaveDialog = MakeFileDialog("SaveDialog", QStringLiteral("Image|*.img"), QStringLiteral("img"), true);
     OpenPatternDialog =
-        MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), false);
+        MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern|*.pat"), QStringLiteral("pat"), false);
     SavePatternDialog =
-        MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), true);
-    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+        MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern|*.pat"), QStringLiteral("pat"), true);
+    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration|*.cfg"),
                                       QStringLiteral("cfg"), false);
-    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration|*.cfg"),
                                       QStringLiteral("cfg"), true);
 
     connect(Form->UpButton, &TJogButton::MouseDown, this, &TMainForm::UpButtonMouseDown);
@@ -280,7 +281,7 @@ QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, 
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(filter);
+    UseFormFilter(*dialog, filter);
     dialog->setDefaultSuffix(suffix);
     dialog->setWindowTitle(save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть"));
     return dialog;

@@ -25,6 +25,7 @@
 #include "app/PaintBox.h"
 #include "common/FileError.h"
 #include "net/Layer.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
@@ -1128,7 +1129,10 @@ void MainFormTest::TrainingDialogRunsUntilFinished()
     QCOMPARE(driver.Pending(), 0u);
     QVERIFY(timerStopped);
     QVERIFY(points >= 1);
-    QCOMPARE(legend, QString::number(lastValue, 'g', 6));
+    QCOMPARE(legend, TAutoLearnForm::LegendText(static_cast<double>(LastExcess)));
+    // The curve shows the excess itself; a pass without one lies on the bottom of the axis.
+    if (LastExcess > 0.0f)
+        QCOMPARE(lastValue, static_cast<double>(LastExcess));
     QCOMPARE(AutoLearnForm, nullptr);
 }
 
