@@ -338,7 +338,7 @@ void TMainForm::SetJogClock(TJogClock clock)
 
 void TMainForm::SetJogSpeed(std::uint32_t stepsPerSecond)
 {
-    StepsPerSecond = JogSpeedFromText(QString::number(stepsPerSecond));
+    StepsPerSecond = OfferedJogSpeed(stepsPerSecond);
     Timer->setInterval(IntervalFor(StepsPerSecond));
     for (QAction* item : JogSpeedItems->actions())
         item->setChecked(item->data().toUInt() == StepsPerSecond);

@@ -512,6 +512,11 @@ void MainFormTest::SpeedMenuSetsTheRateAndKeepsIt()
     QCOMPARE(Window->JogSpeed(), 256u);
     QVERIFY(Find<QAction>("JogSpeed256Item")->isChecked());
     QCOMPARE(Find<QTimer>("Timer")->interval(), 3);
+
+    // A speed the menu does not offer is the default.
+    Window->SetJogSpeed(100);
+    QCOMPARE(Window->JogSpeed(), 64u);
+    QVERIFY(Find<QAction>("JogSpeed64Item")->isChecked());
 }
 
 void MainFormTest::DamagedStoredSpeedFallsBackSilently_data()
