@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "common/TextFile.h"
+#include "common/FileError.h"
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
 
