@@ -3,12 +3,14 @@
 #include <QString>
 #include <string>
 
+#include "app/SceneLook.h"
 #include "common/Types.h"
-#include "scene/DrawSurface.h"
 
+class QActionGroup;
 class QButtonGroup;
 class QFileDialog;
 class QTimer;
+class THelpForm;
 class TViewWindows;
 namespace Ui
 {
@@ -74,9 +76,15 @@ class TMainForm : public QMainWindow
     void N6Click();
     void N7Click();
     // Menu "&Помощь".
+    void HelpContents(); // "Справка", F1: the help window, beside the main window
     void HelpAbout();
     // Menu "&Вид": the windows that show what the network learned.
     TViewWindows* Views() const;
+    // "Масштаб" and "Контрастная сцена": the scene's look, applied at once and remembered.
+    void ViewScaleClick(int percent);
+    void ViewContrastClick(bool highContrast);
+    // Shows the window in the look without remembering it (the stored look at start-up, screenshots).
+    void ApplySceneLook(const TSceneLook& look);
     // Manual labelling of the current reading.
     void LearnButtonClick();
 
@@ -94,7 +102,6 @@ class TMainForm : public QMainWindow
     // Reads the sensor settings and warns about a file that cannot be read or holds spreads beyond range.
     void LoadSettings(const QString& path);
     QTimer* MakeTimer(const char* name, int interval, void (TMainForm::*handler)());
-    TColor SceneBackground() const; // the window's button-face colour, in which the scene is cleared
 
     Ui::TMainForm* Form;            // the widgets of Main.ui
     QButtonGroup* ControlModeItems; // the two items of ControlModeRadioGroup, ids 0 and 1
@@ -108,4 +115,6 @@ class TMainForm : public QMainWindow
     QFileDialog* OpenConfigDialog; // sensor settings, "Configuration|*.cfg"
     QFileDialog* SaveConfigDialog;
     TViewWindows* ViewWindows; // the windows of the menu "&Вид"
+    QActionGroup* ScaleItems;  // the items of "Масштаб", one checked
+    THelpForm* HelpWindow;     // made on first use of "Справка", then shown again
 };
