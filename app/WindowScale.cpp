@@ -65,8 +65,9 @@ void ScaleArea(QWidget& area, const QString& styleSheet, double factor)
     // unless told otherwise.
     QString sheet = ScaledStyleSheet(styleSheet, factor);
     if (factor != 1.0)
-        sheet += QStringLiteral(" QRadioButton::indicator, QCheckBox::indicator { width: %1px; height: %1px; }")
-                     .arg(Scaled(IndicatorSize, factor));
+        sheet +=
+            QStringLiteral(" QRadioButton::indicator, QCheckBox::indicator { width: %1px; height: %1px; }")
+                .arg(Scaled(IndicatorSize, factor));
     area.setStyleSheet(sheet);
     for (QWidget* control : area.findChildren<QWidget*>())
     {
