@@ -1,7 +1,7 @@
 #include "app/AboutForm.h"
 
 #include "GlemVersion.h"
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "ui_AboutForm.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cmath>
 
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "common/Types.h"
 #include "scene/ForceSensor.h"
 #include "scene/HolePart.h"

@@ -15,7 +15,6 @@
 
 #include "app/AboutForm.h"
 #include "app/FileMessages.h"
-#include "app/FormFrame.h"
 #include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
@@ -24,6 +23,8 @@
 #include "app/WindowScale.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
+#include "forms/FormFrame.h"
+#include "forms/ProgramCaption.h"
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "net/forms/Autolearn.h"
