@@ -3,8 +3,8 @@
 #include <QFile>
 #include <cmath>
 
-#include "forms/FormFrame.h"
 #include "common/Types.h"
+#include "forms/FormFrame.h"
 #include "scene/ForceSensor.h"
 #include "scene/HolePart.h"
 #include "scene/Peg.h"

@@ -536,6 +536,8 @@ void TMainForm::ApplySceneLook(const TSceneLook& look)
     const double factor = look.ScalePercent / 100.0;
     ScaleArea(*Form->ClientArea, styleSheet(), factor);
     Form->MainMenu->setStyleSheet(ScaledStyleSheet(styleSheet(), factor));
+    // The window takes its new size now, not when the layout's request comes round in the event loop.
+    layout()->activate();
     for (QAction* item : ScaleItems->actions())
         item->setChecked(item->data().toInt() == look.ScalePercent);
     Form->ViewContrastItem->setChecked(look.HighContrast);

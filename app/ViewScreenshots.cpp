@@ -42,7 +42,6 @@ QPixmap MainWindowPicture(TMainForm& mainForm, const TSceneLook& look)
 {
     mainForm.ApplySceneLook(look);
     mainForm.RecognizeTimerTimer();
-    mainForm.adjustSize();
     QApplication::processEvents();
     return mainForm.grab();
 }

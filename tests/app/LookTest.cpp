@@ -194,6 +194,7 @@ void LookTest::ScaleGrowsTheWindowAtOnceAndIsRemembered()
         const double factor = percent / 100.0;
         const auto scaled = [&](int length) { return static_cast<int>(std::lround(length * factor)); };
         QCOMPARE(Window->centralWidget()->size(), QSize(scaled(471), scaled(257)));
+        QCOMPARE(Window->width(), scaled(471));
         QCOMPARE(Find<TPaintBox>(Window, "PaintBox1")->size(), QSize(scaled(325), scaled(257)));
         QCOMPARE(Scene().size(), QSize(scaled(325), scaled(257)));
         QCOMPARE(Find<QWidget>(Window, "UpButton")->geometry(),
@@ -222,6 +223,7 @@ void LookTest::ScaleGrowsTheWindowAtOnceAndIsRemembered()
     // And back to the designed size: every control where the form put it.
     Find<QAction>(Window, "ViewScale100Item")->trigger();
     QCOMPARE(Window->centralWidget()->size(), QSize(471, 257));
+    QCOMPARE(Window->width(), 471);
     QCOMPARE(Find<QWidget>(Window, "UpButton")->geometry(), QRect(376, 72, 41, 33));
     QCOMPARE(Find<QWidget>(Window, "UpButton")->font().pixelSize(), 11);
 }
