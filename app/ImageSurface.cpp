@@ -97,6 +97,17 @@ void TImageSurface::Ellipse(int x1, int y1, int x2, int y2)
         Painter.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 2, y2 - 2)));
         return;
     }
+    // In high contrast the corner circles are twice as wide about the same centre: with the thicker pen
+    // a circle of the designed size would be a dot whose colour cannot be told from afar.
+    if (HighContrast)
+    {
+        const int growX = (x2 - x1) / 2;
+        const int growY = (y2 - y1) / 2;
+        x1 -= growX;
+        x2 += growX;
+        y1 -= growY;
+        y2 += growY;
+    }
     // The outline's outer edge runs along the blocks of the box's corners; the pen's middle lies half
     // its width inside.
     const double left = std::floor(x1 * Scale + 0.5);

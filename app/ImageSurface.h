@@ -9,7 +9,8 @@ class QImage;
 class TPaintBox;
 
 // The scene's drawing operations on an image, in the look chosen for it: each scene pixel becomes a
-// block of the scale's size and lines grow as thick as the block (twice that in high contrast), drawn
+// block of the scale's size and lines grow as thick as the block (twice that, and the corner circles
+// twice as wide, in high contrast), drawn
 // at the image's own resolution, so the picture stays sharp. No antialiasing, so that drawing a figure
 // in the background colour removes exactly what drawing it in colour left.
 class TImageSurface : public TDrawSurface

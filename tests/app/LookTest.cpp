@@ -290,6 +290,13 @@ void LookTest::HighContrastSceneIsDarkWithBrightThickerLines()
 {
     Find<QAction>(Window, "ViewContrastItem")->trigger();
     QVERIFY(Find<TPaintBox>(Window, "PaintBox1")->Look().HighContrast);
+    // At the start pose the left corner's circle, box (70, 80)-(74, 84), is drawn twice as wide about
+    // the same centre: a green ring two pixels thick around a dark middle, which the peg's own lines cross.
+    QCOMPARE(Rgb(Scene(), 68, 82), ContrastGreen);
+    QCOMPARE(Rgb(Scene(), 69, 82), ContrastGreen);
+    QCOMPARE(Rgb(Scene(), 70, 82), ContrastBackground);
+    QCOMPARE(Rgb(Scene(), 75, 80), ContrastGreen);
+    QCOMPARE(Rgb(Scene(), 67, 82), ContrastBackground);
     JogIntoTwoPointContact();
     Window->FormPaint();
     QCOMPARE(Rgb(Scene(), 20, 20), ContrastBackground);
