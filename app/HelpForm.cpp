@@ -1,6 +1,7 @@
 #include "app/HelpForm.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <cmath>
 
 #include "common/Types.h"
@@ -60,6 +61,15 @@ THelpForm::~THelpForm()
 void THelpForm::CloseButtonClick()
 {
     close();
+}
+
+void THelpForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it as it closes every dialog.
+    if (event->key() == Qt::Key_Escape)
+        CloseButtonClick();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 QString THelpForm::HelpText()

@@ -23,6 +23,9 @@ class THelpForm : public QWidget
     // The help text as HTML, with the numbers of the scene and the sensor filled in.
     static QString HelpText();
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     Ui::THelpForm* Form; // the widgets of HelpForm.ui
 };

@@ -533,7 +533,14 @@ void LookTest::HelpOpensWithF1AndExplainsTheClasses()
     QCOMPARE(html.mid(lesson, html.indexOf(QStringLiteral("</ol>")) - lesson).count(QStringLiteral("<li>")),
              10);
 
-    // F1 again shows the same window; "Закрыть" hides it.
+    QVERIFY(!text.contains(QLatin1Char('&')));
+    // F1 again shows the same window; "Закрыть" and Escape hide it.
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QTest::keyClick(Window, Qt::Key_F1);
+    QVERIFY(help->isVisible());
     Find<QPushButton>(help, "CloseButton")->click();
     QVERIFY(!help->isVisible());
     Window->activateWindow();
