@@ -1,19 +1,13 @@
 #include "app/SceneLook.h"
 
-#include <QSettings>
 #include <QVariant>
+
+#include "app/ProgramSettings.h"
 
 namespace
 {
 const char* const ScaleKey = "view/scale";
 const char* const ContrastKey = "view/highContrast";
-
-// The user's settings of the program, whichever name the running program was given.
-QSettings ProgramSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("glem"),
-                     QStringLiteral("glem"));
-}
 } // namespace
 
 int ScalePercentOf(const QVariant& stored)

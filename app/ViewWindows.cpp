@@ -91,9 +91,11 @@ void TViewWindows::Place(QWidget& window)
                            static_cast<QWidget*>(ReadingsView)})
         if (other != nullptr && other != &window && other->isVisible())
             avoid.append(other->frameGeometry());
+    // Made smaller, a window keeps at least half its size: a narrow strip shows too little to read.
+    const QSize least =
+        (window.size() / 2).expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
     const QRect chosen = ChooseWindowFrame(available, window.size() + frame,
-                                           window.minimumSizeHint().expandedTo(window.minimumSize()) + frame,
-                                           ControlsOf(*Owner), avoid);
+                                           least.boundedTo(window.size()) + frame, ControlsOf(*Owner), avoid);
     window.resize(chosen.size() - frame);
     window.move(chosen.topLeft());
 }

@@ -6,6 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FileErrorText.h"
 #include "common/FileError.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"

@@ -552,6 +552,7 @@ void LookTest::HelpOpensWithF1AndExplainsTheClasses()
 
 void LookTest::AboutBoxGivesTheVersion()
 {
+
     TAboutBox box(Window);
     const QString version = Find<QLabel>(&box, "Version")->text();
     QVERIFY(QString::fromLatin1(GlemVersion).size() >= 3);
