@@ -1,16 +1,10 @@
 #include "app/JogSpeed.h"
 
-#include <QSettings>
+#include "app/ProgramSettings.h"
 
 namespace
 {
 const char* const JogSpeedKey = "jog/stepsPerSecond";
-
-// The program's settings file: on Linux ~/.config/glem/glem.conf.
-QSettings ProgramSettings()
-{
-    return QSettings(QStringLiteral("glem"), QStringLiteral("glem"));
-}
 } // namespace
 
 std::uint32_t OfferedJogSpeed(std::uint32_t stepsPerSecond)
