@@ -179,7 +179,59 @@ int CheckOutputFile(const std::string& path, FileKind kind, std::string_view com
     return CheckOutputPath(path);
 }
 
-int WriteFileToStandardOutput(const std::string& text)
+int CheckTableOutput(const std::string& path, std::string_view option)
+{
+    if (path == StandardOutputName)
+        return ExitOk;
+    const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
+    for (const TKindName& k : KindNames)
+        // The table would replace a file of the program's own, which other commands read.
+        if (k.Extension == extension)
+            return Fail(
+                ExitBadInput, path,
+                std::string("the name ends in ") + k.Extension + ", which names " + k.Name + ", but " +
+                    std::string(option) +
+                    " writes a table; choose a name without one of the extensions .pat, .img and .cfg");
+    return CheckOutputPath(path);
+}
+
+namespace
+{
+// The file that path names, in one spelling: links and "." and ".." resolved as far as the path exists.
+std::filesystem::path OneSpelling(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return fs::path(path).lexically_normal();
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
+}
+
+bool SameOutput(const std::string& a, const std::string& b)
+{
+    if (a == StandardOutputName || b == StandardOutputName)
+        return a == b;
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    return OneSpelling(a) == OneSpelling(b);
+}
+} // namespace
+
+int CheckDistinctOutputs(const std::vector<TNamedOutput>& outputs)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (!outputs[i].Path.empty() && !outputs[j].Path.empty() &&
+                SameOutput(outputs[i].Path, outputs[j].Path))
+                return Fail(ExitBadInput, outputs[i].Path,
+                            std::string("is ") + outputs[j].Role + " as well; choose another file");
+    return ExitOk;
+}
+
+int WriteFileToStandardOutput(std::string_view text)
 {
     if (!WriteOutput(text))
         return ExitIoFailure;
