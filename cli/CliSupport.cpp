@@ -15,6 +15,7 @@
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "net/StartupSettings.h"
+#include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
 namespace
@@ -241,10 +242,84 @@ int WriteFileToStandardOutput(std::string_view text)
 int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole)
 {
     std::error_code error;
-    if (!input.empty() && std::filesystem::equivalent(output, input, error))
+    if (!input.empty() && output != StandardOutputName && std::filesystem::equivalent(output, input, error))
         return Fail(ExitBadInput, output,
                     "is the " + std::string(inputRole) + "; choose another output file");
     return ExitOk;
+}
+
+void WarnOfLabels(const std::string& path, const TPatternReadReport& report)
+{
+    // A few lines show what is wrong; a file of thousands of them would bury the output.
+    constexpr std::size_t ShownNotes = 3;
+    std::size_t shown = 0;
+    for (const TLabelNote& note : report.Notes)
+    {
+        if (shown == ShownNotes)
+            break;
+        ++shown;
+        const int kept = static_cast<std::int8_t>(static_cast<std::uint8_t>(note.Given));
+        std::string text = "line " + std::to_string(note.Line) + ": sample " + std::to_string(note.Sample) +
+                           " has the class " + std::to_string(note.Given);
+        if (note.Given > 0xFF)
+            text += ", which does not fit 8 bits; it is read as " + std::to_string(kept) +
+                    (kept >= 0 && kept <= 4 ? " and counted as that class" : ", outside 0 to 4");
+        else
+            text += ", outside 0 to 4" + (kept != static_cast<int>(note.Given)
+                                              ? "; it is read as " + std::to_string(kept)
+                                              : std::string());
+        Warn(path, text);
+    }
+    if (report.OddLabels > shown)
+        Warn(path, std::to_string(report.OddLabels - shown) + " more sample" +
+                       (report.OddLabels - shown == 1 ? " has" : "s have") +
+                       " a class that does not fit 8 bits or lies outside 0 to 4");
+}
+
+std::string DescribeSettingsStop(const TSettingsReadReport& report)
+{
+    static const char* const names[] = {"Fx", "Fz", "My"};
+    if (report.Stop == SettingsStop::None || report.Setting < 0 || report.Setting > 2)
+        return {};
+    const std::string name = names[report.Setting];
+    const std::string pattern = "\"+" + name + " Mistake\"";
+    std::string rest;
+    for (int i = report.Stop == SettingsStop::Fraction ? report.Setting + 1 : report.Setting; i < 3; ++i)
+        rest += std::string(rest.empty() ? "" : i == 2 ? " and " : ", ") + names[i];
+    const std::string notRead = rest.empty()
+                                    ? std::string()
+                                    : "; the spread" + std::string(rest.size() > 2 ? "s of " : " of ") +
+                                          rest + (rest.size() > 2 ? " are" : " is") + " not read and stay" +
+                                          (rest.size() > 2 ? "" : "s") + " 0";
+    std::string text = "line " + std::to_string(report.Line) + ": ";
+    switch (report.Stop)
+    {
+    case SettingsStop::None:
+        return {};
+    case SettingsStop::ByteOrderMark:
+        text += "the text starts with a byte-order mark, which no settings file carries";
+        break;
+    case SettingsStop::LeadingSpace:
+        text += "white space stands before " + pattern + ", which must start the file";
+        break;
+    case SettingsStop::WrongName:
+        text += "the line does not start with " + pattern +
+                " (the three lines are +Fx, +Fz and +My Mistake, in this order)";
+        break;
+    case SettingsStop::NoNumber:
+        text += "no whole number follows " + pattern;
+        break;
+    case SettingsStop::OutOfRange:
+        text += "the spread of " + name + " is out of range, above 4294967295";
+        break;
+    case SettingsStop::Fraction:
+        text += "the spread of " + name + " is not a whole number; only its whole part is read";
+        break;
+    case SettingsStop::Missing:
+        text += "the file ends before " + pattern;
+        break;
+    }
+    return text + notRead;
 }
 
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value)

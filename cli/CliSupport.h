@@ -73,6 +73,15 @@ int CheckOutputPath(const std::string& path);
 // slip of the command line does not replace a sample set or a settings file: ExitOk or ExitBadInput.
 int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole);
 
+struct TPatternReadReport;
+struct TSettingsReadReport;
+// Warns of the samples of a pattern file whose label is no class: the first few one by one with their
+// line, number and label, then how many more there are.
+void WarnOfLabels(const std::string& path, const TPatternReadReport& report);
+// Where and why the reading of a settings file stopped before its end ("line 2: ..."), or "" when it read
+// all three lines.
+std::string DescribeSettingsStop(const TSettingsReadReport& report);
+
 // Decimal whole numbers without sign, blanks or exponent, from min to max; false for anything else.
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value);
 // "FX,FZ,MY": three whole percentages from 0 to MaxSpread; false for anything else.
