@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Csv.h"
 #include "cli/Json.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "net/Evaluation.h"

@@ -6,6 +6,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Limits.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "scene/Peg.h"

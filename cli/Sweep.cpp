@@ -11,6 +11,8 @@
 #include "cli/SweepPlan.h"
 #include "cli/SweepTable.h"
 #include "cli/SweepWorkers.h"
+#include "common/NumberText.h"
+#include "common/Types.h"
 #include "common/platform/Interrupt.h"
 #include "common/platform/Process.h"
 #include "net/Evaluation.h"

@@ -4,6 +4,7 @@
 #include "cli/Csv.h"
 #include "cli/Json.h"
 #include "cli/SweepPlan.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 

@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/SweepPlan.h"
 #include "cli/SweepTable.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 #include "common/platform/Process.h"
