@@ -203,9 +203,17 @@ std::filesystem::path OneSpelling(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
+    fs::path absolute = fs::absolute(path, error);
     if (error)
         return fs::path(path).lexically_normal();
+    // A link to a file that does not exist yet names that file: the canonical form stops at what exists.
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(absolute, error)); ++hop)
+    {
+        const fs::path target = fs::read_symlink(absolute, error);
+        if (error)
+            break;
+        absolute = target.is_absolute() ? target : absolute.parent_path() / target;
+    }
     const fs::path resolved = fs::weakly_canonical(absolute, error);
     return error ? absolute.lexically_normal() : resolved;
 }
