@@ -221,6 +221,7 @@ void AddSweepPoint(CLI::App& app, TCommand& chosen)
     AddValue(command, "--check", options->Check, "", "N")->required();
     AddValue(command, "--max-passes", options->MaxPasses, "", "N");
     AddValue(command, "--folder", options->Folder, "", "FOLDER")->required();
+    AddValue(command, "--parent", options->Parent, "", "PID");
     Choose(command, chosen, options, RunSweepPoint);
 }
 
