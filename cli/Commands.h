@@ -24,6 +24,7 @@ struct TGenerateOptions
     std::string Errors; // "FX,FZ,MY" in percent, or empty
     std::string Config; // a settings file to take the spreads from, or empty
     std::string Seed;   // the generator's starting state, or empty for 1
+    bool NoContact = false; // false; also draw samples of class 0, "Нет контакта"
 };
 int RunGenerate(const TGenerateOptions& options);
 
