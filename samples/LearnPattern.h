@@ -89,10 +89,10 @@ class TLearnPattern
     std::uint64_t NewVersion();
 
     std::vector<TPatternElem> Elems;
-    std::string FileName;          // the file last read or written; empty since the last Clear
-    std::size_t Cursor = 0;        // the one iteration position, shared by all who walk the set
-    TPatternHistory History;       // the steps that can be undone and redone
-    std::uint64_t Version = 0;     // 0; names the set's content, a new number for each change
+    std::string FileName;           // the file last read or written; empty since the last Clear
+    std::size_t Cursor = 0;         // the one iteration position, shared by all who walk the set
+    TPatternHistory History;        // the steps that can be undone and redone
+    std::uint64_t Version = 0;      // 0; names the set's content, a new number for each change
     std::uint64_t SavedVersion = 0; // 0; the Version that the file, or the cleared set, holds
     std::uint64_t LastVersion = 0;  // 0; the latest number given out
 };

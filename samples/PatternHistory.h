@@ -20,7 +20,8 @@ struct TPatternStep
     };
 
     TKind Kind = TKind::Append;
-    std::vector<TPatternElem> Elems;    // Append: the samples while undone; Delete: while done; Replace: the other set
+    std::vector<TPatternElem>
+        Elems; // Append: the samples while undone; Delete: while done; Replace: the other set
     std::vector<std::uint32_t> Indices; // Delete and Relabel: the samples' places, ascending
     std::vector<std::int8_t> Labels;    // Relabel: the other label of each place
     std::size_t Count = 0;              // Append: the samples added
@@ -36,7 +37,7 @@ class TPatternHistory
   public:
     // Keeps the step as the latest one that can be undone.
     void Record(TPatternStep&& step); // may throw std::bad_alloc, leaving the step with the caller
-    TPatternStep* StepToUndo(); // the latest done step, now counted as undone; none when there is none
+    TPatternStep* StepToUndo();       // the latest done step, now counted as undone; none when there is none
     TPatternStep* StepToRedo(); // the earliest undone step, now counted as done; none when there is none
     bool CanUndo() const;
     bool CanRedo() const;

@@ -40,11 +40,19 @@ struct TEditCase
 
 const TEditCase EditCases[] = {
     {"adding a sample", [](const std::string&) { LearnPattern.Add(Sample(3, 0.25f, 0.5f, -0.75f)); }},
-    {"deleting samples", [](const std::string&) { ASSERT_EQ(LearnPattern.Delete({4, 0, 2}), EditOk); }},
-    {"relabelling samples", [](const std::string&) { ASSERT_EQ(LearnPattern.Relabel({1, 3}, 4), EditOk); }},
+    {"deleting samples",
+     [](const std::string&) {
+         ASSERT_EQ(LearnPattern.Delete({4, 0, 2}), EditOk);
+     }},
+    {"relabelling samples",
+     [](const std::string&) {
+         ASSERT_EQ(LearnPattern.Relabel({1, 3}, 4), EditOk);
+     }},
     {"generating a new set", [](const std::string&) { ASSERT_EQ(LearnPattern.Generate(7), GenerateOk); }},
     {"generating more samples",
-     [](const std::string&) { ASSERT_EQ(LearnPattern.Generate(7, {true, true}), GenerateOk); }},
+     [](const std::string&) {
+         ASSERT_EQ(LearnPattern.Generate(7, {true, true}), GenerateOk);
+     }},
     {"opening another set",
      [](const std::string& folder) {
          TLearnPattern other;
