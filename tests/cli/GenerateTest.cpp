@@ -30,7 +30,9 @@ TEST_F(GenerateTest, NoContactAddsTheFirstClassWithTheFreePegsReading)
     for (const std::string& line : SplitLines(ReadFile(Path("five.pat"))))
     {
         if (line.rfind("0 ", 0) == 0)
+        {
             EXPECT_EQ(line.substr(0, 26), "0 0.000000 0.000000 0.0000") << line;
+        }
     }
 
     // Without the flag the file is the one generate has always written, and never holds class 0.
