@@ -72,6 +72,12 @@ class TLearnPattern
     // Whether the set differs from what it was when it was last read from or written to its file, or,
     // without a file, when it was last cleared.
     bool IsModified() const;
+    // Names the content: a change gives a new number, and undo gives back the number of the content it
+    // restores, so that a window can tell whether it shows the set as it is.
+    std::uint64_t GetVersion() const
+    {
+        return Version;
+    }
 
     // The file's bytes for the current samples.
     std::string Format() const;

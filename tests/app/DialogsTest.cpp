@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +91,9 @@ void DialogsTest::initTestCase()
 {
     QVERIFY(Folder.isValid());
     QVERIFY(QDir::setCurrent(Folder.path()));
+    // The labelling dialog's preselection is a remembered setting: the user's own stays apart.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("labelling/noPreselection"));
 }
 
 void DialogsTest::init()
