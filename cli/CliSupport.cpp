@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/FileErrorText.h"
+#include "cli/Limits.h"
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
 #include "common/PrintableName.h"

@@ -59,8 +59,6 @@ int CheckNotSameFile(const std::string& output, const std::string& input, std::s
 
 // Decimal whole numbers without sign, blanks or exponent, from min to max; false for anything else.
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value);
-// The largest spread: the largest positive entry of the desktop program's settings dialog.
-constexpr std::uint64_t MaxSpread = 2'147'483'647;
 // "FX,FZ,MY": three whole percentages from 0 to MaxSpread; false for anything else.
 bool ParseSpreads(std::string_view text, std::uint32_t spreads[3]);
 // A finite decimal number as "%f" reads it, locale-free; the whole text must be the number.

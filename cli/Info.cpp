@@ -6,8 +6,11 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FileErrorText.h"
 #include "common/FileError.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "common/TextScanner.h"
 #include "common/Types.h"
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"

@@ -6,6 +6,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Limits.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 #include "common/platform/Terminal.h"
@@ -17,18 +19,12 @@
 
 namespace
 {
-// The largest hidden layer: its network file (about 160 bytes per hidden neuron) still fits the
-// largest file the reader takes, 256 MiB.
-constexpr std::uint64_t MaxHidden = 1'000'000;
-
-// StepsLeft is a signed 32-bit count.
-constexpr std::uint64_t MaxMinSteps = 2'147'483'647;
-
 int ParseHidden(const std::string& text, std::uint32_t& hidden)
 {
     std::uint64_t value = 0;
     if (!ParseUnsigned(text, 1, MaxHidden, value))
-        return Fail(ExitBadInput, "HIDDEN '" + text + "'", "must be a whole number from 1 to 1000000");
+        return Fail(ExitBadInput, "HIDDEN '" + text + "'",
+                    "must be a whole number from 1 to " + LimitText(MaxHidden));
     hidden = static_cast<std::uint32_t>(value);
     return ExitOk;
 }
@@ -115,7 +111,7 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
     plan.SetMinSteps = !options.MinSteps.empty();
     if (plan.SetMinSteps && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, plan.MinSteps))
         return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
-                    "must be a whole number from 0 to 2147483647");
+                    "must be a whole number from 0 to " + LimitText(MaxMinSteps));
     if (const int result = CheckOutputFile(options.Output, FileKind::Network, "train"); result != ExitOk)
         return result;
     return CheckNotSameFile(options.Output, options.Set, "training set");

@@ -7,8 +7,10 @@
 #include <new>
 #include <utility>
 
+#include "common/NumberText.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
+#include "common/TextScanner.h"
 #include "common/platform/Files.h"
 #include "samples/SensorErrorSettings.h"
 #include "scene/ForceSensor.h"
