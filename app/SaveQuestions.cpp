@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "app/FileMessages.h"
+#include "forms/ProgramCaption.h"
 
 bool ShouldAskToSave(TSaveMoment moment, bool hasFile, bool modified)
 {
