@@ -424,19 +424,7 @@ PatternEditResult TLearnPattern::Delete(std::vector<std::uint32_t> places)
     {
         return EditOutOfMemory;
     }
-    // Done first and recorded after; neither taking out nor putting back needs memory, so a record
-    // that cannot be kept leaves the set as it was.
-    Apply(step, false);
-    try
-    {
-        History.Record(std::move(step));
-    }
-    catch (const std::bad_alloc&)
-    {
-        Apply(step, true);
-        return EditOutOfMemory;
-    }
-    return EditOk;
+    return DoAndRecord(step);
 }
 
 PatternEditResult TLearnPattern::Relabel(std::vector<std::uint32_t> places, std::int8_t label)
@@ -459,6 +447,13 @@ PatternEditResult TLearnPattern::Relabel(std::vector<std::uint32_t> places, std:
     {
         return EditOutOfMemory;
     }
+    return DoAndRecord(step);
+}
+
+PatternEditResult TLearnPattern::DoAndRecord(TPatternStep& step)
+{
+    // Done first and recorded after; neither doing nor undoing a deletion or a relabelling needs
+    // memory once the step is prepared, so a record that cannot be kept leaves the set as it was.
     Apply(step, false);
     try
     {

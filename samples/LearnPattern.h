@@ -92,6 +92,8 @@ class TLearnPattern
 
   private:
     void Apply(TPatternStep& step, bool undo); // exchanges what the step holds with the set
+    // Applies a prepared deletion or relabelling and keeps it: EditOk, or EditOutOfMemory unchanged.
+    PatternEditResult DoAndRecord(TPatternStep& step);
     std::uint64_t NewVersion();
 
     std::vector<TPatternElem> Elems;
