@@ -113,13 +113,18 @@ int main(int argc, char** argv)
     parser.addOption(trainingScreenshot);
     parser.addOption(evaluationScreenshot);
     parser.addOption(mapScreenshot);
+    const QCommandLineOption samplesScreenshot(
+        QStringLiteral("screenshot-samples"),
+        QStringLiteral("Renders the window \"Выборка\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
     parser.addOption(readingsScreenshot);
+    parser.addOption(samplesScreenshot);
     parser.process(application);
 
     TMainForm mainForm;
     mainForm.show();
-    const bool viewScreenshots =
-        parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot);
+    const bool viewScreenshots = parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) ||
+                                 parser.isSet(readingsScreenshot) || parser.isSet(samplesScreenshot);
     if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)
     {
         QApplication::processEvents();
@@ -132,6 +137,8 @@ int main(int argc, char** argv)
             saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
         if (parser.isSet(mapScreenshot))
             saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(samplesScreenshot))
+            saved = SavePicture(SamplesScreenshot(mainForm), parser.value(samplesScreenshot)) && saved;
         if (parser.isSet(readingsScreenshot))
             saved = SavePicture(ReadingsScreenshot(mainForm), parser.value(readingsScreenshot)) && saved;
         return saved ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "app/SampleSetForm.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -41,6 +42,20 @@ TSampleSetForm::TSampleSetForm(QWidget* parent)
     Form->SamplesView->verticalHeader()->setDefaultSectionSize(Form->SamplesView->fontMetrics().height() + 4);
     Form->SamplesView->verticalHeader()->hide();
     Form->SamplesView->horizontalHeader()->setStretchLastSection(true);
+    // Widths from the longest texts, not from the rows, which a large set has too many of to measure.
+    const QFontMetrics metrics = Form->SamplesView->fontMetrics();
+    const int padding = 3 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const int nameWidth = metrics.horizontalAdvance(QStringLiteral("Заклинивание")) + padding;
+    const std::pair<int, int> widths[] = {
+        {TSampleSetModel::NumberColumn, metrics.horizontalAdvance(QStringLiteral("0000000")) + padding},
+        {TSampleSetModel::ClassColumn, nameWidth + 2 * metrics.height()},
+        {TSampleSetModel::FxColumn, metrics.horizontalAdvance(QStringLiteral("-00.000000")) + padding},
+        {TSampleSetModel::FzColumn, metrics.horizontalAdvance(QStringLiteral("-00.000000")) + padding},
+        {TSampleSetModel::MyColumn, metrics.horizontalAdvance(QStringLiteral("-00.000000")) + padding},
+        {TSampleSetModel::AnswerColumn, nameWidth + metrics.horizontalAdvance(QStringLiteral("≠ "))},
+    };
+    for (const auto& [column, width] : widths)
+        Form->SamplesView->setColumnWidth(column, width);
 
     // The Delete key in the table deletes the selected rows, as the button does.
     Form->SamplesView->installEventFilter(this);
