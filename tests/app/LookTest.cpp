@@ -19,9 +19,11 @@
 #include "app/Main.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
+#include "app/SampleSetForm.h"
 #include "app/SceneLook.h"
 #include "app/ViewWindows.h"
 #include "net/RecognitionSystem.h"
+#include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
@@ -567,6 +569,7 @@ void LookTest::EveryControlHasATooltip()
     TConfigForm config(Window);
     TInputNumbElemForm inputNumbElem(Window);
     TLearnForm learn(Window);
+    TAutoLearnForm training(Window);
     TAboutBox about(Window);
     THelpForm help(Window);
     QWidget* const windows[] = {Window,
@@ -574,11 +577,13 @@ void LookTest::EveryControlHasATooltip()
                                 &config,
                                 &inputNumbElem,
                                 &learn,
+                                &training,
                                 &about,
                                 &help,
                                 Window->Views()->Evaluation(),
                                 Window->Views()->Map(),
-                                Window->Views()->Readings()};
+                                Window->Views()->Readings(),
+                                Window->Views()->Samples()};
     for (QWidget* window : windows)
     {
         int controls = 0;
