@@ -536,6 +536,29 @@ void LookTest::HelpOpensWithF1AndExplainsTheClasses()
              10);
 
     QVERIFY(!text.contains(QLatin1Char('&')));
+    // It names every command of the menus that set up a lesson, a submenu by its title, and every
+    // control of the training dialog.
+    const auto plain = [](QString caption) {
+        caption.remove(QLatin1Char('&'));
+        while (caption.endsWith(QLatin1Char('.')) || caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        return caption;
+    };
+    QStringList captions;
+    for (QAction* menu : Window->menuBar()->actions())
+        if (QStringList{"Обучение", "Настройки", "Вид"}.contains(plain(menu->text())))
+            for (QAction* item : menu->menu()->actions())
+                if (!item->isSeparator())
+                    captions << plain(item->text());
+    TAutoLearnForm training(Window);
+    for (const QAbstractButton* button : training.findChildren<QAbstractButton*>())
+        captions << plain(button->text());
+    captions << plain(Find<QLabel>(&training, "PassLimitLabel")->text());
+    QVERIFY(captions.size() > 20);
+    for (const QString& caption : captions)
+        QVERIFY2(text.contains(QStringLiteral("«%1»").arg(caption)) ||
+                     text.contains(QStringLiteral("«%1...»").arg(caption)),
+                 qPrintable(caption));
     // F1 again shows the same window; "Закрыть" and Escape hide it.
     help->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(help));
