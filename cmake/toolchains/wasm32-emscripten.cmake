@@ -13,7 +13,8 @@ get_filename_component(GLEM_WEB_COMPAT ${CMAKE_CURRENT_LIST_DIR}/../../web/compa
 set(CMAKE_CXX_FLAGS_INIT "-msimd128 -fwasm-exceptions -isystem ${GLEM_WEB_COMPAT}")
 set(CMAKE_C_FLAGS_INIT "-msimd128")
 # Programs for Node: one .js file with the WebAssembly inside (Node 18 and later cannot fetch a .wasm file
-# beside it), the host's files reached directly, memory that grows up to 4 GB as a native program's would.
-set(GLEM_NODE_LINK_FLAGS
-    "-fwasm-exceptions -sSINGLE_FILE=1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1")
+# beside it), the host's files and environment reached directly, memory that grows up to 4 GB as a native
+# program's would.
+set(GLEM_NODE_LINK_FLAGS "-fwasm-exceptions -sSINGLE_FILE=1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
+-sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1 --pre-js ${CMAKE_CURRENT_LIST_DIR}/../../web/NodeEnvironment.js")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${GLEM_NODE_LINK_FLAGS}")

@@ -176,6 +176,7 @@ TEST(PortableCharsTest, ReadsTextsAsFromChars)
         }
 }
 
+#if defined(__cpp_lib_to_chars)
 // Floats of every exponent with random fractions, and the powers of two and ten with their neighbours,
 // where the shortest text is hardest to find.
 std::vector<float> ManyFloats()
@@ -196,6 +197,7 @@ std::vector<float> ManyFloats()
     }
     return values;
 }
+#endif
 
 TEST(PortableCharsTest, FallbacksGiveTheStandardBytes)
 {
