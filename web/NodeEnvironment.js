@@ -2,5 +2,5 @@
 // own environment holds only a few fixed names).
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
-  if (typeof process === "object" && process.env) Object.assign(ENV, process.env);
+  if (typeof ENV === "object" && typeof process === "object" && process.env) Object.assign(ENV, process.env);
 });
