@@ -1,6 +1,6 @@
 #include "app/AboutForm.h"
 
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "ui_AboutForm.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)

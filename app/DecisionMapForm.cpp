@@ -12,6 +12,7 @@
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
 #include "common/TextFile.h"
+#include "forms/ProgramCaption.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"

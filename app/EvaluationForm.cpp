@@ -13,8 +13,8 @@
 
 #include "app/ClassColors.h"
 #include "app/FileMessages.h"
-#include "app/FormFrame.h"
 #include "common/TextFile.h"
+#include "forms/FormFrame.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "ui_EvaluationForm.h"

@@ -6,9 +6,8 @@
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "common/platform/Files.h"
+#include "forms/ProgramCaption.h"
 #include "samples/SensorErrorSettings.h"
-
-const char* const ProgramCaption = "Макет ГЛЕМ на базе нейросети";
 
 namespace
 {

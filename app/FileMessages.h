@@ -4,9 +4,6 @@
 struct TFileError;
 class QWidget;
 
-// The caption of the main window, of the program and of its questions and warnings.
-extern const char* const ProgramCaption;
-
 // Whether a failed file operation was reading or writing; the warning says which.
 enum class TFileAction
 {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/ClassColors.h"
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "net/DecisionMap.h"
 #include "net/Layer.h"
 #include "net/RecognitionNet.h"

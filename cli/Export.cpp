@@ -4,6 +4,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "samples/LearnPattern.h"

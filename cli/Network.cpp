@@ -6,6 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 #include "common/platform/Terminal.h"

@@ -5,7 +5,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "common/TextFile.h"
+#include "common/NumberText.h"
 #include "common/Types.h"
 #include "scene/Peg.h"
 

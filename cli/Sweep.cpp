@@ -13,7 +13,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
-#include "common/TextFile.h"
+#include "common/NumberText.h"
 #include "common/Types.h"
 #include "common/platform/Interrupt.h"
 #include "common/platform/Process.h"

@@ -1,6 +1,5 @@
 #include "common/FileError.h"
 
-#include "common/TextFile.h"
 #include "common/platform/Files.h"
 
 namespace
@@ -124,6 +123,24 @@ void SetFileError(const TFileError& error)
 void ClearFileError()
 {
     Last = TFileError{};
+}
+
+int RefuseOutOfMemory(std::uint64_t bytes)
+{
+    TFileError error;
+    error.Problem = FileProblem::OutOfMemory;
+    error.Amount = bytes;
+    SetFileError(error);
+    return FileRefused;
+}
+
+bool PathFits(std::string_view path)
+{
+    std::size_t characters = 0;
+    for (unsigned char c : path)
+        if ((c & 0xC0) != 0x80) // continuation bytes of a UTF-8 sequence do not start a character
+            ++characters;
+    return characters <= MaxPathLength;
 }
 
 std::string DescribeFileError(const TFileError& error)

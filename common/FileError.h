@@ -1,6 +1,28 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// Results of the file operations of networks, sample sets and settings. Callers test against 0;
+// the other values tell the user why, and LastFileError gives the detail.
+enum FileResult : int
+{
+    FileOk = 0,          // read or written completely
+    FileCannotOpen = 1,  // cannot be opened, created or written (missing, no right, disk full, a folder)
+    FileRefused = 2,     // opened, but its content is not a file of this kind, or cannot be held in memory
+    FilePathTooLong = 3, // the path has more than MaxPathLength characters
+};
+
+// A file name field holds at most 259 characters (a 260-character buffer with its terminator).
+constexpr std::size_t MaxPathLength = 259;
+
+// No file of ours comes near this size; a larger one, or one that is not a regular file (a folder,
+// a device such as /dev/zero), is refused before it is read.
+constexpr std::uintmax_t MaxTextFileSize = 256u << 20;
+
+// True when the path, counted in characters of its UTF-8 text, fits a file name field.
+bool PathFits(std::string_view path);
 
 // Why the last file operation of this thread failed. The int results of the file operations stay as
 // they are (FileOk, FileCannotOpen, FileRefused, FilePathTooLong); this record says what lies behind
@@ -64,6 +86,8 @@ const TFileError& LastFileError();
 // Replaces the detail; the file layer calls it, front ends only read it.
 void SetFileError(const TFileError& error);
 void ClearFileError();
+// Sets the detail for a content of this many bytes that does not fit in memory; returns FileRefused.
+int RefuseOutOfMemory(std::uint64_t bytes);
 
 // One English sentence for glem-cli, without the file name, e.g. "line 2, column 9: a comma stands where a
 // decimal point belongs (expected a reading, a decimal number)".

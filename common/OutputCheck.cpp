@@ -1,6 +1,6 @@
 #include "common/OutputCheck.h"
 
-#include "common/TextFile.h"
+#include "common/FileError.h"
 #include "common/platform/Files.h"
 
 int CheckOutput(const std::string& path)

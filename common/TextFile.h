@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,29 +7,8 @@
 
 namespace Platform
 {
-class TInputFile;
 class TOutputFile;
 } // namespace Platform
-
-// Results of the file operations of networks, sample sets and settings. Callers test against 0;
-// the other values tell the user why, and LastFileError gives the detail.
-enum FileResult : int
-{
-    FileOk = 0,          // read or written completely
-    FileCannotOpen = 1,  // cannot be opened, created or written (missing, no right, disk full, a folder)
-    FileRefused = 2,     // opened, but its content is not a file of this kind, or cannot be held in memory
-    FilePathTooLong = 3, // the path has more than MaxPathLength characters
-};
-
-// A file name field holds at most 259 characters (a 260-character buffer with its terminator).
-constexpr std::size_t MaxPathLength = 259;
-
-// No file of ours comes near this size; a larger one, or one that is not a regular file (a folder,
-// a device such as /dev/zero), is refused before it is read.
-constexpr std::uintmax_t MaxTextFileSize = 256u << 20;
-
-// True when the path, counted in characters of its UTF-8 text, fits a file name field.
-bool PathFits(std::string_view path);
 
 // Reads a whole regular file into text: FileOk, FileCannotOpen, FileRefused or FilePathTooLong.
 int ReadTextFile(const std::string& path, std::string& text);
@@ -38,18 +17,6 @@ int ReadTextFile(const std::string& path, std::string& text);
 // in the target's place, so that the target holds either its old bytes or all of the new ones; a link at
 // path stays a link. FileOk, FileCannotOpen or FilePathTooLong.
 int WriteTextFileAtomically(const std::string& path, std::string_view text);
-
-// The bytes of our text files: CR LF between lines, none after the last, numbers as "%u" and "%f"
-// with a point whatever the locale.
-constexpr std::string_view LineEnd = "\r\n";
-void AppendUnsigned(std::string& text, std::uint64_t value);
-void AppendFixed(std::string& text, double value); // "%f": six decimals, e.g. 0.761594, -0.000000
-void AppendFixed(std::string& text, float value);  // the same bytes as for the float's double value
-// The longest "%f" text of a float: a sign, 39 integer digits, the point and six decimals, with room to
-// spare.
-constexpr std::size_t FixedTextSize = 64;
-// Writes value as "%f" at out, which has room for FixedTextSize characters, and returns the end.
-char* WriteFixed(char* out, float value);
 
 // A file written piece by piece through a buffer of text, then put in the target's place at once.
 class TTextFileWriter
@@ -69,81 +36,7 @@ class TTextFileWriter
     int Commit();                  // writes the rest and replaces the target: FileOk or FileCannotOpen
 
   private:
-    Platform::TOutputFile* File;
+    std::unique_ptr<Platform::TOutputFile> File; // the file being written, owned from construction
     std::string Buffer;
     int Result = FileOk;
-};
-
-// Reads text the way the formatted input of our file readers does: a blank or a line end in a
-// pattern matches any run of white space, including none; a failed match leaves the position alone.
-// It reads either a whole text in memory or a file in blocks, and keeps the
-// line and column of its position for the messages about a refused file.
-class TTextScanner
-{
-  public:
-    explicit TTextScanner(std::string_view text);
-    explicit TTextScanner(Platform::TInputFile& file); // streams the opened file in blocks
-    ~TTextScanner();
-    TTextScanner(const TTextScanner&) = delete;
-    TTextScanner& operator=(const TTextScanner&) = delete;
-
-    void SkipSpace();
-    bool Literal(char c);                    // the next character is c: take it
-    bool Literal(std::string_view word);     // the next characters are word: take them
-    bool ReadUnsigned(std::uint32_t& value); // "%u": white space, optional sign, decimal digits (mod 2^32)
-    bool ReadFloat(float& value);            // "%f": white space, a decimal number with optional exponent,
-                                             // rounded as strtof rounds it; beyond the float range ±inf
-    // The common record of our files, an unsigned number of at most 9 digits and count numbers of the form
-    // "d.dddddd" or "dd.dddddd" with an optional sign, all within the part of the text in memory: true
-    // when read, exactly as ReadUnsigned and ReadFloat read them. False, with the position where it was,
-    // for anything else; values may then be partly written.
-    bool ReadShortRecord(std::uint32_t& first, float* values, std::size_t count);
-    bool AtEnd();
-    std::uint64_t Remaining() const;  // bytes of the whole text after the position
-    std::uint64_t GetPosition() const // the offset of the position in the whole text
-    {
-        return Base + Position;
-    }
-
-    // The file could not be read to its end; LastFileError holds the system's reason.
-    bool ReadFailed() const
-    {
-        return Failed;
-    }
-    // Sets LastFileError for a text refused at the position (a number that failed counts from its start):
-    // a byte-order mark, a comma for a point, a value out of range, the end of the text, or something
-    // else than expected. Returns FileRefused, or FileCannotOpen when the file could not be read.
-    int Refuse(FileExpectation expected);
-    // Sets LastFileError for problem at the start of the last number read; returns FileRefused.
-    int RefuseNumber(FileProblem problem, FileExpectation expected);
-    // The line and column (from 1) of the last number's start, for messages about it.
-    std::uint64_t NumberLine() const
-    {
-        return TokenLine;
-    }
-
-  private:
-    bool Refill();
-    void SkipBlanks();
-    bool ReadFloatSlowly(float& value, std::size_t restart);
-    char Peek()
-    {
-        return Position < Text.size() || Refill() ? Text[Position] : '\0';
-    }
-
-    std::string_view Text;                  // the window of the text in memory
-    std::size_t Position = 0;               // in Text
-    std::uint64_t Base = 0;                 // the offset of Text in the whole text
-    std::uint64_t Total = 0;                // the size of the whole text
-    std::uint64_t Line = 1;                 // the line of Position
-    std::uint64_t LineStart = 0;            // the offset of that line's first byte in the whole text
-    std::uint64_t TokenLine = 1;            // the line of the last number's start
-    std::uint64_t TokenColumn = 1;          // and its column
-    bool NumberTooLarge = false;            // the last number failed because it is beyond its range
-    Platform::TInputFile* Source = nullptr; // the file streamed, or none for a text in memory
-    std::string Buffer;                     // the blocks read from Source; Text views its start
-    std::size_t Carry = 0;                  // bytes of Buffer after Text, the start of the next window
-    std::uint64_t ReadSoFar = 0;            // bytes taken from Source
-    bool Eof = true;                        // Source has given its last byte
-    bool Failed = false;                    // reading Source failed
 };

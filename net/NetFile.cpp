@@ -3,7 +3,9 @@
 #include <new>
 
 #include "common/Assert.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "common/TextScanner.h"
 #include "net/NetBP.h"
 
 // The network file: counts as "%u", values as "%f", CR LF between lines and none after the last.

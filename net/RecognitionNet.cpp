@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/Assert.h"
-#include "common/TextFile.h"
+#include "common/FileError.h"
 
 const float ClassTargets[ContactClassCount][ContactClassCount] = {
     {0.5f, -0.5f, -0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f, -0.5f, -0.5f},

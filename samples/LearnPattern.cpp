@@ -6,8 +6,10 @@
 #include <iterator>
 #include <new>
 
+#include "common/NumberText.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
+#include "common/TextScanner.h"
 #include "common/platform/Files.h"
 #include "samples/SensorErrorSettings.h"
 #include "scene/ForceSensor.h"

@@ -1,6 +1,8 @@
 #include "samples/SensorErrorSettings.h"
 
+#include "common/NumberText.h"
 #include "common/TextFile.h"
+#include "common/TextScanner.h"
 
 SensorErrorSettings SensorErrors;
 

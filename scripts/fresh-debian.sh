@@ -3,15 +3,24 @@
 # the current commit inside it, and ./test.sh run there, which must install everything it needs itself.
 # Then the Debian package is made in that root, installed with apt-get, its programs run, and removed
 # again, which must leave none of its files behind.
-#   scripts/fresh-debian.sh [folder for the root, default build/fresh]
+#   scripts/fresh-debian.sh [--in-place] [folder for the root, default build/fresh]
+# --in-place: this checkout, which must be as clean as a fresh clone (no change, no build/release yet),
+# is mounted in the root at its own path instead of a clone, so that the Release build and the tests that
+# ./test.sh makes there serve the steps of CI that follow on this machine, which then build nothing twice.
 # The packages come from the Debian mirror that this machine's own apt configuration names. The root's
 # proc, dev and dev/pts are mounted only while it runs and are unmounted on every way out.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . scripts/packages.sh
+in_place=0
+if [ "${1:-}" = "--in-place" ]; then
+  in_place=1
+  shift
+fi
 scripts/deps.sh $FRESH_PACKAGES git wget
 base="$(readlink -f "${1:-build/fresh}")"
 root="$base/root"
+checkout="$PWD"
 
 fail() {
   echo "fresh-debian: $*" >&2
@@ -92,10 +101,19 @@ if ! debootstrap --variant=minbase bookworm "$root" "$mirror" >"$base/debootstra
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
-# A clean clone of the commit, without the build folders and changes of this work tree.
-commit="$(git rev-parse HEAD)"
-git clone -q --no-local --no-checkout . "$root/glem"
-git -C "$root/glem" checkout -q --detach "$commit"
+if [ "$in_place" -eq 1 ]; then
+  # This checkout, mounted below: it must hold nothing that a clean clone lacks.
+  [ -z "$(git status --porcelain)" ] || fail "--in-place needs a checkout without changes; git status lists some"
+  [ ! -e build/release ] || fail "--in-place needs a checkout without build/release, as a fresh clone has"
+  glem="$checkout"
+  mkdir -p "$root$glem"
+else
+  # A clean clone of the commit, without the build folders and changes of this work tree.
+  glem=/glem
+  commit="$(git rev-parse HEAD)"
+  git clone -q --no-local --no-checkout . "$root/glem"
+  git -C "$root/glem" checkout -q --detach "$commit"
+fi
 
 # The root's own /dev on a small tmpfs with the usual devices, so nothing that runs inside reaches this
 # machine's devices; its own pseudo-terminals and shared memory.
@@ -117,6 +135,9 @@ mount -t tmpfs -o mode=1777,size=256m,nosuid,nodev tmpfs "$root/dev/shm"
 # against the root's own signed package lists, so only the very file asked for is taken from there.
 mkdir -p "$root/var/cache/apt/archives"
 mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
+if [ "$in_place" -eq 1 ]; then
+  mount --bind "$checkout" "$root$glem"
+fi
 
 inside() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
@@ -125,12 +146,12 @@ inside() {
 }
 
 echo "fresh-debian: ./test.sh in the new root"
-inside 'cd /glem && ./test.sh' || fail "./test.sh failed in the fresh root"
+inside "cd '$glem' && ./test.sh" || fail "./test.sh failed in the fresh root"
 
 echo "fresh-debian: the Debian package"
-inside 'cd /glem && scripts/deps.sh $(. scripts/packages.sh && echo $PACKAGE_PACKAGES) && cd build/release && cpack -G DEB' ||
+inside "cd '$glem' && scripts/deps.sh \$(. scripts/packages.sh && echo \$PACKAGE_PACKAGES) && cd build/release && cpack -G DEB" ||
   fail "cpack could not make the package"
-inside 'cd /glem/build/release && apt-get install -y -qq ./glem_*.deb' || fail "the package does not install"
+inside "cd '$glem/build/release' && apt-get install -y -qq ./glem_*.deb" || fail "the package does not install"
 inside 'set -e
   dpkg -L glem >/tmp/glem-files
   glem-cli --version

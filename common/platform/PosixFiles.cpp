@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "common/FileError.h"
-#include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 
 namespace Platform

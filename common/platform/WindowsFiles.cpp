@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "common/FileError.h"
-#include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
 
 namespace Platform

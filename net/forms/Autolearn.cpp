@@ -14,8 +14,8 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "app/FileMessages.h"
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
+#include "forms/ProgramCaption.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 

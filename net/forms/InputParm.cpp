@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "ui_InputParm.h"
 
 TInputParmForm::TInputParmForm(QWidget* parent) : QDialog(parent), Form(new Ui::TInputParmForm)
@@ -21,6 +21,9 @@ TInputParmForm::TInputParmForm(QWidget* parent) : QDialog(parent), Form(new Ui::
 
 TInputParmForm::~TInputParmForm()
 {
+    // The base class hides the dialog as it is destroyed, which moves the focus after this part and its
+    // form are gone: the focus watch ends first.
+    qApp->disconnect(this);
     delete Form;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "samples/SensorErrorSettings.h"
 #include "ui_Config.h"
 

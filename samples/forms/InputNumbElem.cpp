@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 #include "ui_InputNumbElem.h"
 
 TInputNumbElemForm::TInputNumbElemForm(QWidget* parent) : QDialog(parent), Form(new Ui::TInputNumbElemForm)

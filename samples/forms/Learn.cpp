@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 
-#include "app/FormFrame.h"
 #include "common/Types.h"
+#include "forms/FormFrame.h"
 #include "scene/Peg.h"
 #include "ui_Learn.h"
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "common/FileError.h"
-#include "common/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextScanner.h"
 
 namespace
 {

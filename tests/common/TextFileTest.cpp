@@ -1,4 +1,6 @@
 #include "common/TextFile.h"
+#include "common/NumberText.h"
+#include "common/TextScanner.h"
 #include "tests/TempFolder.h"
 
 #include <clocale>

@@ -5,6 +5,7 @@
 
 #include "NetFixture.h"
 #include "common/FileError.h"
+#include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "net/NetBP.h"
 #include "tests/TempFolder.h"

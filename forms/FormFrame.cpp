@@ -1,4 +1,4 @@
-#include "app/FormFrame.h"
+#include "forms/FormFrame.h"
 
 #include <QChart>
 #include <QChartView>
