@@ -170,6 +170,35 @@ test("a labelled sample, a generated set and settings are saved; glem-cli's file
   await context.close();
 });
 
+test("a generated set trains a 5-neuron network in the training dialog, which plots each pass", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.getByRole("button", { name: "Файл" }).click();
+  await page.locator("#FileNewItem").click();
+  await page.locator("#HiddenCountEdit").fill("5");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.getByRole("button", { name: "Обучение" }).click();
+  await page.locator("#N11").click();
+  await page.locator("#ElemCountEdit").fill("200");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 200, null, { timeout: 5000 });
+  await page.getByRole("button", { name: "Обучение" }).click();
+  await page.locator("#N2").click();
+  await page.locator("#LearnPassButton").click();
+  await page.waitForFunction(() => /Проход [3-9]|Проход \d\d/.test(document.getElementById("TrainingState").textContent),
+    null, { timeout: 15000 });
+  const green = await page.evaluate(() => {
+    const data = document.getElementById("TrainingChart").getContext("2d").getImageData(0, 0, 400, 220).data;
+    let n = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] < 60 && data[i + 1] > 100 && data[i + 2] < 60) ++n;
+    return n;
+  });
+  assert.ok(green > 10, `the chart has ${green} green pixels`);
+  await page.locator("#TrainingClose").click();
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("glem.html opens from the disk, without a server, and draws the scene", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
