@@ -6,7 +6,7 @@
 #   scripts/web.sh            everything
 #   scripts/web.sh build      only the build (GoogleTest for WebAssembly first, then the preset)
 # GoogleTest is built for WebAssembly from Debian's source package first, into build/web-deps, together with
-# a copy of the header-only CLI11.
+# a copy of the header-only CLI11 (scripts/target-deps.sh).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . scripts/packages.sh
@@ -14,21 +14,8 @@ what="${1:-all}"
 scripts/deps.sh $BUILD_PACKAGES $WEB_PACKAGES
 # emcc finds Debian's acorn there.
 export NODE_PATH=/usr/share/nodejs
-deps="$PWD/build/web-deps"
-toolchain="$PWD/cmake/toolchains/wasm32-emscripten.cmake"
-
-if [ ! -f "$deps/.googletest-done" ]; then
-  rm -rf "$deps"
-  cmake -S /usr/src/googletest -B "$deps/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=ON \
-    -Dgtest_disable_pthreads=ON >/dev/null
-  cmake --build "$deps/googletest-build"
-  cmake --install "$deps/googletest-build" >/dev/null
-  mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/CLI "$deps/include/"
-  cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
-  touch "$deps/.googletest-done"
-fi
+scripts/target-deps.sh "$PWD/build/web-deps" "$PWD/cmake/toolchains/wasm32-emscripten.cmake" \
+  -Dgtest_disable_pthreads=ON
 
 cmake --preset web >/dev/null
 cmake --build --preset web --parallel 4

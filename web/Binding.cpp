@@ -5,7 +5,6 @@
 #include <emscripten/bind.h>
 
 #include <cstdint>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -169,34 +168,18 @@ std::vector<int> GetSpreads()
     return {static_cast<int>(fx), static_cast<int>(fz), static_cast<int>(my)};
 }
 
-// The file operations of the menus, on a path of the file system in memory. Memory that runs out on the way
-// ends the operation with FileRefused, as on the desktop.
-template <class TOperation> int Guarded(TOperation operation)
-{
-    try
-    {
-        return operation();
-    }
-    catch (const std::bad_alloc&)
-    {
-        TFileError error;
-        error.Problem = FileProblem::OutOfMemory;
-        SetFileError(error);
-        return FileRefused;
-    }
-}
-
-// kind: 0 a network, 1 a sample set, 2 sensor settings.
+// The file operations of the menus, on a path of the file system in memory; kind: 0 a network, 1 a sample
+// set, 2 sensor settings.
 int OpenFile(int kind, const std::string& path)
 {
     switch (kind)
     {
     case 0:
-        return Guarded([&] { return RecognitionSystem.OpenNet(path); });
+        return GuardedFileOperation([&] { return RecognitionSystem.OpenNet(path); });
     case 1:
-        return Guarded([&] { return LearnPattern.LoadFromFile(path); });
+        return GuardedFileOperation([&] { return LearnPattern.LoadFromFile(path); });
     default:
-        return Guarded([&] { return SensorErrors.LoadFromFile(path); });
+        return GuardedFileOperation([&] { return SensorErrors.LoadFromFile(path); });
     }
 }
 
@@ -205,11 +188,11 @@ int SaveFile(int kind, const std::string& path)
     switch (kind)
     {
     case 0:
-        return Guarded([&] { return RecognitionSystem.SaveNet(path); });
+        return GuardedFileOperation([&] { return RecognitionSystem.SaveNet(path); });
     case 1:
-        return Guarded([&] { return LearnPattern.SaveToFile(path); });
+        return GuardedFileOperation([&] { return LearnPattern.SaveToFile(path); });
     default:
-        return Guarded([&] { return SensorErrors.SaveToFile(path); });
+        return GuardedFileOperation([&] { return SensorErrors.SaveToFile(path); });
     }
 }
 
