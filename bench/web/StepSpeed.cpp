@@ -11,54 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "common/Random.h"
+#include "bench/StepSamples.h"
 #include "net/Kernels.h"
-#include "net/NetParams.h"
-#include "net/RecognitionNet.h"
-#include "net/StartupSettings.h"
 
 namespace
 {
-constexpr unsigned Hidden = 1000;
-constexpr std::size_t SampleCount = 1024; // inputs cycled through, as in net_bench
-
 volatile float Sink = 0.0f; // keeps the results alive
-
-struct TSamples
-{
-    std::vector<float> Inputs;  // SampleCount rows of 3
-    std::vector<float> Targets; // SampleCount rows of 6
-};
-
-TSamples MakeSamples()
-{
-    TSamples s;
-    std::uint32_t state = 7;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-    };
-    for (std::size_t i = 0; i < SampleCount; ++i)
-    {
-        const auto label = static_cast<ContactClass>((state >> 13) % ContactClassCount);
-        for (int p = 0; p < 3; ++p)
-            s.Inputs.push_back(next());
-        for (int p = 0; p < 6; ++p)
-            s.Targets.push_back(p < ContactClassCount ? ClassTargets[label][p] : SpareOutputTarget);
-    }
-    return s;
-}
-
-std::unique_ptr<TRecognitionNet> NewNetwork()
-{
-    ResetNetParams();
-    ApplyNetParams(DefaultStartupSettings());
-    SetRandomState(InitialRandomState);
-    auto net = std::make_unique<TRecognitionNet>(3, Hidden, 6);
-    net->Connect();
-    net->RandomizeWeights(1.0f);
-    return net;
-}
 
 // The median time per call of operation(i) over batches of about a millisecond each.
 template <class Operation> double MedianNanoseconds(int batches, Operation operation)
@@ -69,7 +27,7 @@ template <class Operation> double MedianNanoseconds(int batches, Operation opera
     for (;;)
     {
         const auto start = Clock::now();
-        for (std::size_t k = 0; k < calls; ++k, i = (i + 1) % SampleCount)
+        for (std::size_t k = 0; k < calls; ++k, i = (i + 1) % StepSampleCount)
             operation(i);
         if (Clock::now() - start >= std::chrono::milliseconds(1))
             break;
@@ -79,7 +37,7 @@ template <class Operation> double MedianNanoseconds(int batches, Operation opera
     for (int b = 0; b < batches; ++b)
     {
         const auto start = Clock::now();
-        for (std::size_t k = 0; k < calls; ++k, i = (i + 1) % SampleCount)
+        for (std::size_t k = 0; k < calls; ++k, i = (i + 1) % StepSampleCount)
             operation(i);
         const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
         times.push_back(elapsed.count() / static_cast<double>(calls));
@@ -114,11 +72,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const TSamples s = MakeSamples();
-    const auto learner = NewNetwork();
+    const TStepSamples s = MakeStepSamples();
+    const auto learner = NewStepNetwork();
     const double step = MedianNanoseconds(
         batches, [&](std::size_t i) { learner->LearnStep(&s.Inputs[3 * i], &s.Targets[6 * i]); });
-    const auto recogniser = NewNetwork();
+    const auto recogniser = NewStepNetwork();
     const double recognize = MedianNanoseconds(batches, [&](std::size_t i) {
         recogniser->SetInput(SensorReading{s.Inputs[3 * i], s.Inputs[3 * i + 1], s.Inputs[3 * i + 2]});
         Sink = Sink + static_cast<float>(recogniser->Recognize());
