@@ -1,23 +1,32 @@
 #include "app/Main.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
 #include <new>
 
 #include "app/AboutForm.h"
+#include "app/FileDialogs.h"
 #include "app/FileMessages.h"
+#include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
+#include "app/JogSpeed.h"
 #include "app/PaintBox.h"
 #include "app/ViewWindows.h"
+#include "app/WindowScale.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
@@ -45,6 +54,54 @@ namespace
 {
 // Read from the working folder at start-up; a missing file leaves every spread at 0.
 const char* const GlobalConfigName = "global.cfg";
+
+// The recognition tick classifies 64 readings a second and the repaint tick redraws the scene about
+// 21 times a second, every third of those 64 ticks, as on the desktop the program was first made for.
+constexpr std::uint32_t RecognitionsPerSecond = 64;
+constexpr int RepaintIntervalMs = 47;
+
+// A timer's interval for a rate: the period rounded down, so that a tick comes at least as often as
+// a step falls due.
+int IntervalFor(std::uint32_t perSecond)
+{
+    return std::max(1, static_cast<int>(1000 / std::max<std::uint32_t>(1, perSecond)));
+}
+
+std::int64_t SteadyClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The command of a jog key: the arrows as the four buttons; "," and "." (with "<" and ">" on the same
+// keys, and "Б" and "Ю" there in the Russian layout) as "<" and ">".
+::MotionCommand JogKeyCommand(int key)
+{
+    constexpr int CyrillicBe = 0x0411;
+    constexpr int CyrillicYu = 0x042E;
+    switch (key)
+    {
+    case Qt::Key_Up:
+        return ::MotionCommand::Up;
+    case Qt::Key_Down:
+        return ::MotionCommand::Down;
+    case Qt::Key_Right:
+        return ::MotionCommand::Right;
+    case Qt::Key_Left:
+        return ::MotionCommand::Left;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+    case CyrillicBe:
+        return ::MotionCommand::ClockWise;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+    case CyrillicYu:
+        return ::MotionCommand::AntiClockWise;
+    default:
+        return ::MotionCommand::None;
+    }
+}
 
 QString FromPath(const std::string& path)
 {
@@ -80,7 +137,9 @@ void NameSeparatorBefore(QMenu* menu, const QAction* item, const char* name)
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainForm)
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), Form(new Ui::TMainForm), JogClock(SteadyClockNs), StepsPerSecond(DefaultJogSpeed),
+      HelpWindow(nullptr)
 {
     // The icon lives in this static library; its resources are registered on first use.
     Q_INIT_RESOURCE(glem);
@@ -102,19 +161,20 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     ControlModeItems->addButton(Form->XYModeButton, static_cast<int>(ControlMode::XYMode));
     ControlModeItems->addButton(Form->GripperModeButton, static_cast<int>(ControlMode::GripperMode));
 
-    Timer = MakeTimer("Timer", 1, &TMainForm::TimerTimer);
-    Timer1 = MakeTimer("Timer1", 40, &TMainForm::Timer1Timer);
-    RecognizeTimer = MakeTimer("RecognizeTimer", 10, &TMainForm::RecognizeTimerTimer);
+    Timer = MakeTimer("Timer", IntervalFor(StepsPerSecond), &TMainForm::TimerTimer);
+    Timer1 = MakeTimer("Timer1", RepaintIntervalMs, &TMainForm::Timer1Timer);
+    RecognizeTimer =
+        MakeTimer("RecognizeTimer", IntervalFor(RecognitionsPerSecond), &TMainForm::RecognizeTick);
 
-    OpenDialog = MakeFileDialog("OpenDialog", QStringLiteral("Image (*.img)"), QStringLiteral("img"), false);
-    SaveDialog = MakeFileDialog("SaveDialog", QStringLiteral("Image (*.img)"), QStringLiteral("img"), true);
+    OpenDialog = MakeFileDialog("OpenDialog", QStringLiteral("Image|*.img"), QStringLiteral("img"), false);
+    SaveDialog = MakeFileDialog("SaveDialog", QStringLiteral("Image|*.img"), QStringLiteral("img"), true);
     OpenPatternDialog =
-        MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), false);
+        MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern|*.pat"), QStringLiteral("pat"), false);
     SavePatternDialog =
-        MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), true);
-    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+        MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern|*.pat"), QStringLiteral("pat"), true);
+    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration|*.cfg"),
                                       QStringLiteral("cfg"), false);
-    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration|*.cfg"),
                                       QStringLiteral("cfg"), true);
 
     connect(Form->UpButton, &TJogButton::MouseDown, this, &TMainForm::UpButtonMouseDown);
@@ -146,7 +206,20 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     connect(Form->N5, &QAction::triggered, this, &TMainForm::N5Click);
     connect(Form->N6, &QAction::triggered, this, &TMainForm::N6Click);
     connect(Form->N7, &QAction::triggered, this, &TMainForm::N7Click);
+    connect(Form->HelpContentsItem, &QAction::triggered, this, &TMainForm::HelpContents);
     connect(Form->HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAbout);
+    ScaleItems = new QActionGroup(this);
+    const std::pair<QAction*, int> scaleItems[] = {{Form->ViewScale100Item, 100},
+                                                   {Form->ViewScale150Item, 150},
+                                                   {Form->ViewScale200Item, 200},
+                                                   {Form->ViewScale300Item, 300}};
+    for (const auto& [item, percent] : scaleItems)
+    {
+        ScaleItems->addAction(item);
+        item->setData(percent);
+        connect(item, &QAction::triggered, this, [this, percent = percent] { ViewScaleClick(percent); });
+    }
+    connect(Form->ViewContrastItem, &QAction::triggered, this, &TMainForm::ViewContrastClick);
 
     // The view windows follow what the commands change; connected after the commands themselves, they
     // see the result.
@@ -162,6 +235,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     for (QAction* item : {Form->N5, Form->N7})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SpreadsChanged);
 
+    AddJogItems();
+    // The jog keys are taken from every control of the window before the control sees them.
+    qApp->installEventFilter(this);
+
     FormCreate();
 
     // The part learns the size of the area it is drawn in, which the form gives the paint box.
@@ -175,7 +252,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
         LoadSettings(QString::fromUtf8(GlobalConfigName));
 
-    FormPaint();
+    ApplySceneLook(ReadSceneLook());
 }
 
 TMainForm::~TMainForm()
@@ -203,7 +280,7 @@ QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, 
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(filter);
+    UseFormFilter(*dialog, filter);
     dialog->setDefaultSuffix(suffix);
     dialog->setWindowTitle(save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть"));
     return dialog;
@@ -220,6 +297,9 @@ QString TMainForm::ChooseFile(QFileDialog* dialog, const std::string& presetName
 
 void TMainForm::StartJog(::MotionCommand command)
 {
+    const std::int64_t now = JogClock();
+    RecognizePacer.Start(now, RecognitionsPerSecond);
+    StepPacer.Start(now, StepsPerSecond);
     RecognizeTimer->start();
     Timer->start();
     Timer1->start();
@@ -231,85 +311,206 @@ void TMainForm::StopJog()
     RecognizeTimer->stop();
     Timer->stop();
     Timer1->stop();
+    StepPacer.Stop();
+    RecognizePacer.Stop();
     Main::MotionCommand = ::MotionCommand::None;
     ViewWindows->JogStopped();
 }
 
+void TMainForm::PressJog(::MotionCommand command)
+{
+    StartJog(command);
+    TimerTimer();
+}
+
+void TMainForm::ReleaseJog()
+{
+    JogKey = 0;
+    TimerTimer();
+    StopJog();
+}
+
+void TMainForm::SetJogClock(TJogClock clock)
+{
+    JogClock = std::move(clock);
+}
+
+void TMainForm::SetJogSpeed(std::uint32_t stepsPerSecond)
+{
+    StepsPerSecond = OfferedJogSpeed(stepsPerSecond);
+    Timer->setInterval(IntervalFor(StepsPerSecond));
+    for (QAction* item : JogSpeedItems->actions())
+        item->setChecked(item->data().toUInt() == StepsPerSecond);
+}
+
+std::uint32_t TMainForm::JogSpeed() const
+{
+    return StepsPerSecond;
+}
+
+void TMainForm::JogSpeedItemClick(std::uint32_t stepsPerSecond)
+{
+    SetJogSpeed(stepsPerSecond);
+    SaveJogSpeed(StepsPerSecond);
+}
+
+void TMainForm::HomePoseItemClick()
+{
+    if (Main::MotionCommand != ::MotionCommand::None)
+        StopJog();
+    JogKey = 0;
+    Peg = TPeg{};
+    Peg.ReportedState = Peg.DetectContact();
+    FormPaint();
+    Form->PaintBox1->update();
+}
+
+void TMainForm::AddJogItems()
+{
+    Form->ViewMenu->addSeparator();
+    QMenu* speedMenu = Form->ViewMenu->addMenu(QStringLiteral("&Скорость движения"));
+    speedMenu->setObjectName(QStringLiteral("JogSpeedMenu"));
+    JogSpeedItems = new QActionGroup(this);
+    for (const TJogSpeed& speed : JogSpeeds)
+    {
+        QAction* item = speedMenu->addAction(QString::fromUtf8(speed.Caption));
+        item->setObjectName(QStringLiteral("JogSpeed%1Item").arg(speed.StepsPerSecond));
+        item->setCheckable(true);
+        item->setData(speed.StepsPerSecond);
+        JogSpeedItems->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, rate = speed.StepsPerSecond] { JogSpeedItemClick(rate); });
+    }
+    QAction* home = Form->ViewMenu->addAction(QStringLiteral("&Исходное положение"));
+    home->setObjectName(QStringLiteral("HomePoseItem"));
+    home->setShortcut(QKeySequence(Qt::Key_Home));
+    connect(home, &QAction::triggered, this, &TMainForm::HomePoseItemClick);
+    SetJogSpeed(LoadJogSpeed());
+}
+
+void TMainForm::FormKeyDown(int key)
+{
+    JogKey = key;
+    PressJog(JogKeyCommand(key));
+}
+
+void TMainForm::FormKeyUp(int key)
+{
+    if (key == JogKey)
+        ReleaseJog();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+    {
+        const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if (JogKeyCommand(key) != ::MotionCommand::None)
+        {
+            // The release stops the jog wherever the keyboard has gone meanwhile, a menu included.
+            if (type == QEvent::KeyRelease && !keyEvent->isAutoRepeat() && key == JogKey)
+                FormKeyUp(key);
+            // The menu bar, reached with Alt or F10, keeps its arrows for going from menu to menu.
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (widget == nullptr || widget->window() != this ||
+                qobject_cast<const QMenuBar*>(widget) != nullptr)
+                return false;
+            // With Ctrl, Alt or Meta the key is a command of the control or the menu, not a jog.
+            if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            // A held key repeats its press; only the first one starts the jog.
+            if (type == QEvent::KeyPress && !keyEvent->isAutoRepeat())
+                FormKeyDown(key);
+            return true;
+        }
+    }
+    else if (watched == this && type == QEvent::WindowDeactivate && JogKey != 0)
+    {
+        // The release of a key held as the window lost the keyboard would never come here.
+        ReleaseJog();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::UpButtonMouseDown()
 {
-    StartJog(::MotionCommand::Up);
+    PressJog(::MotionCommand::Up);
 }
 
 void TMainForm::UpButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::DownButtonMouseDown()
 {
-    StartJog(::MotionCommand::Down);
+    PressJog(::MotionCommand::Down);
 }
 
 void TMainForm::DownButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::RightButtonMouseDown()
 {
-    StartJog(::MotionCommand::Right);
+    PressJog(::MotionCommand::Right);
 }
 
 void TMainForm::RightButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::LeftButtonMouseDown()
 {
-    StartJog(::MotionCommand::Left);
+    PressJog(::MotionCommand::Left);
 }
 
 void TMainForm::LeftButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::ClockWiseButtonMouseDown()
 {
-    StartJog(::MotionCommand::ClockWise);
+    PressJog(::MotionCommand::ClockWise);
 }
 
 void TMainForm::ClockWiseButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::AntiClockWiseButtonMouseDown()
 {
-    StartJog(::MotionCommand::AntiClockWise);
+    PressJog(::MotionCommand::AntiClockWise);
 }
 
 void TMainForm::AntiClockWiseButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::TimerTimer()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     Peg.Draw(canvas, false);
-    switch (ControlModeItems->checkedId())
-    {
-    case static_cast<int>(ControlMode::XYMode):
-        Peg.Step(ControlMode::XYMode, Main::MotionCommand);
-        break;
-    case static_cast<int>(ControlMode::GripperMode):
-        Peg.Step(ControlMode::GripperMode, Main::MotionCommand);
-        break;
-    default:
-        break;
-    }
+    // Steps follow the clock: a tick that comes late takes the steps it owes.
+    for (std::uint32_t due = StepPacer.TakeDue(JogClock()); due > 0; --due)
+        switch (ControlModeItems->checkedId())
+        {
+        case static_cast<int>(ControlMode::XYMode):
+            Peg.Step(ControlMode::XYMode, Main::MotionCommand);
+            break;
+        case static_cast<int>(ControlMode::GripperMode):
+            Peg.Step(ControlMode::GripperMode, Main::MotionCommand);
+            break;
+        default:
+            break;
+        }
     Peg.Draw(canvas, true);
     Form->PaintBox1->update();
 }
@@ -317,6 +518,13 @@ void TMainForm::TimerTimer()
 void TMainForm::Timer1Timer()
 {
     Form->PaintBox1->repaint();
+}
+
+void TMainForm::RecognizeTick()
+{
+    // Recognitions that fell due while the program was busy merge into one.
+    if (RecognizePacer.TakeDue(JogClock()) > 0)
+        RecognizeTimerTimer();
 }
 
 void TMainForm::RecognizeTimerTimer()
@@ -334,15 +542,10 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormPaint()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     canvas.Clear();
     Peg.Draw(canvas, true);
     HolePart.Draw(canvas, White);
-}
-
-TColor TMainForm::SceneBackground() const
-{
-    return palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
 void TMainForm::FileNew()
@@ -462,6 +665,18 @@ void TMainForm::LoadSettings(const QString& path)
         ReportSpreadsOutOfRange(this, path);
 }
 
+void TMainForm::HelpContents()
+{
+    if (HelpWindow == nullptr)
+    {
+        HelpWindow = new THelpForm(this);
+        ViewWindows->Place(*HelpWindow);
+    }
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
+}
+
 void TMainForm::HelpAbout()
 {
     TAboutBox dialog(this);
@@ -471,6 +686,38 @@ void TMainForm::HelpAbout()
 TViewWindows* TMainForm::Views() const
 {
     return ViewWindows;
+}
+
+void TMainForm::ViewScaleClick(int percent)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.ScalePercent = percent;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ViewContrastClick(bool highContrast)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.HighContrast = highContrast;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ApplySceneLook(const TSceneLook& look)
+{
+    // The menu bar, its menus and the area of controls grow with the scene; the dialogs keep their
+    // designed size.
+    const double factor = look.ScalePercent / 100.0;
+    ScaleArea(*Form->ClientArea, styleSheet(), factor);
+    Form->MainMenu->setStyleSheet(ScaledStyleSheet(styleSheet(), factor));
+    // The window takes its new size now, not when the layout's request comes round in the event loop.
+    layout()->activate();
+    for (QAction* item : ScaleItems->actions())
+        item->setChecked(item->data().toInt() == look.ScalePercent);
+    Form->ViewContrastItem->setChecked(look.HighContrast);
+    Form->PaintBox1->SetLook(look);
+    FormPaint();
 }
 
 void TMainForm::LearnButtonClick()

@@ -119,5 +119,6 @@ struct TSweepPointOptions
 {
     std::string Hidden, Errors, Train, Check, MaxPasses; // as for sweep, one value each
     std::string Folder;                                  // the existing folder for the point's files
+    std::string Parent; // the sweep's process id: the point ends with it; empty for a point run alone
 };
 int RunSweepPoint(const TSweepPointOptions& options);

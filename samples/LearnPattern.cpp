@@ -108,9 +108,19 @@ int OutOfMemoryFor(std::uint64_t samples)
     return FileRefused;
 }
 
-// The samples of a pattern file, from a text in memory or a file streamed in blocks.
-int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
+// Counts a label that is no class, and notes the first few.
+void NoteLabel(TPatternReadReport& report, std::uint64_t line, std::uint64_t sample, std::uint32_t given)
 {
+    ++report.OddLabels;
+    if (report.Notes.size() < TPatternReadReport::MaxNotes)
+        report.Notes.push_back({line, sample, given});
+}
+
+// The samples of a pattern file, from a text in memory or a file streamed in blocks; report, when given,
+// learns of the labels that are no class.
+int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples, TPatternReadReport* report)
+{
+    TPatternReadReport found;
     std::uint32_t count = 0;
     if (!scanner.ReadUnsigned(count))
         return scanner.Refuse(FileExpectation::SampleCount);
@@ -175,11 +185,15 @@ int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
         elem->Reading = {values[0], values[1], values[2]};
         // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
         elem->Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
+        if (label > 4 && report != nullptr) [[unlikely]]
+            NoteLabel(found, scanner.NumberLine(), std::uint64_t(i) + 1, label);
     }
     if (scanner.ReadFailed())
         return FileCannotOpen;
     // Whatever follows the counted samples is not looked at.
     samples = std::move(read);
+    if (report != nullptr)
+        *report = std::move(found);
     ClearFileError();
     return FileOk;
 }
@@ -196,10 +210,11 @@ std::string TLearnPattern::Format() const
     return text;
 }
 
-int TLearnPattern::Parse(std::string_view text, std::vector<TPatternElem>& samples)
+int TLearnPattern::Parse(std::string_view text, std::vector<TPatternElem>& samples,
+                         TPatternReadReport* report)
 {
     TTextScanner scanner(text);
-    return ParseSamples(scanner, samples);
+    return ParseSamples(scanner, samples, report);
 }
 
 int TLearnPattern::SaveToFile(const std::string& path)
@@ -225,6 +240,13 @@ int TLearnPattern::SaveToFile(const std::string& path)
 
 int TLearnPattern::LoadFromFile(const std::string& path)
 {
+    TPatternReadReport ignored;
+    return LoadFromFile(path, ignored);
+}
+
+int TLearnPattern::LoadFromFile(const std::string& path, TPatternReadReport& report)
+{
+    report = TPatternReadReport{};
     if (!PathFits(path))
     {
         TFileError error;
@@ -239,7 +261,7 @@ int TLearnPattern::LoadFromFile(const std::string& path)
     std::vector<TPatternElem> read;
     {
         TTextScanner scanner(file);
-        result = ParseSamples(scanner, read);
+        result = ParseSamples(scanner, read, &report);
     }
     if (result != FileOk)
         return result;

@@ -13,6 +13,24 @@ struct TPatternElem
     SensorReading Reading; // Fx, Fz, My
 };
 
+// A sample whose label the file gave as a number that is no class: the set keeps its low 8 bits, so
+// 257 becomes 1 and 128 becomes -128, and training skips a label outside 0 to 4.
+struct TLabelNote
+{
+    std::uint64_t Line = 0;   // the line of the sample in the file, from 1
+    std::uint64_t Sample = 0; // the sample's number in the set, from 1
+    std::uint32_t Given = 0;  // the number the file gave, as "%u" reads it ("-1" gives 4294967295)
+};
+
+// What a pattern file held that the set does not take as it stands, so that a front end can say so:
+// the labels outside 0 to 4, the first few of them one by one.
+struct TPatternReadReport
+{
+    static constexpr std::size_t MaxNotes = 5;
+    std::uint64_t OddLabels = 0;   // samples whose label did not fit 8 bits or lies outside 0 to 4
+    std::vector<TLabelNote> Notes; // the first MaxNotes of them, in the file's order
+};
+
 // The ordered training set and its pattern file (*.pat): the count on the first line, then one line
 // per sample "label Fx Fz My" with six decimals.
 class TLearnPattern
@@ -30,6 +48,8 @@ class TLearnPattern
     // FileOk with the set replaced and FileName = path; FileCannotOpen, FileRefused or FilePathTooLong
     // with the set and FileName unchanged. The file is read in blocks, never whole.
     int LoadFromFile(const std::string& path);
+    // The same, and report says which labels were no class (filled on FileOk, empty otherwise).
+    int LoadFromFile(const std::string& path, TPatternReadReport& report);
     // Replaces the set by n random samples of the classes 1 to 4; n of 0 or less leaves it empty. FileOk,
     // or FileRefused with an empty set when memory for n samples runs out.
     int Generate(std::int32_t n);
@@ -38,7 +58,8 @@ class TLearnPattern
     std::string Format() const;
     // FileOk with samples holding the file's samples, or FileRefused for a text that is not a pattern file
     // (LastFileError says where and why).
-    static int Parse(std::string_view text, std::vector<TPatternElem>& samples);
+    static int Parse(std::string_view text, std::vector<TPatternElem>& samples,
+                     TPatternReadReport* report = nullptr);
 
     const std::vector<TPatternElem>& Samples() const
     {

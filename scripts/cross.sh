@@ -43,4 +43,4 @@ if [ "$target" = mingw ]; then
   # Wine makes its prefix on the first start; made here once, it does not count against a test's time.
   /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
-ctest --preset "$target" --parallel "$(nproc)" --repeat until-pass:2
+scripts/ctest-timing-retried.sh --preset "$target" --parallel "$(nproc)"

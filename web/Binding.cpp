@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/FileErrorText.h"
 #include "common/FileError.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
