@@ -13,7 +13,9 @@
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
+#include "net/Evaluation.h"
 #include "net/NetParams.h"
+#include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
@@ -210,6 +212,30 @@ std::string FileName(int kind)
     }
 }
 
+// The evaluation window's numbers for the training set, as flat numbers: whether there is a usable network,
+// the samples classified, the correct ones, the skipped ones, the 25 counts row by row (label, then the
+// recognised class), and per class its support and its precision, recall and F1 as a defined flag and a
+// value each.
+std::vector<double> EvaluateTrainingSet()
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    const bool usable = net != nullptr && net->IsUsable();
+    const TConfusion confusion = usable ? ClassifySamples(*net, LearnPattern.Samples()) : TConfusion{};
+    std::vector<double> numbers = {usable ? 1.0 : 0.0, static_cast<double>(confusion.Classified()),
+                                   static_cast<double>(confusion.Correct()),
+                                   static_cast<double>(confusion.Skipped)};
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int contact = 0; contact < ContactClassCount; ++contact)
+            numbers.push_back(static_cast<double>(confusion.Counts[label][contact]));
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        numbers.push_back(static_cast<double>(confusion.LabelTotal(k)));
+        for (const TRatio ratio : {Precision(confusion, k), Recall(confusion, k), F1(confusion, k)})
+            numbers.insert(numbers.end(), {ratio.Defined ? 1.0 : 0.0, ratio.Value});
+    }
+    return numbers;
+}
+
 std::string LastFileErrorText()
 {
     return DescribeFileError(LastFileError());
@@ -219,6 +245,8 @@ std::string LastFileErrorText()
 EMSCRIPTEN_BINDINGS(glem)
 {
     emscripten::register_vector<int>("IntVector");
+    emscripten::register_vector<double>("DoubleVector");
+    emscripten::function("evaluateTrainingSet", &EvaluateTrainingSet);
     emscripten::function("start", &Start);
     emscripten::function("paintScene", &PaintScene);
     emscripten::function("stepPeg", &StepPeg);

@@ -110,7 +110,7 @@ MainForm.WireMenus = function () {
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,
     N9: () => MainForm.Open("pattern"), N10: () => MainForm.Save("pattern", false), N12: () => MainForm.Save("pattern", true),
     N5: MainForm.N5Click, N6: () => MainForm.Save("config", true), N7: () => MainForm.Open("config"),
-    HelpAboutItem: Dialogs.About,
+    ViewEvaluationItem: Evaluation.Show, HelpAboutItem: Dialogs.About,
   };
   for (const [id, handler] of Object.entries(handlers))
     document.getElementById(id).addEventListener("click", () => { closeAll(); handler(); });
@@ -121,6 +121,7 @@ MainForm.FileNew = async function () {
   if (hidden === null) return;
   if (GlemPage.Core.newNet(hidden) !== 0)
     Dialogs.Message(`Не удалось создать сеть из ${hidden} нейронов промежуточного слоя; прежняя сеть сохранена.`);
+  Evaluation.Refresh();
 };
 
 MainForm.Open = function (kind) {
@@ -131,7 +132,7 @@ MainForm.Open = function (kind) {
     if (!input.files.length) return;
     const message = await GlemPage.OpenFile(kind, input.files[0]);
     if (message) Dialogs.Message(message);
-    MainForm.Status("");
+    Evaluation.Refresh();
   };
   input.click();
 };
@@ -146,13 +147,15 @@ MainForm.Save = async function (kind, asAnother) {
   if (message) Dialogs.Message(message);
 };
 
-MainForm.N2Click = function () {
-  return Training.Run();
+MainForm.N2Click = async function () {
+  await Training.Run(Evaluation.Refresh);
+  Evaluation.Refresh();
 };
 
 MainForm.N11Click = async function () {
   const count = await Dialogs.InputNumbElem();
   if (count !== null) GlemPage.Core.generate(count);
+  Evaluation.Refresh();
 };
 
 MainForm.N5Click = async function () {
@@ -172,6 +175,7 @@ MainForm.N5Click = async function () {
 MainForm.LearnButtonClick = async function () {
   const label = await Dialogs.Learn();
   if (label !== null) GlemPage.Core.addSample(label);
+  Evaluation.Refresh();
 };
 
 window.addEventListener("load", async () => {
@@ -184,6 +188,7 @@ window.addEventListener("load", async () => {
   MainForm.WireJogButtons();
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);
+  document.getElementById("EvaluationClose").addEventListener("click", Evaluation.Close);
   MainForm.FormPaint();
   document.body.dataset.ready = "true";
 });

@@ -2,7 +2,8 @@
 // contact while the label names the class, "&Добавить" labels a sample, saved files have the bytes glem-cli
 // writes for the same actions, and no request leaves the page's own origin.
 //   node --test web/tests/    (after cmake --build --preset web and of build/release's glem-cli)
-// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog.
+// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog, GLEM_WEB_EVALUATION_SCREENSHOT=FILE
+// one with "Проверка сети" after training.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -194,6 +195,15 @@ test("a generated set trains a 5-neuron network in the training dialog, which pl
   });
   assert.ok(green > 10, `the chart has ${green} green pixels`);
   await page.locator("#TrainingClose").click();
+  // "Проверка сети" counts every sample of the set, each in one cell of the confusion matrix.
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewEvaluationItem").click();
+  assert.match(await page.locator("#AccuracyLabel").textContent(), /^Верно распознано: \d+\.\d % \(\d+ из 200\)$/);
+  const cells = await page.locator("#ConfusionTable td").allTextContents();
+  assert.equal(cells.length, 25);
+  assert.equal(cells.reduce((sum, text) => sum + Number(text), 0), 200);
+  if (process.env.GLEM_WEB_EVALUATION_SCREENSHOT)
+    await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_EVALUATION_SCREENSHOT });
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
   await context.close();
