@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,54 @@ std::string FileName(int kind)
     }
 }
 
+// The object of a kind as its file's text, for the browser's storage; empty when there is no network.
+std::string FormatObject(int kind)
+{
+    switch (kind)
+    {
+    case 0: {
+        const TRecognitionNet* net = RecognitionSystem.GetNet();
+        return net != nullptr ? net->Format() : std::string();
+    }
+    case 1:
+        return LearnPattern.Format();
+    default:
+        return SensorErrors.Format();
+    }
+}
+
+// Puts back an object that the browser's storage kept: its text read as its file would be, and its file name
+// as it was, empty for one that had no file. FileOk, or the reason the text is refused with nothing changed.
+int RestoreObject(int kind, const std::string& text, const std::string& name)
+{
+    static const char* const Extensions[] = {"img", "pat", "cfg"};
+    const std::string path = name.empty() ? std::string("/restore.") + Extensions[kind == 0   ? 0
+                                                                                  : kind == 1 ? 1
+                                                                                              : 2]
+                                          : name;
+    int result = WriteTextFileAtomically(path, text);
+    if (result == FileOk)
+        result = OpenFile(kind, path);
+    if (result == FileOk && name.empty())
+    {
+        if (kind == 0)
+            RecognitionSystem.GetNet()->FileName.clear();
+        else if (kind == 1)
+        {
+            // Only Clear empties the set's file name: the samples go back one by one.
+            const std::vector<TPatternElem> samples = LearnPattern.Samples();
+            LearnPattern.Clear();
+            for (const TPatternElem& elem : samples)
+                LearnPattern.Add(elem);
+        }
+        else
+            SensorErrors.FileName.clear();
+    }
+    if (name.empty())
+        std::remove(path.c_str());
+    return result;
+}
+
 // The evaluation window's numbers for the training set, as flat numbers: whether there is a usable network,
 // the samples classified, the correct ones, the skipped ones, the 25 counts row by row (label, then the
 // recognised class), and per class its support and its precision, recall and F1 as a defined flag and a
@@ -265,4 +314,6 @@ EMSCRIPTEN_BINDINGS(glem)
     emscripten::function("saveFile", &SaveFile);
     emscripten::function("fileName", &FileName);
     emscripten::function("lastFileErrorText", &LastFileErrorText);
+    emscripten::function("formatObject", &FormatObject);
+    emscripten::function("restoreObject", &RestoreObject);
 }

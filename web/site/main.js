@@ -122,6 +122,7 @@ MainForm.FileNew = async function () {
   if (GlemPage.Core.newNet(hidden) !== 0)
     Dialogs.Message(`Не удалось создать сеть из ${hidden} нейронов промежуточного слоя; прежняя сеть сохранена.`);
   Evaluation.Refresh();
+  Storage.Changed();
 };
 
 MainForm.Open = function (kind) {
@@ -133,6 +134,7 @@ MainForm.Open = function (kind) {
     const message = await GlemPage.OpenFile(kind, input.files[0]);
     if (message) Dialogs.Message(message);
     Evaluation.Refresh();
+    Storage.Changed();
   };
   input.click();
 };
@@ -145,17 +147,20 @@ MainForm.Save = async function (kind, asAnother) {
   if (!name) return;
   const message = GlemPage.SaveFile(kind, name);
   if (message) Dialogs.Message(message);
+  Storage.Changed();
 };
 
 MainForm.N2Click = async function () {
-  await Training.Run(Evaluation.Refresh);
+  await Training.Run(() => { Evaluation.Refresh(); Storage.Changed(); });
   Evaluation.Refresh();
+  Storage.Changed();
 };
 
 MainForm.N11Click = async function () {
   const count = await Dialogs.InputNumbElem();
   if (count !== null) GlemPage.Core.generate(count);
   Evaluation.Refresh();
+  Storage.Changed();
 };
 
 MainForm.N5Click = async function () {
@@ -170,12 +175,14 @@ MainForm.N5Click = async function () {
     return;
   }
   core.setSpreads(spreads[0], spreads[1], spreads[2]);
+  Storage.Changed();
 };
 
 MainForm.LearnButtonClick = async function () {
   const label = await Dialogs.Learn();
   if (label !== null) GlemPage.Core.addSample(label);
   Evaluation.Refresh();
+  Storage.Changed();
 };
 
 window.addEventListener("load", async () => {
@@ -185,6 +192,7 @@ window.addEventListener("load", async () => {
     return;
   }
   await GlemPage.Start();
+  await Storage.Restore();
   MainForm.WireJogButtons();
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);

@@ -209,6 +209,36 @@ test("a generated set trains a 5-neuron network in the training dialog, which pl
   await context.close();
 });
 
+test("a reload finds the work as it was: the network, the set with its name, the settings", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.getByRole("button", { name: "Файл" }).click();
+  await page.locator("#FileNewItem").click();
+  await page.locator("#HiddenCountEdit").fill("7");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.getByRole("button", { name: "Обучение" }).click();
+  await page.locator("#N11").click();
+  await page.locator("#ElemCountEdit").fill("30");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 30, null, { timeout: 5000 });
+  await SaveThroughMenu(page, "Обучение", "N12", "set.pat");
+  await page.getByRole("button", { name: "Настройки" }).click();
+  await page.locator("#N5").click();
+  await page.locator("#MyEdit").fill("25");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.waitForFunction(() => GlemPage.Core.formatObject(2).endsWith("+My Mistake 25"), null, { timeout: 5000 });
+  const before = await page.evaluate(() => [0, 1, 2].map((k) => [GlemPage.Core.formatObject(k), GlemPage.Core.fileName(k)]));
+  await page.waitForTimeout(600); // the store's write after the last change
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  const afterReload = await page.evaluate(() => [0, 1, 2].map((k) => [GlemPage.Core.formatObject(k), GlemPage.Core.fileName(k)]));
+  assert.deepEqual(afterReload, before);
+  assert.equal(before[0][1], "", "the new network has no file");
+  assert.equal(before[1][1], "/files/set.pat");
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("glem.html opens from the disk, without a server, and draws the scene", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
