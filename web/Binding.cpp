@@ -15,6 +15,7 @@
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "net/Evaluation.h"
+#include "net/Layer.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -213,6 +214,14 @@ std::string FileName(int kind)
     }
 }
 
+// The hidden neurons of the current network, 0 without one.
+int HiddenCount()
+{
+    const TRecognitionNet* net = RecognitionSystem.GetNet();
+    const LayerBP* hidden = net != nullptr ? net->GetLayer(1) : nullptr;
+    return hidden != nullptr ? static_cast<int>(hidden->NeuronCount) : 0;
+}
+
 // The object of a kind as its file's text, for the browser's storage; empty when there is no network.
 std::string FormatObject(int kind)
 {
@@ -315,5 +324,6 @@ EMSCRIPTEN_BINDINGS(glem)
     emscripten::function("fileName", &FileName);
     emscripten::function("lastFileErrorText", &LastFileErrorText);
     emscripten::function("formatObject", &FormatObject);
+    emscripten::function("hiddenCount", &HiddenCount);
     emscripten::function("restoreObject", &RestoreObject);
 }

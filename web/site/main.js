@@ -110,7 +110,7 @@ MainForm.WireMenus = function () {
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,
     N9: () => MainForm.Open("pattern"), N10: () => MainForm.Save("pattern", false), N12: () => MainForm.Save("pattern", true),
     N5: MainForm.N5Click, N6: () => MainForm.Save("config", true), N7: () => MainForm.Open("config"),
-    ViewEvaluationItem: Evaluation.Show, HelpAboutItem: Dialogs.About,
+    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, HelpAboutItem: Dialogs.About,
   };
   for (const [id, handler] of Object.entries(handlers))
     document.getElementById(id).addEventListener("click", () => { closeAll(); handler(); });
@@ -193,6 +193,7 @@ window.addEventListener("load", async () => {
   }
   await GlemPage.Start();
   await Storage.Restore();
+  if (Object.keys(Lesson.Apply()).length) Storage.Changed();
   MainForm.WireJogButtons();
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);

@@ -239,6 +239,33 @@ test("a reload finds the work as it was: the network, the set with its name, the
   await context.close();
 });
 
+test("a lesson's link sets the spreads, the network and the generation's length; its bad values change nothing", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.goto(address + "?fx=10&fz=5&my=0&hidden=5&elements=300");
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await page.evaluate(() => GlemPage.Core.hiddenCount()), 5);
+  assert.equal(await page.evaluate(() => GlemPage.Core.formatObject(2)), "+Fx Mistake 10\r\n+Fz Mistake 5\r\n+My Mistake 0");
+  await page.getByRole("button", { name: "Обучение" }).click();
+  await page.locator("#N11").click();
+  assert.equal(await page.locator("#ElemCountEdit").inputValue(), "300");
+  await page.keyboard.press("Escape");
+  // A reload keeps the work, which the lesson no longer overrides.
+  assert.equal(new URL(page.url()).search, "");
+  // The link of these settings, then one with values out of range on a fresh page.
+  await page.getByRole("button", { name: "Настройки" }).click();
+  await page.locator("#LessonLinkItem").click();
+  await page.waitForFunction(() => /Ссылка на урок/.test(document.getElementById("StatusLine").textContent));
+  assert.match(await page.locator("#StatusLine").textContent(), /\?fx=10&fz=5&my=0&hidden=5&elements=300$/);
+  const fresh = await OpenPage();
+  await fresh.page.goto(address + "?hidden=0&fx=-4&my=x");
+  await fresh.page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await fresh.page.evaluate(() => GlemPage.Core.hiddenCount()), 1000);
+  await fresh.context.close();
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("glem.html opens from the disk, without a server, and draws the scene", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
