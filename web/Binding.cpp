@@ -14,6 +14,7 @@
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
+#include "net/DecisionMap.h"
 #include "net/Evaluation.h"
 #include "net/Layer.h"
 #include "net/NetParams.h"
@@ -214,6 +215,47 @@ std::string FileName(int kind)
     }
 }
 
+// The plane of a decision map with the current spreads: the two axes over the range the sensor can produce,
+// the third component fixed.
+TMapPlane MapPlane(int xAxis, int yAxis, double fixed, int size)
+{
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    TMapPlane plane;
+    plane.XAxis = static_cast<ForceAxis>(xAxis);
+    plane.YAxis = static_cast<ForceAxis>(yAxis);
+    plane.XRange = SensorRange(plane.XAxis, fx, fz, my);
+    plane.YRange = SensorRange(plane.YAxis, fx, fz, my);
+    plane.Fixed = static_cast<float>(fixed);
+    plane.Size = static_cast<std::uint32_t>(size);
+    return plane;
+}
+
+// The range of one axis with the current spreads: its lowest and highest value.
+std::vector<double> MapRange(int axis)
+{
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    const TAxisRange range = SensorRange(static_cast<ForceAxis>(axis), fx, fz, my);
+    return {range.Min, range.Max};
+}
+
+// The classes of rows first .. first + count - 1 of a decision map, row by row; empty without a usable
+// network or for a plane the core refuses.
+std::vector<int> MapRows(int xAxis, int yAxis, double fixed, int size, int first, int count)
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    if (net == nullptr || !net->IsUsable() || xAxis < 0 || xAxis > 2 || yAxis < 0 || yAxis > 2 || size < 2 ||
+        size > static_cast<int>(MaxMapSize) || first < 0 || count < 1)
+        return {};
+    const TMapPlane plane = MapPlane(xAxis, yAxis, fixed, size);
+    std::vector<ContactClass> classes(static_cast<std::size_t>(size) * static_cast<std::size_t>(count));
+    if (ComputeDecisionRows(*net, plane, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
+                            classes.data()) != MapOk)
+        return {};
+    return std::vector<int>(classes.begin(), classes.end());
+}
+
 // The hidden neurons of the current network, 0 without one.
 int HiddenCount()
 {
@@ -325,5 +367,7 @@ EMSCRIPTEN_BINDINGS(glem)
     emscripten::function("lastFileErrorText", &LastFileErrorText);
     emscripten::function("formatObject", &FormatObject);
     emscripten::function("hiddenCount", &HiddenCount);
+    emscripten::function("mapRange", &MapRange);
+    emscripten::function("mapRows", &MapRows);
     emscripten::function("restoreObject", &RestoreObject);
 }

@@ -110,7 +110,7 @@ MainForm.WireMenus = function () {
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,
     N9: () => MainForm.Open("pattern"), N10: () => MainForm.Save("pattern", false), N12: () => MainForm.Save("pattern", true),
     N5: MainForm.N5Click, N6: () => MainForm.Save("config", true), N7: () => MainForm.Open("config"),
-    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, HelpAboutItem: Dialogs.About,
+    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, ViewMapItem: DecisionMap.Show, HelpAboutItem: Dialogs.About,
   };
   for (const [id, handler] of Object.entries(handlers))
     document.getElementById(id).addEventListener("click", () => { closeAll(); handler(); });
@@ -122,6 +122,7 @@ MainForm.FileNew = async function () {
   if (GlemPage.Core.newNet(hidden) !== 0)
     Dialogs.Message(`Не удалось создать сеть из ${hidden} нейронов промежуточного слоя; прежняя сеть сохранена.`);
   Evaluation.Refresh();
+  DecisionMap.Refresh();
   Storage.Changed();
 };
 
@@ -134,6 +135,7 @@ MainForm.Open = function (kind) {
     const message = await GlemPage.OpenFile(kind, input.files[0]);
     if (message) Dialogs.Message(message);
     Evaluation.Refresh();
+    DecisionMap.Refresh();
     Storage.Changed();
   };
   input.click();
@@ -151,8 +153,9 @@ MainForm.Save = async function (kind, asAnother) {
 };
 
 MainForm.N2Click = async function () {
-  await Training.Run(() => { Evaluation.Refresh(); Storage.Changed(); });
+  await Training.Run(() => { Evaluation.Refresh(); DecisionMap.Refresh(); Storage.Changed(); });
   Evaluation.Refresh();
+  DecisionMap.Refresh();
   Storage.Changed();
 };
 
@@ -160,6 +163,7 @@ MainForm.N11Click = async function () {
   const count = await Dialogs.InputNumbElem();
   if (count !== null) GlemPage.Core.generate(count);
   Evaluation.Refresh();
+  DecisionMap.Refresh();
   Storage.Changed();
 };
 
@@ -175,6 +179,7 @@ MainForm.N5Click = async function () {
     return;
   }
   core.setSpreads(spreads[0], spreads[1], spreads[2]);
+  DecisionMap.Refresh();
   Storage.Changed();
 };
 
@@ -182,6 +187,7 @@ MainForm.LearnButtonClick = async function () {
   const label = await Dialogs.Learn();
   if (label !== null) GlemPage.Core.addSample(label);
   Evaluation.Refresh();
+  DecisionMap.Refresh();
   Storage.Changed();
 };
 
@@ -198,6 +204,7 @@ window.addEventListener("load", async () => {
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);
   document.getElementById("EvaluationClose").addEventListener("click", Evaluation.Close);
+  DecisionMap.Wire();
   MainForm.FormPaint();
   document.body.dataset.ready = "true";
 });

@@ -266,6 +266,30 @@ test("a lesson's link sets the spreads, the network and the generation's length;
   await context.close();
 });
 
+test("the decision map of the 3-1000-6 network colours every point by a class, and follows the axes", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewMapItem").click();
+  await page.waitForFunction(() => document.getElementById("MapCanvas").dataset.drawn, null, { timeout: 20000 });
+  const colours = () => page.evaluate(() => {
+    const data = document.getElementById("MapCanvas").getContext("2d").getImageData(0, 0, 256, 256).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return [...seen];
+  });
+  const classColours = [0x8c8c8c, 0x0072b2, 0x009e73, 0xe69f00, 0xcc79a7];
+  const seen = await colours();
+  assert.ok(seen.length >= 1 && seen.every((c) => classColours.includes(c)), seen.map((c) => c.toString(16)).join(" "));
+  const drawn = await page.locator("#MapCanvas").getAttribute("data-drawn");
+  await page.locator("#XAxisBox").selectOption("2");
+  await page.waitForFunction((before) => document.getElementById("MapCanvas").dataset.drawn !== before, drawn, { timeout: 20000 });
+  assert.match(await page.locator("#MapState").textContent(), /^My по горизонтали, Fz по вертикали; 256 × 256 точек/);
+  assert.match(await page.locator("#FixedLabel").textContent(), /^Fx = /);
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("glem.html opens from the disk, without a server, and draws the scene", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
