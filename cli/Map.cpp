@@ -103,9 +103,9 @@ int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
                         ", e.g. 10,5,0");
     plane.XRange = SensorRange(plane.XAxis, spreads[0], spreads[1], spreads[2]);
     plane.YRange = SensorRange(plane.YAxis, spreads[0], spreads[1], spreads[2]);
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckNotSameFile(options.Output, options.Net, "network file"); result != ExitOk)
         return result;
-    return CheckNotSameFile(options.Output, options.Net, "network file");
+    return CheckTableOutput(options.Output, "map");
 }
 } // namespace
 
