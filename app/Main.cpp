@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
@@ -19,11 +20,13 @@
 #include "app/AboutForm.h"
 #include "app/FileDialogs.h"
 #include "app/FileMessages.h"
+#include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
 #include "app/PaintBox.h"
 #include "app/ViewWindows.h"
+#include "app/WindowScale.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
@@ -152,7 +155,8 @@ void NameSeparatorBefore(QMenu* menu, const QAction* item, const char* name)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), Form(new Ui::TMainForm), JogClock(SteadyClockNs), StepsPerSecond(DefaultJogSpeed)
+    : QMainWindow(parent), Form(new Ui::TMainForm), JogClock(SteadyClockNs), StepsPerSecond(DefaultJogSpeed),
+      HelpWindow(nullptr)
 {
     // The icon lives in this static library; its resources are registered on first use.
     Q_INIT_RESOURCE(glem);
@@ -219,7 +223,20 @@ TMainForm::TMainForm(QWidget* parent)
     connect(Form->N5, &QAction::triggered, this, &TMainForm::N5Click);
     connect(Form->N6, &QAction::triggered, this, &TMainForm::N6Click);
     connect(Form->N7, &QAction::triggered, this, &TMainForm::N7Click);
+    connect(Form->HelpContentsItem, &QAction::triggered, this, &TMainForm::HelpContents);
     connect(Form->HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAbout);
+    ScaleItems = new QActionGroup(this);
+    const std::pair<QAction*, int> scaleItems[] = {{Form->ViewScale100Item, 100},
+                                                   {Form->ViewScale150Item, 150},
+                                                   {Form->ViewScale200Item, 200},
+                                                   {Form->ViewScale300Item, 300}};
+    for (const auto& [item, percent] : scaleItems)
+    {
+        ScaleItems->addAction(item);
+        item->setData(percent);
+        connect(item, &QAction::triggered, this, [this, percent = percent] { ViewScaleClick(percent); });
+    }
+    connect(Form->ViewContrastItem, &QAction::triggered, this, &TMainForm::ViewContrastClick);
 
     // The view windows follow what the commands change; connected after the commands themselves, they
     // see the result.
@@ -252,7 +269,7 @@ TMainForm::TMainForm(QWidget* parent)
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
         LoadSettings(QString::fromUtf8(GlobalConfigName));
 
-    FormPaint();
+    ApplySceneLook(ReadSceneLook());
 }
 
 TMainForm::~TMainForm()
@@ -337,7 +354,7 @@ void TMainForm::SetJogClock(TJogClock clock)
 
 void TMainForm::SetJogSpeed(std::uint32_t stepsPerSecond)
 {
-    StepsPerSecond = JogSpeedFromText(QString::number(stepsPerSecond));
+    StepsPerSecond = OfferedJogSpeed(stepsPerSecond);
     Timer->setInterval(IntervalFor(StepsPerSecond));
     for (QAction* item : JogSpeedItems->actions())
         item->setChecked(item->data().toUInt() == StepsPerSecond);
@@ -412,8 +429,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             // The release stops the jog wherever the keyboard has gone meanwhile, a menu included.
             if (type == QEvent::KeyRelease && !keyEvent->isAutoRepeat() && key == JogKey)
                 FormKeyUp(key);
+            // The menu bar, reached with Alt or F10, keeps its arrows for going from menu to menu.
             const auto* widget = qobject_cast<const QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this)
+            if (widget == nullptr || widget->window() != this ||
+                qobject_cast<const QMenuBar*>(widget) != nullptr)
                 return false;
             // With Ctrl, Alt or Meta the key is a command of the control or the menu, not a jog.
             if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -494,7 +513,7 @@ void TMainForm::AntiClockWiseButtonMouseUp()
 
 void TMainForm::TimerTimer()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     Peg.Draw(canvas, false);
     // Steps follow the clock: a tick that comes late takes the steps it owes.
     for (std::uint32_t due = StepPacer.TakeDue(JogClock()); due > 0; --due)
@@ -540,15 +559,10 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormPaint()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     canvas.Clear();
     Peg.Draw(canvas, true);
     HolePart.Draw(canvas, White);
-}
-
-TColor TMainForm::SceneBackground() const
-{
-    return palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
 void TMainForm::FileNew()
@@ -668,6 +682,18 @@ void TMainForm::LoadSettings(const QString& path)
         ReportSpreadsOutOfRange(this, path);
 }
 
+void TMainForm::HelpContents()
+{
+    if (HelpWindow == nullptr)
+    {
+        HelpWindow = new THelpForm(this);
+        ViewWindows->Place(*HelpWindow);
+    }
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
+}
+
 void TMainForm::HelpAbout()
 {
     TAboutBox dialog(this);
@@ -677,6 +703,38 @@ void TMainForm::HelpAbout()
 TViewWindows* TMainForm::Views() const
 {
     return ViewWindows;
+}
+
+void TMainForm::ViewScaleClick(int percent)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.ScalePercent = percent;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ViewContrastClick(bool highContrast)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.HighContrast = highContrast;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ApplySceneLook(const TSceneLook& look)
+{
+    // The menu bar, its menus and the area of controls grow with the scene; the dialogs keep their
+    // designed size.
+    const double factor = look.ScalePercent / 100.0;
+    ScaleArea(*Form->ClientArea, styleSheet(), factor);
+    Form->MainMenu->setStyleSheet(ScaledStyleSheet(styleSheet(), factor));
+    // The window takes its new size now, not when the layout's request comes round in the event loop.
+    layout()->activate();
+    for (QAction* item : ScaleItems->actions())
+        item->setChecked(item->data().toInt() == look.ScalePercent);
+    Form->ViewContrastItem->setChecked(look.HighContrast);
+    Form->PaintBox1->SetLook(look);
+    FormPaint();
 }
 
 void TMainForm::LearnButtonClick()

@@ -13,3 +13,10 @@ QPixmap EvaluationScreenshot(TMainForm& mainForm);
 QPixmap MapScreenshot(TMainForm& mainForm);
 // Some seconds of jogging the peg down into the hole, with noisy readings.
 QPixmap ReadingsScreenshot(TMainForm& mainForm);
+
+// The main window at 200 % with the peg jogged down into one-point contact.
+QPixmap ScaledSceneScreenshot(TMainForm& mainForm);
+// The main window with the high-contrast scene, the peg tilted and jogged into two-point contact.
+QPixmap ContrastScreenshot(TMainForm& mainForm);
+// The window "Справка" at its opening.
+QPixmap HelpScreenshot(TMainForm& mainForm);

@@ -1,7 +1,9 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include "common/Types.h"
 
@@ -40,7 +42,16 @@ class TViewWindows : public QObject
     TDecisionMapForm* Map();
     TReadingsForm* Readings();
 
+    // Moves a window beside the main window where it leaves the main window's menu and controls
+    // uncovered, made smaller if the screen has no room for its size; covers as little of the scene
+    // and of the other windows as the screen allows.
+    void Place(QWidget& window);
+    // The screen area that Place uses; a null rectangle means the main window's screen.
+    void SetAvailableGeometry(const QRect& available);
+
   private:
+    // Places the window on its first opening, then shows and raises it.
+    void Open(QWidget* window);
     static void Raise(QWidget* window);
 
     QWidget* Owner;                           // the main window
@@ -49,4 +60,17 @@ class TViewWindows : public QObject
     QPointer<TReadingsForm> ReadingsView;
     const TRecognitionNet* LastNet; // the network the windows last saw
     QElapsedTimer Clock;            // the time axis of the strip chart
+    QRect Available;                // the screen area for Place; null for the main window's screen
 };
+
+// Where a window opens, as a frame rectangle: inside the available area and clear of every rectangle
+// of keepClear, as large as the preferred size allows and never below the minimum; among the places
+// that allow that, the one that loses least of the preferred size and covers least of the rectangles
+// of avoid, then the one nearest to the first of them. Without any such place, the preferred size at
+// the area's top left, held inside the area.
+QRect ChooseWindowFrame(const QRect& available, const QSize& preferred, const QSize& minimum,
+                        const QList<QRect>& keepClear, const QList<QRect>& avoid);
+
+// The parts of a main window that a window opened beside it leaves uncovered, in screen coordinates:
+// its menu bar and the bounds of the controls beside the scene.
+QList<QRect> ControlsOf(QWidget& mainWindow);

@@ -9,8 +9,10 @@
 #include "NetFixture.h"
 #include "common/TextFile.h"
 #include "net/Kernels.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
+#include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "scene/Peg.h"
@@ -221,6 +223,55 @@ TEST_F(RecognitionTest, FirstPassesOfATinyNetwork)
     EXPECT_EQ(System.LearnPass(), 1);
     EXPECT_EQ(System.GetNet()->GetStepsLeft(), -2) << "the tests before the last two samples failed";
     EXPECT_NE(LastExcess, 42.0f);
+}
+
+// The parameters set between two passes hold from the next pass on: the second pass trains exactly as
+// steps under the new parameters would, and its stop test takes the new tolerance.
+TEST_F(RecognitionTest, ParametersSetBetweenPassesHoldFromTheNextPass)
+{
+    const SensorReading readings[3] = {{0.5f, 0.1f, 0.1f}, {0.9f, 0.5f, 0.05f}, {0.2f, -0.4f, -0.08f}};
+    const ContactClass labels[3] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i)
+        AddSample(labels[i], readings[i].Fx, readings[i].Fz, readings[i].My);
+    SetRandomState(InitialRandomState);
+    ASSERT_EQ(System.NewNet(5), NewNetOk);
+    TRecognitionNet reference(3, 5, 6);
+    ASSERT_EQ(reference.Connect(), ConnectOk);
+    SetRandomState(InitialRandomState);
+    reference.RandomizeWeights(1.0f);
+    TRecognitionNet unchanged(3, 5, 6); // trained under the start-up parameters throughout
+    ASSERT_EQ(unchanged.Connect(), ConnectOk);
+    SetRandomState(InitialRandomState);
+    unchanged.RandomizeWeights(1.0f);
+    const TNetParams second = {0, 0.7f, 0.05f, 0.9f, 1e-7f};
+    for (const TNetParams& params : {StartupNetParams(), second})
+    {
+        ASSERT_EQ(SetNetParams(params), NetParamsOk);
+        ASSERT_EQ(System.LearnPass(), LearnNotFinished);
+        for (int i = 0; i < 3; ++i)
+            reference.LearnSample(readings[i], labels[i]);
+    }
+    ASSERT_EQ(SetNetParams(StartupNetParams()), NetParamsOk);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 3; ++i)
+            unchanged.LearnSample(readings[i], labels[i]);
+    for (std::uint32_t l = 1; l < 3; ++l)
+    {
+        const LayerBP& got = *System.GetNet()->GetLayer(l);
+        const LayerBP& want = *reference.GetLayer(l);
+        for (std::uint32_t j = 0; j < got.NeuronCount; ++j)
+            for (std::uint32_t k = 0; k < got.InputCount; ++k)
+                ASSERT_EQ(Bits(got.GetWeight(j, k)), Bits(want.GetWeight(j, k)))
+                    << "layer " << l << " neuron " << j << " weight " << k;
+    }
+    EXPECT_NE(Weights(*System.GetNet()), Weights(unchanged)) << "the second pass took the new parameters";
+    ASSERT_EQ(SetNetParams(second), NetParamsOk);
+    System.GetNet()->SetStepsLeft(0);
+    ASSERT_FALSE(System.IsStable()) << "the last step changed some weight by more than 1e-7";
+    TNetParams lenient = second;
+    lenient.Tolerance = 1.0f;
+    ASSERT_EQ(SetNetParams(lenient), NetParamsOk);
+    EXPECT_EQ(System.LearnPass(), LearnFinished) << "the pass's stop test takes the new tolerance";
 }
 
 TEST_F(RecognitionTest, EmptySetChangesNothing)
