@@ -78,6 +78,10 @@ class MainFormTest : public QObject
     void HugeSetUnderAMemoryLimitGivesAWarning();
     void SpreadsBeyondRangeAreKeptWithAWarning_data();
     void SpreadsBeyondRangeAreKeptWithAWarning();
+    void SettingsReadOnlyInPartAreNamed_data();
+    void SettingsReadOnlyInPartAreNamed();
+    void LabelsThatAreNoClassAreNamed_data();
+    void LabelsThatAreNoClassAreNamed();
     void FileReasonsInRussian_data();
     void FileReasonsInRussian();
     void TrainingDialogRunsUntilFinished();
@@ -1041,6 +1045,90 @@ void MainFormTest::SpreadsBeyondRangeAreKeptWithAWarning()
     SensorErrors.GetMistakes(fx, fz, my);
     QCOMPARE(QList<uint>({fx, fz, my}), spreads);
     QCOMPARE(QString::fromStdString(SensorErrors.FileName), file.fileName());
+}
+
+void MainFormTest::SettingsReadOnlyInPartAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<uint>>("spreads");
+    QTest::addColumn<QStringList>("warning");
+    const QByteArray good("+Fx Mistake 10\r\n+Fz Mistake 5\r\n+My Mistake 0");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + good << QList<uint>{7, 7, 7}
+                                     << QStringList{"строка 1", "метки порядка байтов", "Fx, Fz, My"};
+    QTest::newRow("lines in another order")
+        << QByteArray("+Fz Mistake 5\r\n+Fx Mistake 10\r\n+My Mistake 0") << QList<uint>{7, 7, 7}
+        << QStringList{"строка 1", "не с «+Fx Mistake»"};
+    QTest::newRow("misspelt name") << QByteArray("+Fx Mistake 10\r\n+Fz Mistak 5\r\n+My Mistake 0")
+                                   << QList<uint>{10, 7, 7}
+                                   << QStringList{"строка 2", "не с «+Fz Mistake»", "Fz, My"};
+    QTest::newRow("too large") << QByteArray("+Fx Mistake 4294967296\r\n+Fz Mistake 5\r\n+My Mistake 0")
+                               << QList<uint>{7, 7, 7} << QStringList{"строка 1", "больше 4294967295"};
+    QTest::newRow("fraction") << QByteArray("+Fx Mistake 10.5\r\n+Fz Mistake 5\r\n+My Mistake 0")
+                              << QList<uint>{10, 7, 7}
+                              << QStringList{"строка 1", "не целое число", "Fz, My не прочитан"};
+    QTest::newRow("complete") << good << QList<uint>{10, 5, 0} << QStringList{};
+}
+
+void MainFormTest::SettingsReadOnlyInPartAreNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<uint>, spreads);
+    QFETCH(QStringList, warning);
+    SensorErrors.SetMistakes(7, 7, 7);
+    QFile file(TempPath("part.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QString text;
+    TModalDriver driver;
+    driver.Then(ChooseInFileDialog(file.fileName()));
+    if (!warning.isEmpty())
+        driver.Then(ClickMessageButton(QMessageBox::Ok, &text));
+    Trigger("N7");
+    QCOMPARE(driver.Pending(), 0u);
+    for (const QString& part : warning)
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    QCOMPARE(QList<uint>({fx, fz, my}), spreads);
+}
+
+void MainFormTest::LabelsThatAreNoClassAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("warning");
+    const QByteArray reading(" 0.100000 0.200000 0.300000");
+    QTest::newRow("beyond 8 bits") << QByteArray("2\r\n257") + reading + "\r\n1" + reading
+                                   << QStringList{"строка 2", "класс 257", "прочитан как 1"};
+    QTest::newRow("outside 0 to 4, kept")
+        << QByteArray("1\r\n7") + reading << QStringList{"строка 2", "класс 7, вне 0–4"};
+    QTest::newRow("wraps to negative")
+        << QByteArray("1\r\n128") + reading << QStringList{"класс 128", "прочитан как -128"};
+    QByteArray many("5");
+    for (int i = 0; i < 5; ++i)
+        many += "\r\n9" + reading;
+    QTest::newRow("many") << many << QStringList{"строка 4", "и ещё у 2 примеров"};
+    QTest::newRow("all classes") << QByteArray("1\r\n4") + reading << QStringList{};
+}
+
+void MainFormTest::LabelsThatAreNoClassAreNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, warning);
+    QFile file(TempPath("labels.pat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QString text;
+    TModalDriver driver;
+    driver.Then(ChooseInFileDialog(file.fileName()));
+    if (!warning.isEmpty())
+        driver.Then(ClickMessageButton(QMessageBox::Ok, &text));
+    Trigger("N9");
+    QCOMPARE(driver.Pending(), 0u);
+    for (const QString& part : warning)
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+    QCOMPARE(QString::fromStdString(LearnPattern.GetFileName()), file.fileName());
 }
 
 void MainFormTest::FileReasonsInRussian_data()
