@@ -64,6 +64,8 @@ void AddGenerate(CLI::App& app, TCommand& chosen)
              "Start the random generator at this 64-bit state instead of 1, the desktop program's;\n"
              "a set of another seed is drawn apart from the sets of seed 1",
              "STATE");
+    command->add_flag("--no-contact", options->NoContact,
+                      "Draw the class 0, \"Нет контакта\", too: one of five classes instead of four");
     Choose(command, chosen, options, RunGenerate);
 }
 

@@ -854,6 +854,8 @@ void MainFormTest::FailedOpenWarnsAndKeepsMemory()
 {
     QCOMPARE(RecognitionSystem.NewNet(5), 0);
     LearnPattern.Generate(4);
+    // Saved, so that opening asks no question before its file dialog.
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("four.pat").toStdString()), 0);
     SensorErrors.SetMistakes(1, 2, 3);
     QFile bad(TempPath("bad.img"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -973,6 +975,8 @@ void MainFormTest::HugeSetUnderAMemoryLimitGivesAWarning()
 
     const QString path = QDir(QString::fromLocal8Bit(childFolder)).filePath(QStringLiteral("huge.pat"));
     LearnPattern.Generate(3);
+    // Saved, so that opening asks no question before its file dialog.
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("three.pat").toStdString()), 0);
     {
         // The file dialog's helper threads start before the limit.
         TModalDriver driver;
