@@ -106,6 +106,11 @@ QString What(const TFileError& error)
         return QStringLiteral("число %1 больше количества записей после него (%2)")
             .arg(Number(error.Amount), Number(error.Found));
     case FileProblem::ValueOutOfRange:
+        if (error.Expected == FileExpectation::LayerCount && error.Found != 0)
+            return QStringLiteral(
+                       "в сети %1 слоёв — больше, чем может содержать файл такого размера: в память, "
+                       "отведённую для чтения, помещаются только первые %2")
+                .arg(Number(error.Found), Number(error.Amount));
         return QStringLiteral("число вне допустимого диапазона");
     case FileProblem::NonFiniteValue:
         return error.Line != 0 ? QStringLiteral("число бесконечно")
