@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 #include <chrono>
 #include <new>
@@ -25,6 +26,7 @@
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
 #include "app/PaintBox.h"
+#include "app/SaveQuestions.h"
 #include "app/ViewWindows.h"
 #include "app/WindowScale.h"
 #include "common/FileError.h"
@@ -54,6 +56,8 @@ namespace
 {
 // Read from the working folder at start-up; a missing file leaves every spread at 0.
 const char* const GlobalConfigName = "global.cfg";
+// The remembered choice that the labelling dialog opens with no class selected.
+const char* const NoPreselectionKey = "labelling/noPreselection";
 
 // The recognition tick classifies 64 readings a second and the repaint tick redraws the scene about
 // 21 times a second, every third of those 64 ticks, as on the desktop the program was first made for.
@@ -156,6 +160,9 @@ TMainForm::TMainForm(QWidget* parent)
     NameSeparatorBefore(Form->FileMenu, Form->FileExitItem, "N1");
     NameSeparatorBefore(Form->N2, Form->N11, "N13");
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
+    NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
+    NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
+    Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);
     ControlModeItems->addButton(Form->XYModeButton, static_cast<int>(ControlMode::XYMode));
@@ -220,6 +227,9 @@ TMainForm::TMainForm(QWidget* parent)
         connect(item, &QAction::triggered, this, [this, percent = percent] { ViewScaleClick(percent); });
     }
     connect(Form->ViewContrastItem, &QAction::triggered, this, &TMainForm::ViewContrastClick);
+    connect(Form->UndoSamplesItem, &QAction::triggered, this, &TMainForm::UndoSamplesItemClick);
+    connect(Form->RedoSamplesItem, &QAction::triggered, this, &TMainForm::RedoSamplesItemClick);
+    connect(Form->NoPreselectionItem, &QAction::toggled, this, &TMainForm::NoPreselectionItemClick);
 
     // The view windows follow what the commands change; connected after the commands themselves, they
     // see the result.
@@ -227,9 +237,10 @@ TMainForm::TMainForm(QWidget* parent)
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
+    connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
     for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
-    for (QAction* item : {Form->N11, Form->N9})
+    for (QAction* item : {Form->N11, Form->N9, Form->UndoSamplesItem, Form->RedoSamplesItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
     connect(Form->LearnButton, &QPushButton::clicked, ViewWindows, &TViewWindows::SamplesChanged);
     for (QAction* item : {Form->N5, Form->N7})
@@ -552,8 +563,8 @@ void TMainForm::FileNew()
 {
     TInputParmForm dialog(this);
     dialog.exec();
-    // Without a count the user confirmed, the network stays as it is.
-    if (dialog.HiddenCount <= 0)
+    // Without a count the user confirmed, the network stays as it is; a trained one is asked about.
+    if (dialog.HiddenCount <= 0 || !AskBeforeReplacing(true, false))
         return;
     if (RecognitionSystem.NewNet(static_cast<std::uint32_t>(dialog.HiddenCount)) != 0)
         QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
@@ -564,6 +575,8 @@ void TMainForm::FileNew()
 
 void TMainForm::FileOpen()
 {
+    if (!AskBeforeReplacing(true, false))
+        return;
     const QString path = ChooseFile(OpenDialog, {});
     if (!path.isEmpty())
         ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.OpenNet(ToPath(path)); }),
@@ -606,17 +619,25 @@ void TMainForm::N2Click()
 void TMainForm::N11Click()
 {
     TInputNumbElemForm dialog(this);
-    // The set is replaced only for a count the user confirmed; a count of 0 or less empties it.
-    if (dialog.exec() == QDialog::Accepted)
-        LearnPattern.Generate(dialog.ElemCount);
+    // The set is replaced only for a count the user confirmed; a count of 0 or less empties it. Samples
+    // that are added lose nothing, so only a replacement asks about unsaved work.
+    if (dialog.exec() != QDialog::Accepted || (!dialog.Append && !AskBeforeReplacing(false, true)))
+        return;
+    LearnPattern.Generate(dialog.ElemCount, {dialog.IncludeNoContact, dialog.Append});
 }
 
 void TMainForm::N9Click()
 {
+    if (!AskBeforeReplacing(false, true))
+        return;
     const QString path = ChooseFile(OpenPatternDialog, {});
-    if (!path.isEmpty())
-        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path)); }),
-                         path, TFileAction::Open);
+    if (path.isEmpty())
+        return;
+    TPatternReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+        ReportOddLabels(this, path, report);
 }
 
 void TMainForm::N10Click()
@@ -660,9 +681,14 @@ void TMainForm::N7Click()
 
 void TMainForm::LoadSettings(const QString& path)
 {
-    if (ReportFileResult(this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path)); }),
-                         path, TFileAction::Open))
+    TSettingsReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+    {
+        ReportSettingsStop(this, path, report);
         ReportSpreadsOutOfRange(this, path);
+    }
 }
 
 void TMainForm::HelpContents()
@@ -722,7 +748,7 @@ void TMainForm::ApplySceneLook(const TSceneLook& look)
 
 void TMainForm::LearnButtonClick()
 {
-    TLearnForm dialog(this);
+    TLearnForm dialog(this, !Form->NoPreselectionItem->isChecked());
     // Only a class the user confirmed labels a sample.
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -732,40 +758,44 @@ void TMainForm::LearnButtonClick()
     LearnPattern.Add(elem);
 }
 
-namespace
+void TMainForm::UndoSamplesItemClick()
 {
-// A question with Yes, No and Cancel, the question icon and No as the default answer.
-QMessageBox::StandardButton AskToSave(QWidget* parent, const QString& text)
-{
-    return QMessageBox::question(parent, QString::fromUtf8(ProgramCaption), text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    LearnPattern.Undo();
 }
-} // namespace
+
+void TMainForm::RedoSamplesItemClick()
+{
+    LearnPattern.Redo();
+}
+
+void TMainForm::NoPreselectionItemClick()
+{
+    QSettings().setValue(QString::fromLatin1(NoPreselectionKey), Form->NoPreselectionItem->isChecked());
+}
+
+bool TMainForm::AskToSave(TSaveMoment moment, bool network, bool samples)
+{
+    // Both objects are looked at before anything is asked; a save answered with Yes does not change the
+    // second question.
+    return AskToSaveFirst(
+        this,
+        {{"Сохранить нейросеть?",
+          network && ShouldAskToSave(moment, !RecognitionSystem.GetNetFileName().empty(),
+                                     RecognitionSystem.IsNetModified()),
+          [this] { FileSave(); }},
+         {"Сохранить выборку?",
+          samples && ShouldAskToSave(moment, !LearnPattern.GetFileName().empty(), LearnPattern.IsModified()),
+          [this] { N10Click(); }}});
+}
+
+bool TMainForm::AskBeforeReplacing(bool network, bool samples)
+{
+    return AskToSave(TSaveMoment::Replacing, network, samples);
+}
 
 bool TMainForm::FormClose()
 {
-    // Both names are taken before anything is asked; a save answered with Yes does not change the
-    // second question.
-    const bool netHasFile = !RecognitionSystem.GetNetFileName().empty();
-    const bool patternHasFile = !LearnPattern.GetFileName().empty();
-    bool canClose = true;
-    if (!netHasFile)
-    {
-        const auto answer = AskToSave(this, QStringLiteral("Сохранить нейросеть?"));
-        if (answer == QMessageBox::Yes)
-            FileSaveAs();
-        else if (answer != QMessageBox::No)
-            canClose = false;
-    }
-    if (!patternHasFile)
-    {
-        const auto answer = AskToSave(this, QStringLiteral("Сохранить выборку?"));
-        if (answer == QMessageBox::Yes)
-            N12Click();
-        else if (answer != QMessageBox::No)
-            canClose = false;
-    }
-    return canClose;
+    return AskToSave(TSaveMoment::Closing, true, true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@
 #include "scene/DrawSurface.h"
 #include "scene/JogPacer.h"
 
+enum class TSaveMoment;
 class QActionGroup;
 class QButtonGroup;
 class QFileDialog;
@@ -109,9 +110,17 @@ class TMainForm : public QMainWindow
     void FormKeyUp(int key);
     // Manual labelling of the current reading.
     void LearnButtonClick();
+    // Undo and redo of the changes of the sample set; the labelling dialog's preselection setting.
+    void UndoSamplesItemClick();
+    void RedoSamplesItemClick();
+    void NoPreselectionItemClick();
 
-    // The close questions: true when the window may close.
+    // The close questions: true when the window may close. They ask about an object without a file and
+    // about one with unsaved changes.
     bool FormClose();
+    // The questions before a command replaces the network or the set, about unsaved changes only: true
+    // when the command may go on.
+    bool AskBeforeReplacing(bool network, bool samples);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -120,6 +129,7 @@ class TMainForm : public QMainWindow
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool AskToSave(TSaveMoment moment, bool network, bool samples);
     // Runs a file dialog, the save dialogs with the given name preset; the chosen path, or an empty
     // text when the user cancels.
     QString ChooseFile(QFileDialog* dialog, const std::string& presetName);

@@ -130,7 +130,12 @@ int main(int argc, char** argv)
     parser.addOption(trainingScreenshot);
     parser.addOption(evaluationScreenshot);
     parser.addOption(mapScreenshot);
+    const QCommandLineOption samplesScreenshot(
+        QStringLiteral("screenshot-samples"),
+        QStringLiteral("Renders the window \"Выборка\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
     parser.addOption(readingsScreenshot);
+    parser.addOption(samplesScreenshot);
     parser.addOption(scaleScreenshot);
     parser.addOption(contrastScreenshot);
     parser.addOption(helpScreenshot);
@@ -139,7 +144,8 @@ int main(int argc, char** argv)
     const bool lookScreenshots =
         parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
     const bool viewScreenshots = lookScreenshots || parser.isSet(evaluationScreenshot) ||
-                                 parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot);
+                                 parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot) ||
+                                 parser.isSet(samplesScreenshot);
     // Screenshots show the designed look whatever the user chose, and leave the user's settings alone.
     std::optional<QTemporaryDir> noSettings;
     if (viewScreenshots || parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
@@ -162,6 +168,8 @@ int main(int argc, char** argv)
             saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
         if (parser.isSet(mapScreenshot))
             saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(samplesScreenshot))
+            saved = SavePicture(SamplesScreenshot(mainForm), parser.value(samplesScreenshot)) && saved;
         if (parser.isSet(readingsScreenshot))
             saved = SavePicture(ReadingsScreenshot(mainForm), parser.value(readingsScreenshot)) && saved;
         if (parser.isSet(helpScreenshot))

@@ -10,6 +10,8 @@
 #include "app/HelpForm.h"
 #include "app/Main.h"
 #include "app/ReadingsForm.h"
+#include "app/SampleSetForm.h"
+#include "app/SampleSetModel.h"
 #include "app/ViewWindows.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
@@ -107,6 +109,24 @@ QPixmap MapScreenshot(TMainForm& mainForm)
     RecognitionSystem.Recognize();
     Peg.ReportedState = state;
     window->ShowReading(RecognitionSystem.LastReading);
+    return Picture(window);
+}
+
+QPixmap SamplesScreenshot(TMainForm& mainForm)
+{
+    if (!PrepareTrainedNetwork(mainForm))
+        return {};
+    TSampleSetForm* window = mainForm.Views()->Samples();
+    window->show();
+    window->Refresh();
+    std::vector<std::uint32_t> wrong;
+    for (int row = 0; row < window->Model()->rowCount(); ++row)
+        if (window->Model()
+                ->index(row, TSampleSetModel::AnswerColumn)
+                .data(TSampleSetModel::MismatchRole)
+                .toBool())
+            wrong.push_back(window->Model()->SampleAt(row));
+    window->Select(wrong);
     return Picture(window);
 }
 

@@ -11,6 +11,8 @@ class TMainForm;
 QPixmap EvaluationScreenshot(TMainForm& mainForm);
 // The decision map of that network over Fx and Fz with the samples and a current reading.
 QPixmap MapScreenshot(TMainForm& mainForm);
+// The window "Выборка" over the training set of that network, the samples it gets wrong selected.
+QPixmap SamplesScreenshot(TMainForm& mainForm);
 // Some seconds of jogging the peg down into the hole, with noisy readings.
 QPixmap ReadingsScreenshot(TMainForm& mainForm);
 

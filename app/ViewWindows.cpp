@@ -11,6 +11,7 @@
 #include "app/EvaluationForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
+#include "app/SampleSetForm.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 
@@ -38,6 +39,24 @@ TReadingsForm* TViewWindows::Readings()
     if (ReadingsView == nullptr)
         ReadingsView = new TReadingsForm(Owner);
     return ReadingsView;
+}
+
+TSampleSetForm* TViewWindows::Samples()
+{
+    if (SamplesView == nullptr)
+    {
+        SamplesView = new TSampleSetForm(Owner);
+        connect(SamplesView, &TSampleSetForm::SamplesEdited, this, &TViewWindows::SamplesChanged);
+        connect(SamplesView, &TSampleSetForm::SelectionChanged, this, &TViewWindows::SamplesSelected);
+    }
+    return SamplesView;
+}
+
+void TViewWindows::SamplesSelected()
+{
+    if (MapView != nullptr && SamplesView != nullptr)
+        MapView->SetMarkedSamples(SamplesView->isVisible() ? SamplesView->SelectedSamples()
+                                                           : std::vector<std::uint32_t>());
 }
 
 void TViewWindows::Raise(QWidget* window)
@@ -100,6 +119,11 @@ void TViewWindows::Place(QWidget& window)
     window.move(chosen.topLeft());
 }
 
+void TViewWindows::ShowSamples()
+{
+    Raise(Samples());
+}
+
 void TViewWindows::NetworkChanged()
 {
     // A failed command keeps the network; a new one always lives at another address, since it is
@@ -112,12 +136,16 @@ void TViewWindows::NetworkChanged()
         EvaluationView->NetworkReplaced();
     if (MapView != nullptr)
         MapView->Refresh();
+    if (SamplesView != nullptr)
+        SamplesView->AnswersChanged();
 }
 
 void TViewWindows::SamplesChanged()
 {
     if (EvaluationView != nullptr && EvaluationView->isVisible())
         EvaluationView->Refresh();
+    if (SamplesView != nullptr && SamplesView->isVisible())
+        SamplesView->Refresh();
     if (MapView != nullptr)
         MapView->Refresh();
 }
@@ -139,6 +167,8 @@ void TViewWindows::TrainingPass()
         EvaluationView->TrainingPass();
     if (MapView != nullptr)
         MapView->Refresh();
+    if (SamplesView != nullptr)
+        SamplesView->AnswersChanged();
 }
 
 void TViewWindows::Recognized(ContactClass recognized)

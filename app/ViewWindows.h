@@ -12,6 +12,7 @@ class TAutoLearnForm;
 class TDecisionMapForm;
 class TEvaluationForm;
 class TReadingsForm;
+class TSampleSetForm;
 class TRecognitionNet;
 
 // The windows of the menu "&Вид": each is made on first use, owned by the main window, and hidden
@@ -27,9 +28,10 @@ class TViewWindows : public QObject
     void ShowEvaluation(); // "Проверка сети"
     void ShowMap();        // "Карта решений"
     void ShowReadings();   // "Показания датчика"
+    void ShowSamples();    // "Выборка"
 
     void NetworkChanged(); // after "Новая сеть" or "Открыть сеть", whether or not it succeeded
-    void SamplesChanged(); // after a set was generated, read or extended
+    void SamplesChanged(); // after a set was generated, read, extended, edited, undone or redone
     void SpreadsChanged(); // after the sensor settings were edited or read
     // Follows a training dialog: the windows update after each of its passes.
     void WatchTraining(TAutoLearnForm* dialog);
@@ -41,6 +43,7 @@ class TViewWindows : public QObject
     TEvaluationForm* Evaluation(); // made on first use
     TDecisionMapForm* Map();
     TReadingsForm* Readings();
+    TSampleSetForm* Samples();
 
     // Moves a window beside the main window where it leaves the main window's menu and controls
     // uncovered, made smaller if the screen has no room for its size; covers as little of the scene
@@ -53,11 +56,13 @@ class TViewWindows : public QObject
     // Places the window on its first opening, then shows and raises it.
     void Open(QWidget* window);
     static void Raise(QWidget* window);
+    void SamplesSelected(); // the selection of "Выборка" changed: the map rings it
 
     QWidget* Owner;                           // the main window
     QPointer<TEvaluationForm> EvaluationView; // none until first shown
     QPointer<TDecisionMapForm> MapView;
     QPointer<TReadingsForm> ReadingsView;
+    QPointer<TSampleSetForm> SamplesView;
     const TRecognitionNet* LastNet; // the network the windows last saw
     QElapsedTimer Clock;            // the time axis of the strip chart
     QRect Available;                // the screen area for Place; null for the main window's screen

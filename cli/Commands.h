@@ -19,11 +19,12 @@ int RunSimulate(const TSimulateOptions& options);
 
 struct TGenerateOptions
 {
-    std::string Count;  // N, the number of samples
-    std::string Output; // the pattern file to write
-    std::string Errors; // "FX,FZ,MY" in percent, or empty
-    std::string Config; // a settings file to take the spreads from, or empty
-    std::string Seed;   // the generator's starting state, or empty for 1
+    std::string Count;      // N, the number of samples
+    std::string Output;     // the pattern file to write
+    std::string Errors;     // "FX,FZ,MY" in percent, or empty
+    std::string Config;     // a settings file to take the spreads from, or empty
+    std::string Seed;       // the generator's starting state, or empty for 1
+    bool NoContact = false; // false; also draw samples of class 0, "Нет контакта"
 };
 int RunGenerate(const TGenerateOptions& options);
 

@@ -77,7 +77,7 @@ int RunGenerate(const TGenerateOptions& options)
     // Ctrl-C ends generation at once; a save under way leaves no temporary file.
     Platform::QuitOnStopRequests();
     SetRandomState(seed);
-    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count), {options.NoContact, false}) != GenerateOk)
         return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
     if (options.Output == StandardOutputName)
         return WriteFileToStandardOutput(LearnPattern.Format());

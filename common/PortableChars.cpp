@@ -102,10 +102,11 @@ std::string StepLastDigit(const std::string& scientific, int step)
         digits.assign(digits.size(), '9');
         --exponent;
     }
+    // Appended piece by piece: GCC 12 warns of a false overlap in "." + a temporary string.
     std::string text(1, digits[0]);
     if (digits.size() > 1)
-        text += "." + digits.substr(1);
-    return text + "e" + std::to_string(exponent);
+        text.append(1, '.').append(digits, 1);
+    return text.append(1, 'e').append(std::to_string(exponent));
 }
 } // namespace
 
@@ -168,13 +169,12 @@ char* ToCharsShortest(char* first, char* last, float value)
         fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
 
     const int absolute = exponent < 0 ? -exponent : exponent;
-    std::string power = std::to_string(absolute);
-    if (power.size() < 2)
-        power.insert(0, "0");
+    std::string power = absolute < 10 ? std::string(1, '0') : std::string();
+    power.append(std::to_string(absolute));
     std::string exponential = digits.substr(0, 1);
     if (count > 1)
-        exponential += "." + digits.substr(1);
-    exponential += (exponent < 0 ? "e-" : "e+") + power;
+        exponential.append(1, '.').append(digits, 1);
+    exponential.append(exponent < 0 ? "e-" : "e+").append(power);
 
     text += fixed.size() <= exponential.size() ? fixed : exponential;
     return Put(first, last, text.data(), text.size());

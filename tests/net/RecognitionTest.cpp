@@ -334,6 +334,46 @@ TEST_F(RecognitionTest, TrainedNetworkStaysTrained)
     EXPECT_EQ(Weights(*System.GetNet()), before);
 }
 
+TEST_F(RecognitionTest, TrainingMarksTheNetworkModifiedUntilItIsSavedOrReplaced)
+{
+    TTempFolder dir;
+    ASSERT_EQ(System.NewNet(2), 0);
+    EXPECT_FALSE(System.IsNetModified()); // nothing to lose in a network just built
+    EXPECT_EQ(System.LearnPass(), LearnNotFinished);
+    EXPECT_FALSE(System.IsNetModified()) << "a pass over an empty set makes no step";
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    System.LearnPass();
+    EXPECT_TRUE(System.IsNetModified());
+    ASSERT_EQ(System.SaveNet(dir.File("saved.img")), FileOk);
+    EXPECT_FALSE(System.IsNetModified());
+    System.LearnPass();
+    EXPECT_TRUE(System.IsNetModified());
+    EXPECT_NE(System.SaveNet(dir.File("missing-folder/x.img")), FileOk);
+    EXPECT_TRUE(System.IsNetModified()) << "a failed save keeps the work unsaved";
+    ASSERT_EQ(System.OpenNet(dir.File("saved.img")), FileOk);
+    EXPECT_FALSE(System.IsNetModified());
+    System.LearnPass(); // a network from a file is trained already: no step
+    EXPECT_FALSE(System.IsNetModified());
+    ASSERT_EQ(System.NewNet(3), 0);
+    System.LearnPass();
+    ASSERT_TRUE(System.IsNetModified());
+    ASSERT_EQ(System.NewNet(3), 0);
+    EXPECT_FALSE(System.IsNetModified());
+}
+
+TEST_F(RecognitionTest, DeletingEverySampleLeavesASetThatTrainsAsAnEmptyOne)
+{
+    ASSERT_EQ(System.NewNet(2), 0);
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    AddSample(3, 0.2f, -0.4f, -0.08f);
+    ASSERT_EQ(LearnPattern.Delete({0, 1}), EditOk);
+    const std::string before = Weights(*System.GetNet());
+    EXPECT_EQ(System.LearnPass(), LearnNotFinished);
+    EXPECT_EQ(System.GetPassSteps(), 0u);
+    EXPECT_EQ(Weights(*System.GetNet()), before);
+    EXPECT_FALSE(System.IsNetModified());
+}
+
 TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
 {
     SensorErrors.Clear(); // undisturbed readings
@@ -580,7 +620,25 @@ TEST_F(RecognitionTest, DivergingStepPutsTheNetworkBackAsBeforeThePass)
             EXPECT_LE(System.GetPassSteps(), c.GoodSamples + 1);
             EXPECT_TRUE(ExactValues(net) == before) << "pass " << pass;
             EXPECT_TRUE(EveryValueFinite(net));
+            EXPECT_FALSE(System.IsNetModified()) << "the network is as it was before the pass";
         }
+    }
+}
+
+// A set of parameters that the check lets through can still make training diverge: the pass reports it
+// and puts the network back, as for any divergence, and so does every later pass.
+TEST_F(RecognitionTest, ParametersThatDivergeAreHandledAsAnyDivergence)
+{
+    ASSERT_EQ(System.NewNet(4), NewNetOk);
+    for (int n = 0; n < 6; ++n)
+        AddSample(static_cast<ContactClass>(n % 5), 0.4f, -0.3f, 0.2f);
+    ASSERT_EQ(SetNetParams({3, 2.0f, 1e38f, 0.9f, 0.0001f}), NetParamsOk);
+    const std::vector<std::uint32_t> before = ExactValues(*System.GetNet());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ(System.LearnPass(), LearnDiverged) << "pass " << pass;
+        EXPECT_TRUE(ExactValues(*System.GetNet()) == before) << "pass " << pass;
+        EXPECT_TRUE(EveryValueFinite(*System.GetNet()));
     }
 }
 
