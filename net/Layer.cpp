@@ -231,6 +231,12 @@ void LayerBP::ComputeOutputDeltas(const float* targets)
         Deltas.Get()[j] = DerivativeOf(ActivationKind, Outputs.Get()[j]) * (Outputs.Get()[j] - targets[j]);
 }
 
+// The error term of hidden neuron j is its derivative times the next layer's error terms weighed by the
+// weights that take j's output. Every sum is doubled (2 * sum of x w), so the true derivative of the
+// squared error by a sum has a factor of 2 for each doubled sum on the way to the output, which these
+// error terms and the changes leave out: a layer's change is the rate times the gradient divided by 2 for
+// its own sum and by 2 more for every layer after it. The training numbers of every network depend on
+// it, so the factor stays out; the numerical-gradient test pins it.
 void LayerBP::ComputeHiddenDeltas(const LayerBP& next)
 {
     const bool tanhKind = ActivationKind == 1;

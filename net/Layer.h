@@ -144,5 +144,6 @@ inline bool NeuronMajorLayer(std::uint32_t index, std::uint32_t neuronCount)
 // Memory that the arrays of a layer of these sizes take, or SIZE_MAX when it does not fit in memory.
 std::size_t LayerBytes(std::uint32_t neuronCount, std::uint32_t inputCount, bool neuronMajor);
 
-// Largest network, in bytes of its arrays, that the library builds; a larger one counts as out of memory.
+// Largest network, in bytes of its arrays, that the library builds (so also its largest layer); a larger
+// one counts as out of memory.
 constexpr std::size_t MaxNetBytes = std::size_t(1) << 30;

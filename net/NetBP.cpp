@@ -56,7 +56,7 @@ void NetBP::FreeLayers()
     LayerCount = 0;
 }
 
-int NetBP::Connect()
+ConnectResult NetBP::Connect()
 {
     Connected = false;
     for (std::uint32_t i = 1; i < LayerCount; ++i)
@@ -64,13 +64,13 @@ int NetBP::Connect()
         LayerBP* layer = Layers[i].get();
         const LayerBP* previous = Layers[i - 1].get();
         if (layer == nullptr || layer->NeuronCount == 0)
-            return 1;
+            return ConnectEmptyLayer;
         if (previous == nullptr || previous->NeuronCount == 0 || layer->InputCount != previous->NeuronCount)
-            return 2;
+            return ConnectEmptyPreviousLayer;
         layer->Inputs = previous->GetOutputs();
     }
     Connected = LayerCount > 0;
-    return 0;
+    return ConnectOk;
 }
 
 void NetBP::SetInput(const float* values)

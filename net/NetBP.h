@@ -7,6 +7,15 @@
 
 #include "net/Layer.h"
 
+// How NetBP::Connect ended.
+enum ConnectResult : int
+{
+    ConnectOk = 0,         // every layer is linked to the one before it
+    ConnectEmptyLayer = 1, // layer i >= 1 is missing or has no neurons; the layers before it are linked
+    ConnectEmptyPreviousLayer =
+        2, // the layer before layer i is missing or empty, or its size is not i's input count
+};
+
 // Base of the networks: the layer count and the failure flag.
 class SomeNeuralNet
 {
@@ -27,9 +36,8 @@ class NetBP : public SomeNeuralNet
     NetBP(const NetBP&) = delete;
     NetBP& operator=(const NetBP&) = delete;
 
-    // 0 every layer linked to the previous one's outputs; 1 an empty layer i >= 1; 2 an empty layer before
-    // it.
-    int Connect();
+    // Every layer linked to the previous one's outputs, or the first empty layer that stopped it.
+    ConnectResult Connect();
     // Output i of layer 0 = values[i]; values holds one number per input neuron.
     void SetInput(const float* values);
     void Compute(); // forward pass over layers 1 .. LayerCount - 1

@@ -7,12 +7,6 @@
 #include "net/Activation.h"
 #include "net/NetParams.h"
 
-NeuronFF::~NeuronFF()
-{
-    delete[] Weights;
-    delete[] Inputs;
-}
-
 float NeuronFF::Activate()
 {
     return ActivationOf(ActivationKind, Sum);
@@ -45,39 +39,30 @@ float NeuronFF::Derivative()
 
 void NeuronFF::SetInputCount(std::uint32_t n)
 {
-    delete[] Weights;
-    delete[] Inputs;
-    Weights = nullptr;
-    Inputs = nullptr;
+    Weights.reset();
+    Inputs.reset();
     Failed = false;
     InputCount = 0;
     if (n == 0)
         return;
-    Weights = new (std::nothrow) float[n]();
-    Inputs = Weights != nullptr ? new (std::nothrow) const float*[n]() : nullptr;
+    Weights.reset(new (std::nothrow) float[n]());
+    Inputs.reset(Weights != nullptr ? new (std::nothrow) const float*[n]() : nullptr);
     if (Inputs == nullptr)
     {
-        delete[] Weights; // nothing of a failed neuron stays allocated
-        Weights = nullptr;
+        Weights.reset(); // nothing of a failed neuron stays allocated
         Failed = true;
         return;
     }
     InputCount = n;
 }
 
-NeuronBP::~NeuronBP()
-{
-    delete[] WeightChanges;
-}
-
 void NeuronBP::SetInputCount(std::uint32_t n)
 {
     NeuronFF::SetInputCount(n);
-    delete[] WeightChanges;
-    WeightChanges = nullptr;
+    WeightChanges.reset();
     if (n == 0 || Failed)
         return;
-    WeightChanges = new (std::nothrow) float[n]();
+    WeightChanges.reset(new (std::nothrow) float[n]());
     if (WeightChanges == nullptr)
     {
         NeuronFF::SetInputCount(0); // a failed neuron keeps no arrays and has no inputs

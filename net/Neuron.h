@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 // The neuron classes of the library, one object per neuron with its own arrays. The layers of a
 // network keep the same fields in contiguous arrays instead (Layer.h); these classes compute exactly
@@ -22,7 +23,6 @@ class NeuronFF : public Neuron
 {
   public:
     NeuronFF() = default;
-    ~NeuronFF() override;
     NeuronFF(const NeuronFF&) = delete;
     NeuronFF& operator=(const NeuronFF&) = delete;
 
@@ -31,12 +31,14 @@ class NeuronFF : public Neuron
     virtual void RandomizeOutput(); // Output = r / 32767 - 0.5 with one 15-bit draw
     virtual void RandomizeWeights(float scale); // weight i = (r_i / 32767 - 0.5) * scale, one draw each
     virtual float Derivative();                 // the derivative of the activation, through Output
-    // New arrays of n zero weights and empty links; on a failed allocation Failed and no inputs.
-    void SetInputCount(std::uint32_t n);
+    // New arrays of n zero weights and empty links; on a failed allocation Failed and no inputs. Virtual,
+    // so that a neuron reached through a base reference resizes every array of its own, never leaving one
+    // shorter than InputCount.
+    virtual void SetInputCount(std::uint32_t n);
 
-    std::uint32_t InputCount = 0;   // number of inputs
-    float* Weights = nullptr;       // InputCount weights, owned; none before SetInputCount
-    const float** Inputs = nullptr; // InputCount links to the outputs feeding this neuron, owned
+    std::uint32_t InputCount = 0;           // number of inputs
+    std::unique_ptr<float[]> Weights;       // InputCount weights; none before SetInputCount
+    std::unique_ptr<const float*[]> Inputs; // InputCount links to the outputs feeding this neuron
 };
 
 // Back-propagation neuron: error term and the change of each weight at the last training step.
@@ -44,13 +46,12 @@ class NeuronBP : public NeuronFF
 {
   public:
     NeuronBP() = default;
-    ~NeuronBP() override;
 
     // The NeuronFF arrays and InputCount zero weight changes; on a failed allocation Failed.
-    void SetInputCount(std::uint32_t n);
+    void SetInputCount(std::uint32_t n) override;
     // True when every |WeightChanges[i]| <= Tolerance; otherwise LastExcess = the first excess.
     bool IsStable() const;
 
-    float Delta = 0.0f;             // error term of the last training step
-    float* WeightChanges = nullptr; // InputCount amounts subtracted at the last step, owned
+    float Delta = 0.0f;                     // error term of the last training step
+    std::unique_ptr<float[]> WeightChanges; // InputCount amounts subtracted at the last step
 };

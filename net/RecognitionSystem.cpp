@@ -80,19 +80,19 @@ TRecognitionSystem::TRecognitionSystem() = default;
 
 TRecognitionSystem::~TRecognitionSystem() = default;
 
-int TRecognitionSystem::NewNet(std::uint32_t hidden)
+NewNetResult TRecognitionSystem::NewNet(std::uint32_t hidden)
 {
     // The warm-up is hidden * 60 / 10 steps in 32-bit arithmetic, so larger counts are refused.
     if (hidden == 0 || hidden > UINT32_MAX / 60)
-        return 1;
+        return NewNetFailed;
     auto net =
         std::unique_ptr<TRecognitionNet>(new (std::nothrow) TRecognitionNet(InputCount, hidden, OutputCount));
-    if (net == nullptr || net->Failed || net->Connect() != 0)
-        return 1;
+    if (net == nullptr || net->Failed || net->Connect() != ConnectOk)
+        return NewNetFailed;
     net->RandomizeWeights(1.0f);
     net->SetStepsLeft(static_cast<std::int32_t>(hidden * 60u / 10u));
     Net = std::move(net);
-    return 0;
+    return NewNetOk;
 }
 
 int TRecognitionSystem::OpenNet(const std::string& path)
@@ -103,7 +103,7 @@ int TRecognitionSystem::OpenNet(const std::string& path)
     const int result = net->Load(path);
     if (result != FileOk)
         return result;
-    if (net->Connect() != 0 || !net->IsUsable())
+    if (net->Connect() != ConnectOk || !net->IsUsable())
         return FileRefused;
     Net = std::move(net);
     return FileOk;

@@ -21,6 +21,13 @@ enum LearnPassResult : int
     LearnOutOfMemory = 4, // no memory for the copy that a divergence would restore; no step was made
 };
 
+// How TRecognitionSystem::NewNet ended.
+enum NewNetResult : int
+{
+    NewNetOk = 0,     // the new network is installed
+    NewNetFailed = 1, // no network of that size can be built; the current one stays
+};
+
 // The contact recogniser the program holds: the current 3-N-6 network and the force sensor.
 class TRecognitionSystem
 {
@@ -30,9 +37,9 @@ class TRecognitionSystem
     TRecognitionSystem(const TRecognitionSystem&) = delete;
     TRecognitionSystem& operator=(const TRecognitionSystem&) = delete;
 
-    // 0 with a new random 3-hidden-6 network installed; 1 with the current network kept (hidden 0, too
-    // large).
-    int NewNet(std::uint32_t hidden);
+    // NewNetOk with a new random 3-hidden-6 network installed; NewNetFailed with the current network kept
+    // (hidden 0, too large for memory or for the warm-up count).
+    NewNetResult NewNet(std::uint32_t hidden);
     // 0 with the file's network installed and connected; otherwise a FileResult code and the current
     // network kept unchanged (cannot open, not a network file, sizes the recogniser cannot use).
     int OpenNet(const std::string& path);

@@ -15,6 +15,12 @@ void ApplyNetParams(const TStartupSettings& settings)
     SetTolerance(settings.Tolerance);
 }
 
+TNetParams StartupNetParams(const TStartupSettings& settings)
+{
+    return {static_cast<std::int8_t>(settings.ActivationKind), InitialSigmoidGain, settings.LearningRate,
+            InitialMomentum, settings.Tolerance};
+}
+
 void ApplySceneArea(const TStartupSettings& settings)
 {
     HolePart.SetAreaWidth(settings.AreaWidth);

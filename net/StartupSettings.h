@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "net/NetParams.h"
+
 // The settings every front end of the program starts from: the desktop program, glem-cli, the tests,
 // the benchmarks and the fuzz corpus maker all take them from DefaultStartupSettings, so that they
 // compute the same numbers.
@@ -19,6 +21,10 @@ TStartupSettings DefaultStartupSettings();
 
 // Sets the network library's activation, learning rate and tolerance; the other parameters stay.
 void ApplyNetParams(const TStartupSettings& settings);
+
+// The five parameters of training after start-up: the settings' activation, rate and tolerance with the
+// library's initial gain and momentum; what a front end's "start-up values" restore.
+TNetParams StartupNetParams(const TStartupSettings& settings = DefaultStartupSettings());
 
 // Gives the part (HolePart) the size of the drawing area.
 void ApplySceneArea(const TStartupSettings& settings);

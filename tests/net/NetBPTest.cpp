@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -52,13 +55,15 @@ TEST_F(NetBPTest, WorkedStepOfTwoLayers)
 struct TConnectCase
 {
     std::vector<std::uint32_t> Sizes;
-    int Result;
+    ConnectResult Result;
 };
 
 TEST_F(NetBPTest, ConnectReportsTheFirstEmptyLayer)
 {
     const TConnectCase cases[] = {
-        {{3, 4, 6}, 0}, {{3}, 0}, {{3, 0, 6}, 1}, {{0, 4, 6}, 2}, {{3, 4, 0}, 1},
+        {{3, 4, 6}, ConnectOk},         {{3}, ConnectOk},
+        {{3, 0, 6}, ConnectEmptyLayer}, {{0, 4, 6}, ConnectEmptyPreviousLayer},
+        {{3, 4, 0}, ConnectEmptyLayer},
     };
     for (const TConnectCase& c : cases)
     {
@@ -200,7 +205,24 @@ struct TTrainingCase
     float Rate;
     float Momentum;
     int Steps;
+    float Gain = 2.0f;
 };
+
+// Every activation kind, momentum 0 and 0.9 and two gains, on networks of two and three hidden layers:
+// small ones, one whose second hidden layer is wide enough to keep its weights neuron by neuron, and
+// one whose layers end inside blocks.
+std::vector<TTrainingCase> ParameterCases()
+{
+    const std::vector<std::vector<std::uint32_t>> networks = {
+        {3, 8, 8, 6}, {3, 8, 8, 8, 6}, {3, 20, 12, 6}, {3, 9, 17, 10, 6}};
+    std::vector<TTrainingCase> cases;
+    for (const std::vector<std::uint32_t>& sizes : networks)
+        for (const int kind : {0, 1, 2, 3})
+            for (const float momentum : {0.0f, 0.9f})
+                for (const float gain : {2.0f, 0.7f})
+                    cases.push_back({sizes, static_cast<std::int8_t>(kind), 0.05f, momentum, 60, gain});
+    return cases;
+}
 
 TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
 {
@@ -220,20 +242,27 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
         {{3, 57, 6}, 1, 0.05f, 0.0f, 300},
         {{3, 70, 6}, 1, 0.05f, 0.0f, 300},
     };
+    std::vector<TTrainingCase> all(std::begin(cases), std::end(cases));
+    for (const TTrainingCase& c : ParameterCases())
+        all.push_back(c);
     KernelPath paths[3];
     const int pathCount = SupportedKernelPaths(paths);
     const KernelPath original = GetKernelPath();
     for (int p = 0; p < pathCount; ++p)
     {
         ASSERT_TRUE(SetKernelPath(paths[p]));
-        for (const TTrainingCase& c : cases)
+        for (const TTrainingCase& c : all)
         {
             ResetNetParams();
+            // Set one by one: the kind 9 of the table is outside what a front end may set.
             SetActivationKind(static_cast<std::uint8_t>(c.Kind));
+            SetSigmoidGain(c.Gain);
             SetLearningRate(c.Rate);
-            Momentum = c.Momentum;
+            SetMomentum(c.Momentum);
             SCOPED_TRACE("path " + std::to_string(int(paths[p])) + " kind " + std::to_string(c.Kind) +
-                         " hidden " + std::to_string(c.Sizes[1]));
+                         " momentum " + std::to_string(c.Momentum) + " gain " + std::to_string(c.Gain) +
+                         " layers " + std::to_string(c.Sizes.size()) + " hidden " +
+                         std::to_string(c.Sizes[1]));
             NetBP net(static_cast<std::uint32_t>(c.Sizes.size()), c.Sizes.data());
             ASSERT_EQ(net.Connect(), 0);
             TReferenceNet reference(c.Sizes);
@@ -257,6 +286,9 @@ TEST_F(NetBPTest, TrainingAgreesBitForBitWithTheLiteralLoopOnEveryPath)
                 reference.LearnStep(inputs.data(), targets.data());
             }
             EXPECT_EQ(FirstDifference(net, reference), "");
+            // Values that stay finite, so that the comparison above compares numbers.
+            for (std::uint32_t l = 1; l < net.LayerCount; ++l)
+                EXPECT_TRUE(net.GetLayer(l)->NeuronValuesFinite()) << "layer " << l;
         }
     }
     SetKernelPath(original);
@@ -334,6 +366,110 @@ TEST_F(NetBPTest, StabilityFollowsTheStoredChanges)
     EXPECT_NEAR(LastExcess, 0.00025f, 1e-9f);
     net.GetLayer(2)->SetWeightChange(3, 2, 0.0001f);
     EXPECT_TRUE(net.IsStable());
+}
+
+// The squared error E = 1/2 sum over p of (y_p - t_p)^2 of a network with the given weights, in double
+// precision: w[l][j][k] is weight k of neuron j of layer l.
+double SquaredError(std::int8_t kind, double gain, const std::vector<std::vector<std::vector<double>>>& w,
+                    const std::vector<double>& inputs, const std::vector<double>& targets)
+{
+    std::vector<double> x = inputs;
+    for (std::size_t l = 1; l < w.size(); ++l)
+    {
+        std::vector<double> y(w[l].size());
+        for (std::size_t j = 0; j < w[l].size(); ++j)
+        {
+            double s = 0.0;
+            for (std::size_t k = 0; k < x.size(); ++k)
+                s += x[k] * w[l][j][k];
+            s *= 2.0; // the doubled sum
+            y[j] = kind == 0   ? 1.0 / (std::exp(-gain * s) + 1.0) - 0.5
+                   : kind == 1 ? std::tanh(s)
+                               : std::clamp(s, -0.5, 0.5);
+        }
+        x = y;
+    }
+    double e = 0.0;
+    for (std::size_t p = 0; p < x.size(); ++p)
+        e += 0.5 * (x[p] - targets[p]) * (x[p] - targets[p]);
+    return e;
+}
+
+struct TGradientCase
+{
+    std::vector<std::uint32_t> Sizes;
+    std::int8_t Kind;
+    float Gain;
+    float WeightScale; // the clamp kind needs every sum inside its linear part, where its derivative holds
+};
+
+// One step with no momentum changes every weight by the rate times the gradient of the squared error,
+// divided by 2 for each doubled sum between the weight and the error: 2 for the output layer (its own
+// sum), 4 for the layer before it, and so on. The gradient is the central difference of the error in
+// double precision. Each kind whose derivative is the derivative of its function; networks with one,
+// two and three hidden layers, a neuron-major layer among them.
+TEST_F(NetBPTest, EveryWeightChangeIsTheRateTimesTheScaledNumericalGradient)
+{
+    const TGradientCase cases[] = {
+        {{3, 5, 4}, 1, 2.0f, 1.0f},       {{3, 6, 5, 4}, 1, 2.0f, 1.0f}, {{3, 6, 10, 4}, 1, 2.0f, 1.0f},
+        {{2, 4, 4, 4, 3}, 1, 2.0f, 2.0f}, {{3, 5, 4}, 0, 2.0f, 1.0f},    {{3, 6, 10, 4}, 0, 2.0f, 1.0f},
+        {{3, 6, 5, 4}, 0, 0.7f, 2.0f},    {{3, 5, 4}, 3, 2.0f, 0.3f},    {{3, 6, 5, 4}, 3, 2.0f, 0.3f},
+    };
+    constexpr float rate = 0.01f;
+    constexpr double h = 1e-5;
+    for (const TGradientCase& c : cases)
+    {
+        ResetNetParams();
+        SetActivationKind(static_cast<std::uint8_t>(c.Kind));
+        SetLearningRate(rate);
+        SigmoidGain = c.Gain;
+        const std::size_t layers = c.Sizes.size();
+        SCOPED_TRACE("kind " + std::to_string(c.Kind) + " gain " + std::to_string(c.Gain) + " layers " +
+                     std::to_string(layers));
+        NetBP net(static_cast<std::uint32_t>(layers), c.Sizes.data());
+        ASSERT_EQ(net.Connect(), ConnectOk);
+        net.RandomizeWeights(c.WeightScale);
+        std::vector<std::vector<std::vector<double>>> w(layers);
+        for (std::size_t l = 1; l < layers; ++l)
+        {
+            const LayerBP& layer = *net.GetLayer(static_cast<std::uint32_t>(l));
+            w[l].assign(layer.NeuronCount, std::vector<double>(layer.InputCount));
+            for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+                for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+                    w[l][j][k] = layer.GetWeight(j, k);
+        }
+        std::vector<float> inputs(c.Sizes.front()), targets(c.Sizes.back());
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            inputs[i] = 0.9f - 0.6f * static_cast<float>(i);
+        for (std::size_t p = 0; p < targets.size(); ++p)
+            targets[p] = p % 2 == 0 ? 0.5f : -0.5f;
+        const std::vector<double> x(inputs.begin(), inputs.end()), t(targets.begin(), targets.end());
+
+        net.LearnStep(inputs.data(), targets.data());
+        double scale = 2.0; // the output layer's own doubled sum
+        for (std::size_t l = layers - 1; l >= 1; --l, scale *= 2.0)
+        {
+            const LayerBP& layer = *net.GetLayer(static_cast<std::uint32_t>(l));
+            double largest = 0.0;
+            for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
+                for (std::uint32_t k = 0; k < layer.InputCount; ++k)
+                {
+                    const double kept = w[l][j][k];
+                    w[l][j][k] = kept + h;
+                    const double above = SquaredError(c.Kind, c.Gain, w, x, t);
+                    w[l][j][k] = kept - h;
+                    const double below = SquaredError(c.Kind, c.Gain, w, x, t);
+                    w[l][j][k] = kept;
+                    const double gradient = (above - below) / (2.0 * h);
+                    const double expected = rate * gradient / scale;
+                    largest = std::max(largest, std::fabs(gradient));
+                    EXPECT_NEAR(layer.GetWeightChange(j, k), expected, 2e-4 * std::fabs(expected) + 1e-9)
+                        << "layer " << l << " neuron " << j << " weight " << k << ", gradient " << gradient;
+                }
+            // A layer whose every gradient vanishes would pass whatever the step did.
+            EXPECT_GT(largest, 1e-3) << "layer " << l << " has no gradient to compare";
+        }
+    }
 }
 
 #ifndef NDEBUG

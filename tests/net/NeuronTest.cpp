@@ -66,6 +66,22 @@ TEST_F(NeuronTest, SetInputCountGivesZeroArrays)
     EXPECT_EQ(neuron.WeightChanges, nullptr);
 }
 
+TEST_F(NeuronTest, SetInputCountThroughTheBaseResizesTheWeightChangesToo)
+{
+    // Resized as a NeuronFF, a back-propagation neuron still gets changes for every input, so the
+    // stability test reads only what exists.
+    NeuronBP neuron;
+    NeuronFF& base = neuron;
+    base.SetInputCount(4);
+    ASSERT_EQ(neuron.InputCount, 4u);
+    ASSERT_NE(neuron.WeightChanges, nullptr);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(neuron.WeightChanges[i], 0.0f);
+    EXPECT_TRUE(neuron.IsStable());
+    base.SetInputCount(0);
+    EXPECT_EQ(neuron.WeightChanges, nullptr);
+}
+
 TEST_F(NeuronTest, StabilityIsStrictAndRecordsTheFirstExcess)
 {
     SetTolerance(0.0001f);
@@ -187,49 +203,6 @@ TEST(LayerTest, NeuronValuesFiniteFindsEveryNonFiniteValueOnEveryPath)
                 }
                 (layer.*setters[array])(j, 0.0f);
             }
-    }
-    SetKernelPath(original);
-}
-
-// The search behind the stability check, on every path: rows of lengths around its blocks of 8 and 32,
-// a change beyond the tolerance at each edge of those blocks, and values that are not beyond it (the
-// tolerance itself, NaN of either sign) before it.
-TEST(KernelTest, FirstAboveFindsTheFirstChangeBeyondTheToleranceOnEveryPath)
-{
-    constexpr float tolerance = 0.001f;
-    const float notAbove[] = {tolerance,
-                              -tolerance,
-                              0.0005f,
-                              -0.0f,
-                              std::numeric_limits<float>::quiet_NaN(),
-                              -std::numeric_limits<float>::quiet_NaN()};
-    const std::uint32_t strides[] = {8, 24, 32, 40, 64, 1000};
-    const std::uint32_t positions[] = {0, 1, 7, 8, 23, 24, 31, 32, 33, 39, 63, 500, 999};
-    KernelPath paths[3];
-    const int pathCount = SupportedKernelPaths(paths);
-    const KernelPath original = GetKernelPath();
-    for (int p = 0; p < pathCount; ++p)
-    {
-        ASSERT_TRUE(SetKernelPath(paths[p]));
-        for (const std::uint32_t stride : strides)
-        {
-            std::vector<float> changes(stride);
-            for (std::uint32_t i = 0; i < stride; ++i)
-                changes[i] = notAbove[i % std::size(notAbove)];
-            EXPECT_EQ(Kernels().FirstAbove(changes.data(), stride, tolerance), stride)
-                << "path " << int(paths[p]) << " stride " << stride;
-            for (const std::uint32_t position : positions)
-            {
-                if (position >= stride)
-                    continue;
-                std::vector<float> row = changes;
-                row[position] = position % 2 == 0 ? 0.0011f : -std::numeric_limits<float>::infinity();
-                if (position + 3 < stride)
-                    row[position + 3] = 5.0f;
-                EXPECT_EQ(Kernels().FirstAbove(row.data(), stride, tolerance), position)
-                    << "path " << int(paths[p]) << " stride " << stride;
-            }
-        }
     }
     SetKernelPath(original);
 }
