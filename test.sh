@@ -8,6 +8,6 @@ scripts/deps.sh $BUILD_PACKAGES $APP_PACKAGES $TEST_PACKAGES
 cmake --preset release >/dev/null
 cmake --build --preset release
 export QT_QPA_PLATFORM=offscreen
-# A few tests time a jog or a signal against a running program; on a loaded machine such a test gets a
-# second try, and one that fails twice fails the run.
-ctest --preset release --label-exclude exhaustive --parallel "$(nproc)" --repeat until-pass:2
+# Every test runs once and a failure fails the run; only the few labelled "timing", which time a jog or
+# a signal against a running program, get a second try on a loaded machine.
+scripts/ctest-timing-retried.sh --preset release --label-exclude exhaustive --parallel "$(nproc)"

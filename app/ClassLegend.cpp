@@ -50,7 +50,9 @@ void TClassLegend::paintEvent(QPaintEvent*)
         const QRect swatch = SwatchRect(k);
         // The area of the class on the map, with a sample point of the class on it.
         painter.fillRect(swatch, ClassTint(k));
+        // The frame is outline only: the brush of the previous class's dot would fill the square.
         painter.setPen(QColor(0x20, 0x20, 0x20));
+        painter.setBrush(Qt::NoBrush);
         painter.drawRect(swatch.adjusted(0, 0, -1, -1));
         painter.setBrush(ClassColor(k));
         painter.drawEllipse(swatch.center(), Swatch / 4, Swatch / 4);

@@ -12,9 +12,11 @@
 #include <algorithm>
 
 #include "app/ClassColors.h"
+#include "app/FileDialogs.h"
 #include "app/FileMessages.h"
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
+#include "forms/PassAxis.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "ui_EvaluationForm.h"
@@ -89,7 +91,7 @@ TEvaluationForm::TEvaluationForm(QWidget* parent) : QWidget(parent), Form(new Ui
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setNameFilter(QStringLiteral("Pattern (*.pat)"));
+    UseFormFilter(*OpenDialog, QStringLiteral("Pattern|*.pat"));
     OpenDialog->setDefaultSuffix(QStringLiteral("pat"));
     OpenDialog->setWindowTitle(QStringLiteral("Открыть проверочную выборку"));
 
@@ -158,8 +160,7 @@ void TEvaluationForm::SetUpChart()
 
     PassAxis = new QValueAxis(chart);
     PassAxis->setTitleText(QStringLiteral("проход"));
-    PassAxis->setLabelFormat(QStringLiteral("%d"));
-    PassAxis->setRange(0, 1);
+    ShowPasses(*PassAxis, 0);
     auto* percentAxis = new QValueAxis(chart);
     percentAxis->setTitleText(QStringLiteral("%"));
     percentAxis->setLabelFormat(QStringLiteral("%d"));
@@ -219,7 +220,7 @@ void TEvaluationForm::NetworkReplaced()
     Passes = 0;
     Training->clear();
     Check->clear();
-    PassAxis->setRange(0, 1);
+    ShowPasses(*PassAxis, 0);
     if (isVisible())
         Refresh();
 }
@@ -234,7 +235,7 @@ void TEvaluationForm::TrainingPass()
         if (HasCheckSet)
             AppendPoint(Check, ClassifySamples(*net, CheckSet.Samples()));
     }
-    PassAxis->setRange(0, std::max(1, Passes));
+    ShowPasses(*PassAxis, Passes);
     if (isVisible())
         Refresh();
 }

@@ -49,7 +49,7 @@ class TEvaluationForm : public QWidget
     void AppendPoint(QLineSeries* series, const TConfusion& confusion);
 
     Ui::TEvaluationForm* Form; // the widgets of EvaluationForm.ui
-    QFileDialog* OpenDialog;   // "Pattern (*.pat)"
+    QFileDialog* OpenDialog;   // "Pattern|*.pat"
     QLineSeries* Training;     // the curve of the training set
     QLineSeries* Check;        // the curve of the check set
     QValueAxis* PassAxis;      // the pass number

@@ -1,23 +1,34 @@
 #include "app/Main.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
+#include <chrono>
 #include <new>
 
 #include "app/AboutForm.h"
+#include "app/FileDialogs.h"
 #include "app/FileMessages.h"
+#include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
+#include "app/JogSpeed.h"
 #include "app/PaintBox.h"
+#include "app/SaveQuestions.h"
 #include "app/ViewWindows.h"
+#include "app/WindowScale.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
@@ -45,6 +56,56 @@ namespace
 {
 // Read from the working folder at start-up; a missing file leaves every spread at 0.
 const char* const GlobalConfigName = "global.cfg";
+// The remembered choice that the labelling dialog opens with no class selected.
+const char* const NoPreselectionKey = "labelling/noPreselection";
+
+// The recognition tick classifies 64 readings a second and the repaint tick redraws the scene about
+// 21 times a second, every third of those 64 ticks, as on the desktop the program was first made for.
+constexpr std::uint32_t RecognitionsPerSecond = 64;
+constexpr int RepaintIntervalMs = 47;
+
+// A timer's interval for a rate: the period rounded down, so that a tick comes at least as often as
+// a step falls due.
+int IntervalFor(std::uint32_t perSecond)
+{
+    return std::max(1, static_cast<int>(1000 / std::max<std::uint32_t>(1, perSecond)));
+}
+
+std::int64_t SteadyClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The command of a jog key: the arrows as the four buttons; "," and "." (with "<" and ">" on the same
+// keys, and "Б" and "Ю" there in the Russian layout) as "<" and ">".
+::MotionCommand JogKeyCommand(int key)
+{
+    constexpr int CyrillicBe = 0x0411;
+    constexpr int CyrillicYu = 0x042E;
+    switch (key)
+    {
+    case Qt::Key_Up:
+        return ::MotionCommand::Up;
+    case Qt::Key_Down:
+        return ::MotionCommand::Down;
+    case Qt::Key_Right:
+        return ::MotionCommand::Right;
+    case Qt::Key_Left:
+        return ::MotionCommand::Left;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+    case CyrillicBe:
+        return ::MotionCommand::ClockWise;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+    case CyrillicYu:
+        return ::MotionCommand::AntiClockWise;
+    default:
+        return ::MotionCommand::None;
+    }
+}
 
 QString FromPath(const std::string& path)
 {
@@ -97,7 +158,9 @@ void NameSeparatorBefore(QMenu* menu, const QAction* item, const char* name)
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainForm)
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), Form(new Ui::TMainForm), JogClock(SteadyClockNs), StepsPerSecond(DefaultJogSpeed),
+      HelpWindow(nullptr)
 {
     // The icon lives in this static library; its resources are registered on first use.
     Q_INIT_RESOURCE(glem);
@@ -114,24 +177,28 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     NameSeparatorBefore(Form->FileMenu, Form->FileExitItem, "N1");
     NameSeparatorBefore(Form->N2, Form->N11, "N13");
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
+    NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
+    NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
+    Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);
     ControlModeItems->addButton(Form->XYModeButton, static_cast<int>(ControlMode::XYMode));
     ControlModeItems->addButton(Form->GripperModeButton, static_cast<int>(ControlMode::GripperMode));
 
-    Timer = MakeTimer("Timer", 1, &TMainForm::TimerTimer);
-    Timer1 = MakeTimer("Timer1", 40, &TMainForm::Timer1Timer);
-    RecognizeTimer = MakeTimer("RecognizeTimer", 10, &TMainForm::RecognizeTimerTimer);
+    Timer = MakeTimer("Timer", IntervalFor(StepsPerSecond), &TMainForm::TimerTimer);
+    Timer1 = MakeTimer("Timer1", RepaintIntervalMs, &TMainForm::Timer1Timer);
+    RecognizeTimer =
+        MakeTimer("RecognizeTimer", IntervalFor(RecognitionsPerSecond), &TMainForm::RecognizeTick);
 
-    OpenDialog = MakeFileDialog("OpenDialog", QStringLiteral("Image (*.img)"), QStringLiteral("img"), false);
-    SaveDialog = MakeFileDialog("SaveDialog", QStringLiteral("Image (*.img)"), QStringLiteral("img"), true);
+    OpenDialog = MakeFileDialog("OpenDialog", QStringLiteral("Image|*.img"), QStringLiteral("img"), false);
+    SaveDialog = MakeFileDialog("SaveDialog", QStringLiteral("Image|*.img"), QStringLiteral("img"), true);
     OpenPatternDialog =
-        MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), false);
+        MakeFileDialog("OpenPatternDialog", QStringLiteral("Pattern|*.pat"), QStringLiteral("pat"), false);
     SavePatternDialog =
-        MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern (*.pat)"), QStringLiteral("pat"), true);
-    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+        MakeFileDialog("SavePatternDialog", QStringLiteral("Pattern|*.pat"), QStringLiteral("pat"), true);
+    OpenConfigDialog = MakeFileDialog("OpenConfigDialog", QStringLiteral("Configuration|*.cfg"),
                                       QStringLiteral("cfg"), false);
-    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration (*.cfg)"),
+    SaveConfigDialog = MakeFileDialog("SaveConfigDialog", QStringLiteral("Configuration|*.cfg"),
                                       QStringLiteral("cfg"), true);
 
     connect(Form->UpButton, &TJogButton::MouseDown, this, &TMainForm::UpButtonMouseDown);
@@ -163,7 +230,23 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     connect(Form->N5, &QAction::triggered, this, &TMainForm::N5Click);
     connect(Form->N6, &QAction::triggered, this, &TMainForm::N6Click);
     connect(Form->N7, &QAction::triggered, this, &TMainForm::N7Click);
+    connect(Form->HelpContentsItem, &QAction::triggered, this, &TMainForm::HelpContents);
     connect(Form->HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAbout);
+    ScaleItems = new QActionGroup(this);
+    const std::pair<QAction*, int> scaleItems[] = {{Form->ViewScale100Item, 100},
+                                                   {Form->ViewScale150Item, 150},
+                                                   {Form->ViewScale200Item, 200},
+                                                   {Form->ViewScale300Item, 300}};
+    for (const auto& [item, percent] : scaleItems)
+    {
+        ScaleItems->addAction(item);
+        item->setData(percent);
+        connect(item, &QAction::triggered, this, [this, percent = percent] { ViewScaleClick(percent); });
+    }
+    connect(Form->ViewContrastItem, &QAction::triggered, this, &TMainForm::ViewContrastClick);
+    connect(Form->UndoSamplesItem, &QAction::triggered, this, &TMainForm::UndoSamplesItemClick);
+    connect(Form->RedoSamplesItem, &QAction::triggered, this, &TMainForm::RedoSamplesItemClick);
+    connect(Form->NoPreselectionItem, &QAction::toggled, this, &TMainForm::NoPreselectionItemClick);
 
     // The view windows follow what the commands change; connected after the commands themselves, they
     // see the result.
@@ -171,13 +254,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
+    connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
     for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
-    for (QAction* item : {Form->N11, Form->N9})
+    for (QAction* item : {Form->N11, Form->N9, Form->UndoSamplesItem, Form->RedoSamplesItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
     connect(Form->LearnButton, &QPushButton::clicked, ViewWindows, &TViewWindows::SamplesChanged);
     for (QAction* item : {Form->N5, Form->N7})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SpreadsChanged);
+
+    AddJogItems();
+    // The jog keys are taken from every control of the window before the control sees them.
+    qApp->installEventFilter(this);
 
     FormCreate();
 
@@ -192,7 +280,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), Form(new Ui::TMainF
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
         LoadSettings(QString::fromUtf8(GlobalConfigName));
 
-    FormPaint();
+    ApplySceneLook(ReadSceneLook());
 }
 
 TMainForm::~TMainForm()
@@ -220,7 +308,7 @@ QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, 
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(filter);
+    UseFormFilter(*dialog, filter);
     dialog->setDefaultSuffix(suffix);
     dialog->setWindowTitle(save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть"));
     return dialog;
@@ -237,6 +325,9 @@ QString TMainForm::ChooseFile(QFileDialog* dialog, const std::string& presetName
 
 void TMainForm::StartJog(::MotionCommand command)
 {
+    const std::int64_t now = JogClock();
+    RecognizePacer.Start(now, RecognitionsPerSecond);
+    StepPacer.Start(now, StepsPerSecond);
     RecognizeTimer->start();
     Timer->start();
     Timer1->start();
@@ -248,85 +339,206 @@ void TMainForm::StopJog()
     RecognizeTimer->stop();
     Timer->stop();
     Timer1->stop();
+    StepPacer.Stop();
+    RecognizePacer.Stop();
     Main::MotionCommand = ::MotionCommand::None;
     ViewWindows->JogStopped();
 }
 
+void TMainForm::PressJog(::MotionCommand command)
+{
+    StartJog(command);
+    TimerTimer();
+}
+
+void TMainForm::ReleaseJog()
+{
+    JogKey = 0;
+    TimerTimer();
+    StopJog();
+}
+
+void TMainForm::SetJogClock(TJogClock clock)
+{
+    JogClock = std::move(clock);
+}
+
+void TMainForm::SetJogSpeed(std::uint32_t stepsPerSecond)
+{
+    StepsPerSecond = OfferedJogSpeed(stepsPerSecond);
+    Timer->setInterval(IntervalFor(StepsPerSecond));
+    for (QAction* item : JogSpeedItems->actions())
+        item->setChecked(item->data().toUInt() == StepsPerSecond);
+}
+
+std::uint32_t TMainForm::JogSpeed() const
+{
+    return StepsPerSecond;
+}
+
+void TMainForm::JogSpeedItemClick(std::uint32_t stepsPerSecond)
+{
+    SetJogSpeed(stepsPerSecond);
+    SaveJogSpeed(StepsPerSecond);
+}
+
+void TMainForm::HomePoseItemClick()
+{
+    if (Main::MotionCommand != ::MotionCommand::None)
+        StopJog();
+    JogKey = 0;
+    Peg = TPeg{};
+    Peg.ReportedState = Peg.DetectContact();
+    FormPaint();
+    Form->PaintBox1->update();
+}
+
+void TMainForm::AddJogItems()
+{
+    Form->ViewMenu->addSeparator();
+    QMenu* speedMenu = Form->ViewMenu->addMenu(QStringLiteral("&Скорость движения"));
+    speedMenu->setObjectName(QStringLiteral("JogSpeedMenu"));
+    JogSpeedItems = new QActionGroup(this);
+    for (const TJogSpeed& speed : JogSpeeds)
+    {
+        QAction* item = speedMenu->addAction(QString::fromUtf8(speed.Caption));
+        item->setObjectName(QStringLiteral("JogSpeed%1Item").arg(speed.StepsPerSecond));
+        item->setCheckable(true);
+        item->setData(speed.StepsPerSecond);
+        JogSpeedItems->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, rate = speed.StepsPerSecond] { JogSpeedItemClick(rate); });
+    }
+    QAction* home = Form->ViewMenu->addAction(QStringLiteral("&Исходное положение"));
+    home->setObjectName(QStringLiteral("HomePoseItem"));
+    home->setShortcut(QKeySequence(Qt::Key_Home));
+    connect(home, &QAction::triggered, this, &TMainForm::HomePoseItemClick);
+    SetJogSpeed(LoadJogSpeed());
+}
+
+void TMainForm::FormKeyDown(int key)
+{
+    JogKey = key;
+    PressJog(JogKeyCommand(key));
+}
+
+void TMainForm::FormKeyUp(int key)
+{
+    if (key == JogKey)
+        ReleaseJog();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+    {
+        const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if (JogKeyCommand(key) != ::MotionCommand::None)
+        {
+            // The release stops the jog wherever the keyboard has gone meanwhile, a menu included.
+            if (type == QEvent::KeyRelease && !keyEvent->isAutoRepeat() && key == JogKey)
+                FormKeyUp(key);
+            // The menu bar, reached with Alt or F10, keeps its arrows for going from menu to menu.
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (widget == nullptr || widget->window() != this ||
+                qobject_cast<const QMenuBar*>(widget) != nullptr)
+                return false;
+            // With Ctrl, Alt or Meta the key is a command of the control or the menu, not a jog.
+            if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            // A held key repeats its press; only the first one starts the jog.
+            if (type == QEvent::KeyPress && !keyEvent->isAutoRepeat())
+                FormKeyDown(key);
+            return true;
+        }
+    }
+    else if (watched == this && type == QEvent::WindowDeactivate && JogKey != 0)
+    {
+        // The release of a key held as the window lost the keyboard would never come here.
+        ReleaseJog();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::UpButtonMouseDown()
 {
-    StartJog(::MotionCommand::Up);
+    PressJog(::MotionCommand::Up);
 }
 
 void TMainForm::UpButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::DownButtonMouseDown()
 {
-    StartJog(::MotionCommand::Down);
+    PressJog(::MotionCommand::Down);
 }
 
 void TMainForm::DownButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::RightButtonMouseDown()
 {
-    StartJog(::MotionCommand::Right);
+    PressJog(::MotionCommand::Right);
 }
 
 void TMainForm::RightButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::LeftButtonMouseDown()
 {
-    StartJog(::MotionCommand::Left);
+    PressJog(::MotionCommand::Left);
 }
 
 void TMainForm::LeftButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::ClockWiseButtonMouseDown()
 {
-    StartJog(::MotionCommand::ClockWise);
+    PressJog(::MotionCommand::ClockWise);
 }
 
 void TMainForm::ClockWiseButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::AntiClockWiseButtonMouseDown()
 {
-    StartJog(::MotionCommand::AntiClockWise);
+    PressJog(::MotionCommand::AntiClockWise);
 }
 
 void TMainForm::AntiClockWiseButtonMouseUp()
 {
-    StopJog();
+    ReleaseJog();
 }
 
 void TMainForm::TimerTimer()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     Peg.Draw(canvas, false);
-    switch (ControlModeItems->checkedId())
-    {
-    case static_cast<int>(ControlMode::XYMode):
-        Peg.Step(ControlMode::XYMode, Main::MotionCommand);
-        break;
-    case static_cast<int>(ControlMode::GripperMode):
-        Peg.Step(ControlMode::GripperMode, Main::MotionCommand);
-        break;
-    default:
-        break;
-    }
+    // Steps follow the clock: a tick that comes late takes the steps it owes.
+    for (std::uint32_t due = StepPacer.TakeDue(JogClock()); due > 0; --due)
+        switch (ControlModeItems->checkedId())
+        {
+        case static_cast<int>(ControlMode::XYMode):
+            Peg.Step(ControlMode::XYMode, Main::MotionCommand);
+            break;
+        case static_cast<int>(ControlMode::GripperMode):
+            Peg.Step(ControlMode::GripperMode, Main::MotionCommand);
+            break;
+        default:
+            break;
+        }
     Peg.Draw(canvas, true);
     Form->PaintBox1->update();
 }
@@ -334,6 +546,13 @@ void TMainForm::TimerTimer()
 void TMainForm::Timer1Timer()
 {
     Form->PaintBox1->repaint();
+}
+
+void TMainForm::RecognizeTick()
+{
+    // Recognitions that fell due while the program was busy merge into one.
+    if (RecognizePacer.TakeDue(JogClock()) > 0)
+        RecognizeTimerTimer();
 }
 
 void TMainForm::RecognizeTimerTimer()
@@ -351,23 +570,18 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormPaint()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     canvas.Clear();
     Peg.Draw(canvas, true);
     HolePart.Draw(canvas, White);
-}
-
-TColor TMainForm::SceneBackground() const
-{
-    return palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
 void TMainForm::FileNew()
 {
     TInputParmForm dialog(this);
     dialog.exec();
-    // Without a count the user confirmed, the network stays as it is.
-    if (dialog.HiddenCount <= 0)
+    // Without a count the user confirmed, the network stays as it is; a trained one is asked about.
+    if (dialog.HiddenCount <= 0 || !AskBeforeReplacing(true, false))
         return;
     if (RecognitionSystem.NewNet(static_cast<std::uint32_t>(dialog.HiddenCount)) != 0)
         QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
@@ -378,6 +592,8 @@ void TMainForm::FileNew()
 
 void TMainForm::FileOpen()
 {
+    if (!AskBeforeReplacing(true, false))
+        return;
     const QString path = ChooseFile(OpenDialog, {});
     if (!path.isEmpty())
         ReportFileResult(this, Guarded([&] { return RecognitionSystem.OpenNet(ToPath(path)); }), path,
@@ -420,13 +636,17 @@ void TMainForm::N2Click()
 void TMainForm::N11Click()
 {
     TInputNumbElemForm dialog(this);
-    // The set is replaced only for a count the user confirmed; a count of 0 or less empties it.
-    if (dialog.exec() == QDialog::Accepted)
-        LearnPattern.Generate(dialog.ElemCount);
+    // The set is replaced only for a count the user confirmed; a count of 0 or less empties it. Samples
+    // that are added lose nothing, so only a replacement asks about unsaved work.
+    if (dialog.exec() != QDialog::Accepted || (!dialog.Append && !AskBeforeReplacing(false, true)))
+        return;
+    LearnPattern.Generate(dialog.ElemCount, {dialog.IncludeNoContact, dialog.Append});
 }
 
 void TMainForm::N9Click()
 {
+    if (!AskBeforeReplacing(false, true))
+        return;
     const QString path = ChooseFile(OpenPatternDialog, {});
     if (!path.isEmpty())
         ReportFileResult(this, Guarded([&] { return LearnPattern.LoadFromFile(ToPath(path)); }), path,
@@ -479,6 +699,18 @@ void TMainForm::LoadSettings(const QString& path)
         ReportSpreadsOutOfRange(this, path);
 }
 
+void TMainForm::HelpContents()
+{
+    if (HelpWindow == nullptr)
+    {
+        HelpWindow = new THelpForm(this);
+        ViewWindows->Place(*HelpWindow);
+    }
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
+}
+
 void TMainForm::HelpAbout()
 {
     TAboutBox dialog(this);
@@ -490,9 +722,41 @@ TViewWindows* TMainForm::Views() const
     return ViewWindows;
 }
 
+void TMainForm::ViewScaleClick(int percent)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.ScalePercent = percent;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ViewContrastClick(bool highContrast)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.HighContrast = highContrast;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ApplySceneLook(const TSceneLook& look)
+{
+    // The menu bar, its menus and the area of controls grow with the scene; the dialogs keep their
+    // designed size.
+    const double factor = look.ScalePercent / 100.0;
+    ScaleArea(*Form->ClientArea, styleSheet(), factor);
+    Form->MainMenu->setStyleSheet(ScaledStyleSheet(styleSheet(), factor));
+    // The window takes its new size now, not when the layout's request comes round in the event loop.
+    layout()->activate();
+    for (QAction* item : ScaleItems->actions())
+        item->setChecked(item->data().toInt() == look.ScalePercent);
+    Form->ViewContrastItem->setChecked(look.HighContrast);
+    Form->PaintBox1->SetLook(look);
+    FormPaint();
+}
+
 void TMainForm::LearnButtonClick()
 {
-    TLearnForm dialog(this);
+    TLearnForm dialog(this, !Form->NoPreselectionItem->isChecked());
     // Only a class the user confirmed labels a sample.
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -502,40 +766,44 @@ void TMainForm::LearnButtonClick()
     LearnPattern.Add(elem);
 }
 
-namespace
+void TMainForm::UndoSamplesItemClick()
 {
-// A question with Yes, No and Cancel, the question icon and No as the default answer.
-QMessageBox::StandardButton AskToSave(QWidget* parent, const QString& text)
-{
-    return QMessageBox::question(parent, QString::fromUtf8(ProgramCaption), text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    LearnPattern.Undo();
 }
-} // namespace
+
+void TMainForm::RedoSamplesItemClick()
+{
+    LearnPattern.Redo();
+}
+
+void TMainForm::NoPreselectionItemClick()
+{
+    QSettings().setValue(QString::fromLatin1(NoPreselectionKey), Form->NoPreselectionItem->isChecked());
+}
+
+bool TMainForm::AskToSave(TSaveMoment moment, bool network, bool samples)
+{
+    // Both objects are looked at before anything is asked; a save answered with Yes does not change the
+    // second question.
+    return AskToSaveFirst(
+        this,
+        {{"Сохранить нейросеть?",
+          network && ShouldAskToSave(moment, !RecognitionSystem.GetNetFileName().empty(),
+                                     RecognitionSystem.IsNetModified()),
+          [this] { FileSave(); }},
+         {"Сохранить выборку?",
+          samples && ShouldAskToSave(moment, !LearnPattern.GetFileName().empty(), LearnPattern.IsModified()),
+          [this] { N10Click(); }}});
+}
+
+bool TMainForm::AskBeforeReplacing(bool network, bool samples)
+{
+    return AskToSave(TSaveMoment::Replacing, network, samples);
+}
 
 bool TMainForm::FormClose()
 {
-    // Both names are taken before anything is asked; a save answered with Yes does not change the
-    // second question.
-    const bool netHasFile = !RecognitionSystem.GetNetFileName().empty();
-    const bool patternHasFile = !LearnPattern.GetFileName().empty();
-    bool canClose = true;
-    if (!netHasFile)
-    {
-        const auto answer = AskToSave(this, QStringLiteral("Сохранить нейросеть?"));
-        if (answer == QMessageBox::Yes)
-            FileSaveAs();
-        else if (answer != QMessageBox::No)
-            canClose = false;
-    }
-    if (!patternHasFile)
-    {
-        const auto answer = AskToSave(this, QStringLiteral("Сохранить выборку?"));
-        if (answer == QMessageBox::Yes)
-            N12Click();
-        else if (answer != QMessageBox::No)
-            canClose = false;
-    }
-    return canClose;
+    return AskToSave(TSaveMoment::Closing, true, true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

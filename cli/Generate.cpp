@@ -4,6 +4,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/FileErrorText.h"
+#include "cli/Limits.h"
 #include "common/FileError.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
@@ -13,16 +15,16 @@
 
 namespace
 {
-// A set of this many samples still fits the largest file the pattern reader takes (256 MiB), even
-// with the longest lines that the widest spreads give (about 55 bytes).
-constexpr std::uint64_t MaxGeneratedSamples = 4'000'000;
-
 // Reads the spreads of a settings file, and refuses the ones above what --errors accepts: the file's
 // reading takes "-5" as 4294967291, which would give readings in the millions.
 int LoadSpreads(const std::string& path)
 {
-    if (const int result = SensorErrors.LoadFromFile(path); result != 0)
+    TSettingsReadReport report;
+    if (const int result = SensorErrors.LoadFromFile(path, report); result != 0)
         return ReportFileResult(result, path, FileKind::Settings, true);
+    // A file read only in part would give spreads that nobody chose.
+    if (const std::string stop = DescribeSettingsStop(report); !stop.empty())
+        return Fail(ExitBadInput, path, "refused: not all three lines can be read: " + stop);
     const struct
     {
         const char* Name;
@@ -36,7 +38,7 @@ int LoadSpreads(const std::string& path)
         if (spread.Spread > MaxSpread)
             return Fail(ExitBadInput, path,
                         std::string("the spread of ") + spread.Name + " is " + std::to_string(spread.Spread) +
-                            "%, above 2147483647%, the largest that --errors accepts");
+                            "%, above " + LimitText(MaxSpread) + "%, the largest that --errors accepts");
     return ExitOk;
 }
 } // namespace
@@ -45,8 +47,9 @@ int RunGenerate(const TGenerateOptions& options)
 {
     PrepareCore();
     std::uint64_t count = 0;
-    if (!ParseUnsigned(options.Count, 0, MaxGeneratedSamples, count))
-        return Fail(ExitBadInput, "N '" + options.Count + "'", "must be a whole number from 0 to 4000000");
+    if (!ParseUnsigned(options.Count, 0, MaxSetSamples, count))
+        return Fail(ExitBadInput, "N '" + options.Count + "'",
+                    "must be a whole number from 0 to " + LimitText(MaxSetSamples));
     if (!options.Errors.empty() && !options.Config.empty())
         return Fail(ExitBadInput, "--errors", "give either --errors or --config, not both");
     if (!options.Errors.empty())
@@ -54,7 +57,8 @@ int RunGenerate(const TGenerateOptions& options)
         std::uint32_t spreads[3] = {};
         if (!ParseSpreads(options.Errors, spreads))
             return Fail(ExitBadInput, "--errors '" + options.Errors + "'",
-                        "must be three whole percentages FX,FZ,MY from 0 to 2147483647, e.g. 10,5,0");
+                        "must be three whole percentages FX,FZ,MY from 0 to " + LimitText(MaxSpread) +
+                            ", e.g. 10,5,0");
         SensorErrors.SetMistakes(spreads[0], spreads[1], spreads[2]);
     }
     if (!options.Config.empty())
@@ -73,7 +77,7 @@ int RunGenerate(const TGenerateOptions& options)
     // Ctrl-C ends generation at once; a save under way leaves no temporary file.
     Platform::QuitOnStopRequests();
     SetRandomState(seed);
-    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count), {options.NoContact, false}) != GenerateOk)
         return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
     if (options.Output == StandardOutputName)
         return WriteFileToStandardOutput(LearnPattern.Format());

@@ -7,6 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "cli/Limits.h"
 #include "common/Types.h"
 #include "net/DecisionMap.h"
 #include "net/RecognitionNet.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-constexpr std::uint32_t DefaultMapSize = 256;
-
 // "fx", "fz" or "my", in any case.
 bool ParseAxis(std::string_view text, ForceAxis& axis)
 {
@@ -92,19 +91,21 @@ int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
                         "must be " + LowerName(third) + "=VALUE, the component that is neither axis, e.g. " +
                             LowerName(third) + "=0");
     }
-    std::uint64_t size = DefaultMapSize;
-    if (!options.Size.empty() && !ParseUnsigned(options.Size, 2, MaxMapSize, size))
-        return Fail(ExitBadInput, "--size '" + options.Size + "'", "must be a whole number from 2 to 4096");
+    std::uint64_t size = DefaultMapSide;
+    if (!options.Size.empty() && !ParseUnsigned(options.Size, MinMapSide, MaxMapSide, size))
+        return Fail(ExitBadInput, "--size '" + options.Size + "'",
+                    "must be a whole number from " + LimitText(MinMapSide) + " to " + LimitText(MaxMapSide));
     plane.Size = static_cast<std::uint32_t>(size);
     std::uint32_t spreads[3] = {};
     if (!options.Errors.empty() && !ParseSpreads(options.Errors, spreads))
         return Fail(ExitBadInput, "--errors '" + options.Errors + "'",
-                    "must be three whole percentages FX,FZ,MY from 0 to 2147483647, e.g. 10,5,0");
+                    "must be three whole percentages FX,FZ,MY from 0 to " + LimitText(MaxSpread) +
+                        ", e.g. 10,5,0");
     plane.XRange = SensorRange(plane.XAxis, spreads[0], spreads[1], spreads[2]);
     plane.YRange = SensorRange(plane.YAxis, spreads[0], spreads[1], spreads[2]);
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckNotSameFile(options.Output, options.Net, "network file"); result != ExitOk)
         return result;
-    return CheckNotSameFile(options.Output, options.Net, "network file");
+    return CheckTableOutput(options.Output, "map");
 }
 } // namespace
 

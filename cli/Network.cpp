@@ -6,6 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Limits.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/platform/Interrupt.h"
@@ -18,18 +19,12 @@
 
 namespace
 {
-// The largest hidden layer: its network file (about 160 bytes per hidden neuron) still fits the
-// largest file the reader takes, 256 MiB.
-constexpr std::uint64_t MaxHidden = 1'000'000;
-
-// StepsLeft is a signed 32-bit count.
-constexpr std::uint64_t MaxMinSteps = 2'147'483'647;
-
 int ParseHidden(const std::string& text, std::uint32_t& hidden)
 {
     std::uint64_t value = 0;
     if (!ParseUnsigned(text, 1, MaxHidden, value))
-        return Fail(ExitBadInput, "HIDDEN '" + text + "'", "must be a whole number from 1 to 1000000");
+        return Fail(ExitBadInput, "HIDDEN '" + text + "'",
+                    "must be a whole number from 1 to " + LimitText(MaxHidden));
     hidden = static_cast<std::uint32_t>(value);
     return ExitOk;
 }
@@ -116,7 +111,7 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
     plan.SetMinSteps = !options.MinSteps.empty();
     if (plan.SetMinSteps && !ParseUnsigned(options.MinSteps, 0, MaxMinSteps, plan.MinSteps))
         return Fail(ExitBadInput, "--min-steps '" + options.MinSteps + "'",
-                    "must be a whole number from 0 to 2147483647");
+                    "must be a whole number from 0 to " + LimitText(MaxMinSteps));
     if (const int result = CheckOutputFile(options.Output, FileKind::Network, "train"); result != ExitOk)
         return result;
     return CheckNotSameFile(options.Output, options.Set, "training set");
@@ -125,7 +120,9 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
 // Reads the set and refuses one that training cannot learn from; warns of the samples it skips.
 int LoadTrainingSet(const std::string& path)
 {
-    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(path), path, FileKind::Pattern, true);
+    TPatternReadReport report;
+    if (const int result =
+            ReportFileResult(LearnPattern.LoadFromFile(path, report), path, FileKind::Pattern, true);
         result != ExitOk)
         return result;
     // An empty set never finishes a pass, so training would never end.
@@ -137,6 +134,7 @@ int LoadTrainingSet(const std::string& path)
             ++skipped;
     if (skipped == LearnPattern.Count())
         return Fail(ExitBadInput, path, "no sample has a class from 0 to 4");
+    WarnOfLabels(path, report);
     if (skipped != 0)
         Warn(path, std::to_string(skipped) + " samples with a class outside 0 to 4 are skipped");
     return ExitOk;

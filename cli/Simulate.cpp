@@ -5,7 +5,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Limits.h"
 #include "common/NumberText.h"
+#include "common/TextFile.h"
 #include "common/Types.h"
 #include "scene/Peg.h"
 
@@ -19,10 +21,6 @@ struct TJogRun
     bool IsSwitch = false;
     ControlMode Mode = ControlMode::XYMode;
 };
-
-// A run of steps is at most this long, and so is the whole simulation: ten million lines of output,
-// a few hundred megabytes, is more than any study of a jog needs.
-constexpr std::uint64_t MaxSteps = 10'000'000;
 
 bool CommandOfLetter(char letter, MotionCommand& command)
 {
@@ -71,9 +69,10 @@ int ParseToken(const std::string& token, TJogRun& run)
         return Fail(ExitBadInput, "TOKEN '" + token + "'",
                     "unknown command letter; use U, D, R, L, C, A or N with an optional count, or X or G");
     run.Count = 1;
-    if (token.size() > 1 && !ParseUnsigned(std::string_view(token).substr(1), 0, MaxSteps, run.Count))
+    if (token.size() > 1 && !ParseUnsigned(std::string_view(token).substr(1), 0, MaxSimulateSteps, run.Count))
         return Fail(ExitBadInput, "TOKEN '" + token + "'",
-                    "the count after the letter must be a whole number from 0 to 10000000, or none for 1");
+                    "the count after the letter must be a whole number from 0 to " +
+                        LimitText(MaxSimulateSteps) + ", or none for 1");
     return ExitOk;
 }
 
@@ -107,8 +106,9 @@ int ParseTokens(const std::vector<std::string>& args, std::vector<TJogRun>& runs
         if (const int result = ParseToken(token, run); result != ExitOk)
             return result;
         total += run.Count;
-        if (total > MaxSteps)
-            return Fail(ExitBadInput, "TOKEN '" + token + "'", "more than 10000000 steps in all");
+        if (total > MaxSimulateSteps)
+            return Fail(ExitBadInput, "TOKEN '" + token + "'",
+                        "more than " + LimitText(MaxSimulateSteps) + " steps in all");
         runs.push_back(run);
     }
     return ExitOk;

@@ -88,7 +88,3 @@ void SetFileError(const TFileError& error);
 void ClearFileError();
 // Sets the detail for a content of this many bytes that does not fit in memory; returns FileRefused.
 int RefuseOutOfMemory(std::uint64_t bytes);
-
-// One English sentence for glem-cli, without the file name, e.g. "line 2, column 9: a comma stands where a
-// decimal point belongs (expected a reading, a decimal number)".
-std::string DescribeFileError(const TFileError& error);

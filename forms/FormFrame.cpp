@@ -4,8 +4,41 @@
 #include <QChartView>
 #include <QDialog>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QVariant>
+
+namespace
+{
+// In pixels: the window icon with its margins left of the title, the close box with its margin right
+// of it.
+constexpr int TitleBarIcon = 28;
+constexpr int TitleBarClose = 40;
+// Desktops draw titles bold, most of them at 10 or 11 points.
+constexpr double TitlePoints = 10.0;
+
+// Widens a dialog whose title would be cut, keeping its controls in the middle.
+void FitTitle(QDialog& dialog)
+{
+    const int extra = TitleBarWidth(dialog.windowTitle()) - dialog.width();
+    if (extra <= 0)
+        return;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->x() + extra / 2, child->y());
+    dialog.resize(dialog.width() + extra, dialog.height());
+}
+} // namespace
+
+int TitleBarWidth(const QString& title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (font.pointSizeF() < TitlePoints)
+        font.setPointSizeF(TitlePoints);
+    return TitleBarIcon + QFontMetrics(font).horizontalAdvance(title) + TitleBarClose;
+}
 
 void UseFormFonts()
 {
@@ -18,6 +51,7 @@ void SetDialogFrame(QDialog& dialog)
     UseFormFonts();
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    FitTitle(dialog);
     dialog.setFixedSize(dialog.size());
     MoveToFormPosition(dialog);
 }

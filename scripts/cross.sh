@@ -38,6 +38,13 @@ if [ ! -f "$deps/.googletest-done" ]; then
   cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
   touch "$deps/.googletest-done"
 fi
+# The JSON reader of glem-cli's tests is headers and a package file alike; a deps folder made before it
+# was needed gets it here.
+if [ ! -d "$deps/share/cmake/nlohmann_json" ]; then
+  mkdir -p "$deps/include" "$deps/share/cmake"
+  cp -r /usr/include/nlohmann "$deps/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+fi
 
 cmake --preset "$target" >/dev/null
 if [ ${#only[@]} -gt 0 ]; then
@@ -58,4 +65,4 @@ if [ "$target" = mingw ]; then
   # Wine makes its prefix on the first start; made here once, it does not count against a test's time.
   /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
-ctest --preset "$target" --parallel "$(nproc)" --repeat until-pass:2
+scripts/ctest-timing-retried.sh --preset "$target" --parallel "$(nproc)"

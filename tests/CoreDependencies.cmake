@@ -13,7 +13,8 @@
 cmake_minimum_required(VERSION 3.25)
 set(order common scene samples net)
 # The recognition system's files in net/, which may include the sensor and the sample set.
-set(recognitionFiles RecognitionSystem RecognitionNet RecognitionReading DecisionMap Evaluation StartupSettings)
+set(recognitionFiles RecognitionSystem RecognitionNet RecognitionReading DecisionMap Evaluation StartupSettings
+                     TrainingSession)
 set(broken 0)
 
 function(refuse source line why)

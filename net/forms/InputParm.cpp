@@ -39,5 +39,8 @@ void TInputParmForm::InputParmEditExit()
 
 void TInputParmForm::InputParmButtonClick()
 {
+    // Enter presses the button without leaving the entry, so its count is taken here.
+    if (Form->InputParmEdit->hasFocus())
+        InputParmEditExit();
     accept();
 }

@@ -19,7 +19,7 @@ class TInputParmForm : public QDialog
     // Takes the entry's number when the entry loses the focus to another control of the dialog;
     // anything but a whole number above 0 gets the message "Введите число больше 0" and is not taken.
     void InputParmEditExit();
-    void InputParmButtonClick(); // closes the dialog
+    void InputParmButtonClick(); // closes the dialog; pressed by Enter in the entry, takes its count first
 
     std::int32_t HiddenCount = 0; // the last accepted count; 0 while none was accepted
 

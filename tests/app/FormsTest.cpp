@@ -77,6 +77,8 @@ const QString TrainingOutcomes[] = {
     QStringLiteral("Обучение разошлось"),
     QStringLiteral("Не хватает памяти для обучения"),
     QStringLiteral("В выборке нет примеров для обучения"),
+    QStringLiteral("Обучение остановлено"),
+    QStringLiteral("Достигнут предел проходов"),
 };
 
 // A caption as drawn: the mnemonic marks are not shown.
@@ -269,7 +271,7 @@ void FormsTest::FinishedLabelLeavesTheLegendFree()
     QVERIFY(label != nullptr && view != nullptr);
     // The longest value the legend shows: six digits, a sign and an exponent.
     dialog.Series1->append(0.0, -9.66665e-05);
-    dialog.Series1->setName(QString::number(-9.66665e-05, 'g', 6));
+    dialog.Series1->setName(TAutoLearnForm::LegendText(-9.66665e-05));
     QApplication::processEvents();
 
     const QRectF legendInScene = view->chart()->mapRectToScene(view->chart()->legend()->geometry());

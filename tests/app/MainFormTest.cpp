@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,10 +20,12 @@
 #include "ModalDriver.h"
 #include "app/FileMessages.h"
 #include "app/JogButton.h"
+#include "app/JogSpeed.h"
 #include "app/Main.h"
 #include "app/PaintBox.h"
 #include "common/FileError.h"
 #include "net/Layer.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
@@ -29,8 +33,9 @@
 #include "samples/SensorErrorSettings.h"
 #include "scene/Peg.h"
 
-// The main window as the user meets it: jogging with the mouse, the scene image, the menu commands
-// with their file dialogs and warnings, the close questions and the training dialog.
+// The main window as the user meets it: jogging with the mouse and the keys, the jog speed and the start
+// pose, the scene image, the menu commands with their file dialogs and warnings, the close questions and
+// the training dialog. The jog runs on a clock of the test's own, so that the ticks are driven here.
 class MainFormTest : public QObject
 {
     Q_OBJECT
@@ -41,9 +46,21 @@ class MainFormTest : public QObject
     void cleanup();
 
     void StartsIdleWithFixedLayoutAndMenus();
-    void HoldingDownMovesThePegUntilRelease();
-    void AnyMouseButtonJogsButKeysDoNot();
+    void HoldingDownMovesThePegByTheClockUntilRelease();
+    void LateTicksCatchUpAndAStallDoesNotJump();
+    void ClickMovesOneStep_data();
+    void ClickMovesOneStep();
+    void AnyMouseButtonJogsButButtonKeysDoNot_data();
+    void AnyMouseButtonJogsButButtonKeysDoNot();
     void ModeGroupSelectsTheStepMode();
+    void JogKeysMoveAsTheButtons_data();
+    void JogKeysMoveAsTheButtons();
+    void JogKeysAreTakenFromEveryControl();
+    void KeyJogStopsWhenTheWindowLosesTheKeyboard();
+    void SpeedMenuSetsTheRateAndKeepsIt();
+    void DamagedStoredSpeedFallsBackSilently_data();
+    void DamagedStoredSpeedFallsBackSilently();
+    void HomePoseItemPutsThePegBack();
     void DefaultPoseIsDrawnOnTheSceneImage();
     void TwoPointContactShowsRedSideAndCircle();
     void StepTickAtRestLeavesTheImageAsItWas();
@@ -102,8 +119,30 @@ class MainFormTest : public QObject
         return false;
     }
 
+    // Creates the window on the test's clock.
+    void OpenWindow()
+    {
+        Window = new TMainForm;
+        Window->SetJogClock([this] { return NowNs; });
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window));
+    }
+    // Lets the test's clock run on by ms milliseconds and has the step tick come.
+    void TickAfter(std::int64_t ms)
+    {
+        NowNs += ms * 1'000'000;
+        Window->TimerTimer();
+    }
+    void SendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(to, &event);
+    }
+
     QTemporaryDir Folder;
     TMainForm* Window = nullptr;
+    std::int64_t NowNs = 1'000'000'000; // the jog clock of the window, in nanoseconds
 };
 
 namespace
@@ -118,6 +157,9 @@ void MainFormTest::initTestCase()
     QVERIFY(Folder.isValid());
     // The program reads "global.cfg" from the working folder; the tests start without one.
     QVERIFY(QDir::setCurrent(Folder.path()));
+    // The remembered settings go to the test's folder, never to the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
 }
 
 void MainFormTest::init()
@@ -125,9 +167,8 @@ void MainFormTest::init()
     Peg = TPeg{};
     LearnPattern.Clear();
     SensorErrors.Clear();
-    Window = new TMainForm;
-    Window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Window));
+    QSettings(QStringLiteral("glem"), QStringLiteral("glem")).clear();
+    OpenWindow();
 }
 
 void MainFormTest::cleanup()
@@ -141,9 +182,10 @@ void MainFormTest::StartsIdleWithFixedLayoutAndMenus()
 {
     QCOMPARE(Find<QLabel>("RecognizeLabel")->text(), QStringLiteral("Выход нейросети"));
     QVERIFY(!TimersRunning());
-    QCOMPARE(Find<QTimer>("Timer")->interval(), 1);
-    QCOMPARE(Find<QTimer>("Timer1")->interval(), 40);
-    QCOMPARE(Find<QTimer>("RecognizeTimer")->interval(), 10);
+    // 64 steps and recognitions a second, a repaint every third of those ticks.
+    QCOMPARE(Find<QTimer>("Timer")->interval(), 15);
+    QCOMPARE(Find<QTimer>("Timer1")->interval(), 47);
+    QCOMPARE(Find<QTimer>("RecognizeTimer")->interval(), 15);
     QCOMPARE(Window->windowTitle(), QStringLiteral("Макет ГЛЕМ на базе нейросети"));
     QCOMPARE(Window->centralWidget()->size(), QSize(471, 257));
     QCOMPARE(Find<TPaintBox>("PaintBox1")->size(), QSize(325, 257));
@@ -177,66 +219,385 @@ void MainFormTest::StartsIdleWithFixedLayoutAndMenus()
     QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "&Помощь"}));
 }
 
-void MainFormTest::HoldingDownMovesThePegUntilRelease()
+void MainFormTest::HoldingDownMovesThePegByTheClockUntilRelease()
 {
-    const double startY = Peg.Y;
     auto* down = Find<TJogButton>("DownButton");
     QTest::mousePress(down, Qt::LeftButton);
     QVERIFY(TimersRunning());
     QCOMPARE(Main::MotionCommand, MotionCommand::Down);
-    QTest::qWait(120);
-    QTest::mouseRelease(down, Qt::LeftButton);
-    QVERIFY(!TimersRunning());
-    QCOMPARE(Main::MotionCommand, MotionCommand::None);
-    QVERIFY2(Peg.Y > startY, qPrintable(QString::number(Peg.Y)));
-    QCOMPARE(Peg.X, 100.0);
-
+    // The press takes one step at once; at 64 a second half a second earns 32 more.
+    QCOMPARE(Peg.Y, 80.75);
+    for (int tick = 0; tick < 50; ++tick)
+        TickAfter(10);
+    QCOMPARE(Peg.Y, 80.0 + 33 * 0.75);
+    Window->RecognizeTimerTimer();
     QStringList names;
     for (const QString& name : Main::ContactClassNames)
         names << name;
     QVERIFY2(names.contains(Find<QLabel>("RecognizeLabel")->text()),
              qPrintable(Find<QLabel>("RecognizeLabel")->text()));
 
-    const double stoppedY = Peg.Y;
-    QTest::qWait(60);
-    QCOMPARE(Peg.Y, stoppedY);
+    // The release takes the step that fell due since the last tick, and no more.
+    NowNs += 20'000'000;
+    QTest::mouseRelease(down, Qt::LeftButton);
+    QVERIFY(!TimersRunning());
+    QCOMPARE(Main::MotionCommand, MotionCommand::None);
+    QCOMPARE(Peg.Y, 80.0 + 34 * 0.75);
+    QCOMPARE(Peg.X, 100.0);
+    TickAfter(1000);
+    QCOMPARE(Peg.Y, 80.0 + 34 * 0.75);
+
+    // Pressing again continues from the same pose.
+    QTest::mousePress(down, Qt::LeftButton);
+    QTest::mouseRelease(down, Qt::LeftButton);
+    QCOMPARE(Peg.Y, 80.0 + 35 * 0.75);
 }
 
-void MainFormTest::AnyMouseButtonJogsButKeysDoNot()
+void MainFormTest::LateTicksCatchUpAndAStallDoesNotJump()
 {
+    auto* up = Find<TJogButton>("UpButton");
+    QTest::mousePress(up, Qt::LeftButton);
+    // Ticks late and irregular over two seconds still give the 128 steps of the clock.
+    for (int round = 0; round < 5; ++round)
+        for (const std::int64_t ms : {40, 3, 90, 15, 16, 70, 1, 85, 80})
+            TickAfter(ms);
+    QCOMPARE(Peg.Y, 80.0 - 129 * 0.75);
+    // After five seconds without a tick, the peg moves the steps of a quarter of a second, not five
+    // seconds'.
+    TickAfter(5000);
+    QCOMPARE(Peg.Y, 80.0 - 145 * 0.75);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(Peg.Y, 80.0 - 145 * 0.75);
+}
+
+void MainFormTest::ClickMovesOneStep_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("angle");
+    QTest::newRow("up") << "UpButton" << 100.0 << 79.25 << 0.1;
+    QTest::newRow("down") << "DownButton" << 100.0 << 80.75 << 0.1;
+    QTest::newRow("right") << "RightButton" << 100.75 << 80.0 << 0.1;
+    QTest::newRow("left") << "LeftButton" << 99.25 << 80.0 << 0.1;
+    QTest::newRow("<") << "ClockWiseButton" << 100.0 << 80.0 << 0.1 + 0.003;
+    QTest::newRow(">") << "AntiClockWiseButton" << 100.0 << 80.0 << 0.1 - 0.003;
+}
+
+void MainFormTest::ClickMovesOneStep()
+{
+    QFETCH(QString, button);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, angle);
+    // A click shorter than a period is the finest adjustment: one step, whatever the speed.
+    for (const std::uint32_t speed : {16u, 64u, 1000u})
+    {
+        Peg = TPeg{};
+        Window->SetJogSpeed(speed);
+        QTest::mouseClick(Find<TJogButton>(qPrintable(button)), Qt::LeftButton);
+        QCOMPARE(Peg.X, x);
+        QCOMPARE(Peg.Y, y);
+        QCOMPARE(Peg.Angle, angle);
+        QVERIFY(!TimersRunning());
+    }
+}
+
+void MainFormTest::AnyMouseButtonJogsButButtonKeysDoNot_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void MainFormTest::AnyMouseButtonJogsButButtonKeysDoNot()
+{
+    QFETCH(Qt::MouseButton, button);
     auto* down = Find<TJogButton>("DownButton");
     down->setFocus();
     QTest::keyClick(down, Qt::Key_Space);
     QTest::keyClick(Window, Qt::Key_D, Qt::AltModifier);
-    QTest::mouseClick(Find<TJogButton>("UpButton"), Qt::LeftButton);
-    QTest::qWait(30);
-    const double afterKeysY = Peg.Y;
+    TickAfter(100);
     QVERIFY(!TimersRunning());
+    QCOMPARE(Peg.Y, 80.0);
 
-    QTest::mousePress(down, Qt::RightButton);
+    QTest::mousePress(down, button);
     QVERIFY(TimersRunning());
-    QTest::qWait(60);
-    QTest::mouseRelease(down, Qt::RightButton);
+    TickAfter(100);
+    QTest::mouseRelease(down, button);
     QVERIFY(!TimersRunning());
-    QVERIFY(Peg.Y > afterKeysY);
+    QCOMPARE(Peg.Y, 80.0 + 7 * 0.75);
 }
 
 void MainFormTest::ModeGroupSelectsTheStepMode()
 {
     // Along the screen axes "&Right" keeps the height; along the tilted peg's own axis it does not.
     auto* right = Find<TJogButton>("RightButton");
-    QTest::mousePress(right, Qt::LeftButton);
-    QTest::qWait(40);
-    QTest::mouseRelease(right, Qt::LeftButton);
-    QVERIFY(Peg.X > 100.0);
+    QTest::mouseClick(right, Qt::LeftButton);
+    QCOMPARE(Peg.X, 100.75);
     QCOMPARE(Peg.Y, 80.0);
 
     QTest::mouseClick(Find<QRadioButton>("GripperModeButton"), Qt::LeftButton);
     QVERIFY(Find<QRadioButton>("GripperModeButton")->isChecked());
-    QTest::mousePress(right, Qt::LeftButton);
-    QTest::qWait(40);
-    QTest::mouseRelease(right, Qt::LeftButton);
-    QVERIFY2(Peg.Y != 80.0, qPrintable(QString::number(Peg.Y)));
+    QTest::mouseClick(right, Qt::LeftButton);
+    QCOMPARE(Peg.Y, 80.0 - std::sin(0.1) * 0.75);
+}
+
+void MainFormTest::JogKeysMoveAsTheButtons_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<MotionCommand>("command");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("angle");
+    // Pressed, then a quarter of a second: 1 + 16 steps.
+    const double d = 17 * 0.75;
+    const double a = 17 * 0.003;
+    QTest::newRow("up") << int(Qt::Key_Up) << MotionCommand::Up << 100.0 << 80.0 - d << 0.1;
+    QTest::newRow("down") << int(Qt::Key_Down) << MotionCommand::Down << 100.0 << 80.0 + d << 0.1;
+    QTest::newRow("right") << int(Qt::Key_Right) << MotionCommand::Right << 100.0 + d << 80.0 << 0.1;
+    QTest::newRow("left") << int(Qt::Key_Left) << MotionCommand::Left << 100.0 - d << 80.0 << 0.1;
+    QTest::newRow(",") << int(Qt::Key_Comma) << MotionCommand::ClockWise << 100.0 << 80.0 << 0.1 + a;
+    QTest::newRow(".") << int(Qt::Key_Period) << MotionCommand::AntiClockWise << 100.0 << 80.0 << 0.1 - a;
+    QTest::newRow("<") << int(Qt::Key_Less) << MotionCommand::ClockWise << 100.0 << 80.0 << 0.1 + a;
+    QTest::newRow(">") << int(Qt::Key_Greater) << MotionCommand::AntiClockWise << 100.0 << 80.0 << 0.1 - a;
+    // The keys of "," and "." in the Russian layout.
+    QTest::newRow("Б") << 0x0411 << MotionCommand::ClockWise << 100.0 << 80.0 << 0.1 + a;
+    QTest::newRow("Ю") << 0x042E << MotionCommand::AntiClockWise << 100.0 << 80.0 << 0.1 - a;
+}
+
+void MainFormTest::JogKeysMoveAsTheButtons()
+{
+    QFETCH(int, key);
+    QFETCH(MotionCommand, command);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, angle);
+    SendKey(Window, QEvent::KeyPress, key);
+    QVERIFY(TimersRunning());
+    QCOMPARE(Main::MotionCommand, command);
+    // A held key repeats its press and release; the repeats neither restart nor stop the jog.
+    for (int i = 0; i < 5; ++i)
+    {
+        TickAfter(50);
+        SendKey(Window, QEvent::KeyRelease, key, true);
+        SendKey(Window, QEvent::KeyPress, key, true);
+    }
+    QVERIFY(TimersRunning());
+    SendKey(Window, QEvent::KeyRelease, key);
+    QVERIFY(!TimersRunning());
+    QCOMPARE(Main::MotionCommand, MotionCommand::None);
+    QCOMPARE(Peg.X, x);
+    QCOMPARE(Peg.Y, y);
+    QCOMPARE(Peg.Angle, angle);
+    TickAfter(500);
+    QCOMPARE(Peg.Y, y);
+
+    // The release of another jog key leaves the jog of the held one running.
+    SendKey(Window, QEvent::KeyPress, key);
+    SendKey(Window, QEvent::KeyRelease, key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up);
+    QVERIFY(TimersRunning());
+    SendKey(Window, QEvent::KeyRelease, key);
+    QVERIFY(!TimersRunning());
+}
+
+void MainFormTest::JogKeysAreTakenFromEveryControl()
+{
+    // Each button's tooltip names its key.
+    const std::pair<const char*, const char*> keyNames[] = {
+        {"UpButton", "«↑»"},    {"DownButton", "«↓»"},      {"LeftButton", "«←»"},
+        {"RightButton", "«→»"}, {"ClockWiseButton", "«,»"}, {"AntiClockWiseButton", "«.»"}};
+    for (const auto& [button, key] : keyNames)
+        QVERIFY2(Find<TJogButton>(button)->toolTip().contains(QString::fromUtf8(key)), button);
+
+    // On a mode item the arrows would switch the mode; they jog instead, and the mode stays.
+    auto* xyMode = Find<QRadioButton>("XYModeButton");
+    xyMode->setFocus();
+    QTest::keyPress(xyMode, Qt::Key_Down);
+    QCOMPARE(Main::MotionCommand, MotionCommand::Down);
+    TickAfter(100);
+    QTest::keyRelease(xyMode, Qt::Key_Down);
+    QVERIFY(xyMode->isChecked());
+    QCOMPARE(Peg.Y, 80.0 + 7 * 0.75);
+    QCOMPARE(xyMode, QApplication::focusWidget());
+
+    auto* learn = Find<QPushButton>("LearnButton");
+    QTest::keyPress(learn, Qt::Key_Left);
+    QTest::keyRelease(learn, Qt::Key_Left);
+    QCOMPARE(Peg.X, 99.25);
+
+    // Reached with Alt, the menu bar keeps its arrows for going from menu to menu.
+    auto* menuBar = Find<QMenuBar>("MainMenu");
+    QTest::keyClick(learn, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), menuBar);
+    QAction* first = menuBar->activeAction();
+    QVERIFY(first != nullptr);
+    QTest::keyClick(menuBar, Qt::Key_Right);
+    QVERIFY(!TimersRunning());
+    QVERIFY(menuBar->activeAction() != first);
+    QTest::keyClick(menuBar, Qt::Key_Escape);
+
+    // With Ctrl or Alt an arrow is not a jog.
+    QTest::keyPress(Window, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyPress(Window, Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(!TimersRunning());
+    QCOMPARE(Peg.Y, 80.0 + 7 * 0.75);
+}
+
+void MainFormTest::KeyJogStopsWhenTheWindowLosesTheKeyboard()
+{
+    SendKey(Window, QEvent::KeyPress, Qt::Key_Right);
+    QVERIFY(TimersRunning());
+    // Another window takes the keyboard; the release goes there and never comes here.
+    QEvent deactivated(QEvent::WindowDeactivate);
+    QApplication::sendEvent(Window, &deactivated);
+    QVERIFY(!TimersRunning());
+    TickAfter(1000);
+    QCOMPARE(Peg.X, 100.75);
+
+    // A release that reaches another window, such as an open menu, stops the jog as well.
+    SendKey(Window, QEvent::KeyPress, Qt::Key_Right);
+    QWidget elsewhere;
+    SendKey(&elsewhere, QEvent::KeyRelease, Qt::Key_Right);
+    QVERIFY(!TimersRunning());
+}
+
+void MainFormTest::SpeedMenuSetsTheRateAndKeepsIt()
+{
+    auto* menu = Find<QMenu>("JogSpeedMenu");
+    QCOMPARE(menu->title(), QStringLiteral("&Скорость движения"));
+    QVERIFY(Find<QMenu>("ViewMenu")->actions().contains(menu->menuAction()));
+    QStringList captions;
+    QList<QAction*> checked;
+    for (QAction* item : menu->actions())
+    {
+        captions << item->text();
+        if (item->isChecked())
+            checked << item;
+    }
+    QCOMPARE(captions,
+             QStringList({"16 шагов в секунду", "32 шага в секунду", "64 шага в секунду (по умолчанию)",
+                          "128 шагов в секунду", "256 шагов в секунду", "1000 шагов в секунду"}));
+    QCOMPARE(checked, QList<QAction*>({Find<QAction>("JogSpeed64Item")}));
+    QCOMPARE(Window->JogSpeed(), 64u);
+
+    const struct
+    {
+        const char* Item;
+        std::uint32_t Rate;
+        int Interval;
+    } speeds[] = {{"JogSpeed16Item", 16, 62},  {"JogSpeed32Item", 32, 31},    {"JogSpeed128Item", 128, 7},
+                  {"JogSpeed256Item", 256, 3}, {"JogSpeed1000Item", 1000, 1}, {"JogSpeed64Item", 64, 15}};
+    for (const auto& speed : speeds)
+    {
+        Peg = TPeg{};
+        Trigger(speed.Item);
+        QVERIFY(Find<QAction>(speed.Item)->isChecked());
+        QCOMPARE(Window->JogSpeed(), speed.Rate);
+        QCOMPARE(Find<QTimer>("Timer")->interval(), speed.Interval);
+        // Up in free space for one second: the press's step and one per period.
+        auto* up = Find<TJogButton>("UpButton");
+        QTest::mousePress(up, Qt::LeftButton);
+        for (int tick = 0; tick < 100; ++tick)
+            TickAfter(10);
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QCOMPARE(Peg.Y, 80.0 - (speed.Rate + 1) * 0.75);
+    }
+
+    // The choice is kept for the next run.
+    Trigger("JogSpeed256Item");
+    delete Window;
+    OpenWindow();
+    QCOMPARE(Window->JogSpeed(), 256u);
+    QVERIFY(Find<QAction>("JogSpeed256Item")->isChecked());
+    QCOMPARE(Find<QTimer>("Timer")->interval(), 3);
+
+    // A speed the menu does not offer is the default.
+    Window->SetJogSpeed(100);
+    QCOMPARE(Window->JogSpeed(), 64u);
+    QVERIFY(Find<QAction>("JogSpeed64Item")->isChecked());
+}
+
+void MainFormTest::DamagedStoredSpeedFallsBackSilently_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("empty") << QVariant(QString());
+    QTest::newRow("letters") << QVariant(QStringLiteral("fast"));
+    QTest::newRow("zero") << QVariant(0);
+    QTest::newRow("not offered") << QVariant(65);
+    QTest::newRow("negative") << QVariant(-64);
+    QTest::newRow("fraction") << QVariant(QStringLiteral("64.5"));
+    QTest::newRow("beyond 32 bits") << QVariant(QStringLiteral("4294967360"));
+    QTest::newRow("a list") << QVariant(QStringList({"128", "256"}));
+    QTest::newRow("offered, with blanks") << QVariant(QStringLiteral(" 128 "));
+}
+
+void MainFormTest::DamagedStoredSpeedFallsBackSilently()
+{
+    QFETCH(QVariant, stored);
+    delete Window;
+    Window = nullptr;
+    QSettings(QStringLiteral("glem"), QStringLiteral("glem"))
+        .setValue(QStringLiteral("jog/stepsPerSecond"), stored);
+    TModalDriver driver;
+    driver.Then(ClickMessageButton(QMessageBox::Ok));
+    OpenWindow();
+    QCOMPARE(driver.Pending(), 1u);
+    const std::uint32_t expected = QByteArray(QTest::currentDataTag()).startsWith("offered") ? 128 : 64;
+    QCOMPARE(Window->JogSpeed(), expected);
+    QCOMPARE(JogSpeedFromText(stored.toString()), expected);
+
+    // The settings file itself unreadable: the default as well.
+    delete Window;
+    Window = nullptr;
+    const QString file = QSettings(QStringLiteral("glem"), QStringLiteral("glem")).fileName();
+    QFile damaged(file);
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("[jog\n\xff\xfe=stepsPerSecond\n[[[");
+    damaged.close();
+    OpenWindow();
+    QCOMPARE(Window->JogSpeed(), 64u);
+    QCOMPARE(driver.Pending(), 1u);
+}
+
+void MainFormTest::HomePoseItemPutsThePegBack()
+{
+    auto* action = Find<QAction>("HomePoseItem");
+    QCOMPARE(action->text(), QStringLiteral("&Исходное положение"));
+    QVERIFY(Find<QMenu>("ViewMenu")->actions().contains(action));
+    Window->FormPaint();
+    const QImage atStart = Scene().copy();
+
+    // Down in X-Y mode until the peg rests in the chamfer, still held.
+    auto* down = Find<TJogButton>("DownButton");
+    QTest::mousePress(down, Qt::LeftButton);
+    for (int tick = 0; tick < 20; ++tick)
+        TickAfter(100);
+    QCOMPARE(Peg.GetReportedState(), ContactState::LeftChamfer);
+    Window->FormPaint();
+    QVERIFY(Scene() != atStart);
+
+    Trigger("HomePoseItem");
+    QVERIFY(!TimersRunning());
+    QCOMPARE(Main::MotionCommand, MotionCommand::None);
+    QCOMPARE(Peg.X, 100.0);
+    QCOMPARE(Peg.Y, 80.0);
+    QCOMPARE(Peg.Angle, 0.1);
+    QCOMPARE(Peg.State, ContactState::NoContact);
+    QCOMPARE(Peg.GetReportedState(), ContactState::NoContact);
+    QCOMPARE(Scene(), atStart);
+    // The release that follows moves nothing.
+    QTest::mouseRelease(down, Qt::LeftButton);
+    QCOMPARE(Peg.Y, 80.0);
+
+    // The Home key is its shortcut; the state is found from the pose, not kept from before.
+    Peg.Y = 124.25;
+    Peg.State = Peg.ReportedState = ContactState::LeftJamming;
+    QTest::keyClick(Window, Qt::Key_Home);
+    QCOMPARE(Peg.Y, 80.0);
+    QCOMPARE(Peg.State, ContactState::NoContact);
+    QCOMPARE(Peg.GetReportedState(), ContactState::NoContact);
 }
 
 void MainFormTest::DefaultPoseIsDrawnOnTheSceneImage()
@@ -493,6 +854,8 @@ void MainFormTest::FailedOpenWarnsAndKeepsMemory()
 {
     QCOMPARE(RecognitionSystem.NewNet(5), 0);
     LearnPattern.Generate(4);
+    // Saved, so that opening asks no question before its file dialog.
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("four.pat").toStdString()), 0);
     SensorErrors.SetMistakes(1, 2, 3);
     QFile bad(TempPath("bad.img"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -612,6 +975,8 @@ void MainFormTest::HugeSetUnderAMemoryLimitGivesAWarning()
 
     const QString path = QDir(QString::fromLocal8Bit(childFolder)).filePath(QStringLiteral("huge.pat"));
     LearnPattern.Generate(3);
+    // Saved, so that opening asks no question before its file dialog.
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("three.pat").toStdString()), 0);
     {
         // The file dialog's helper threads start before the limit.
         TModalDriver driver;
@@ -749,8 +1114,7 @@ void MainFormTest::TrainingDialogRunsUntilFinished()
         QCOMPARE(dialog->Series1->color(), QColor(0, 128, 0));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("AutoLearnButton")), Qt::LeftButton);
         QVERIFY(dialog->AutoLearnTimer->isActive());
-        // The timer runs the first passes; the rest are run at once, tick by tick, to keep the test short.
-        QTRY_VERIFY(dialog->Series1->count() >= 2);
+        // The test runs the timer's ticks itself, one after another.
         auto* label = dialog->findChild<QLabel*>(QStringLiteral("AutoLearnLabel"));
         for (int pass = 0; pass < 100000 && dialog->AutoLearnTimer->isActive(); ++pass)
             dialog->AutoLearnTimerTimer();
@@ -774,7 +1138,10 @@ void MainFormTest::TrainingDialogRunsUntilFinished()
     QCOMPARE(driver.Pending(), 0u);
     QVERIFY(timerStopped);
     QVERIFY(points >= 1);
-    QCOMPARE(legend, QString::number(lastValue, 'g', 6));
+    QCOMPARE(legend, TAutoLearnForm::LegendText(static_cast<double>(LastExcess)));
+    // The curve shows the excess itself; a pass without one lies on the bottom of the axis.
+    if (LastExcess > 0.0f)
+        QCOMPARE(lastValue, static_cast<double>(LastExcess));
     QCOMPARE(AutoLearnForm, nullptr);
 }
 
@@ -818,10 +1185,9 @@ void MainFormTest::TrainingStopsAndSaysWhyWhenItCannotGoOn()
         auto* dialog = qobject_cast<TAutoLearnForm*>(modal);
         QVERIFY(dialog != nullptr);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("AutoLearnButton")), Qt::LeftButton);
-        // The timer's own ticks end it within a few periods; ten seconds is a generous bound.
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->AutoLearnTimer->isActive(), 10000);
-        // Further ticks after the stop change nothing, as no timer drives them.
-        QTest::qWait(300);
+        QVERIFY(dialog->AutoLearnTimer->isActive());
+        // The first tick, run here, ends it and stops the timer, so that no further tick comes.
+        dialog->AutoLearnTimerTimer();
         stopped = !dialog->AutoLearnTimer->isActive();
         shown = dialog->findChild<QLabel*>(QStringLiteral("AutoLearnLabel"))->text();
         points = dialog->Series1->count();

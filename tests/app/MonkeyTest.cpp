@@ -176,6 +176,32 @@ class TMonkey : public QObject
     {
         if (Held != nullptr && Clock.elapsed() >= ReleaseAt)
             ReleaseHeldButton();
+        if (HeldKey != 0 && Clock.elapsed() >= KeyReleaseAt)
+            ReleaseHeldKey();
+    }
+
+    // The jog keys held like a jog button; the release goes wherever the keyboard is by then.
+    void HoldJogKey(QWidget* focus)
+    {
+        static const Qt::Key jogKeys[] = {Qt::Key_Up,    Qt::Key_Down,  Qt::Key_Left,
+                                          Qt::Key_Right, Qt::Key_Comma, Qt::Key_Period};
+        ReleaseHeldKey();
+        HeldKey = jogKeys[Below(static_cast<int>(std::size(jogKeys)))];
+        KeyReleaseAt = Clock.elapsed() + Below(400);
+        QTest::keyPress(focus, HeldKey);
+    }
+
+    void ReleaseHeldKey()
+    {
+        const Qt::Key key = HeldKey;
+        HeldKey = Qt::Key(0);
+        if (key == 0)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            focus = Window;
+        if (focus != nullptr)
+            QTest::keyRelease(focus, key);
     }
 
     void ReleaseHeldButton()
@@ -190,9 +216,15 @@ class TMonkey : public QObject
     {
         static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,       Qt::Key_Backtab,
                                        Qt::Key_Space,  Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Up,
-                                       Qt::Key_Down,   Qt::Key_Minus,  Qt::Key_Backspace, Qt::Key_Period};
+                                       Qt::Key_Down,   Qt::Key_Minus,  Qt::Key_Backspace, Qt::Key_Period,
+                                       Qt::Key_Comma,  Qt::Key_Home};
         QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
         auto* entry = qobject_cast<QLineEdit*>(focus);
+        if (Below(6) == 0)
+        {
+            HoldJogKey(focus);
+            return;
+        }
         const int choice = Below(3);
         if (choice == 0 || (entry != nullptr && choice == 1))
         {
@@ -231,6 +263,7 @@ class TMonkey : public QObject
     void Finish()
     {
         ReleaseHeldButton();
+        ReleaseHeldKey();
         if (QWidget* popup = QApplication::activePopupWidget())
         {
             popup->close();
@@ -266,8 +299,10 @@ class TMonkey : public QObject
     QPointer<QWidget> Held;     // the control a mouse button is held down on, if any
     Qt::MouseButton HeldButton = Qt::NoButton;
     QPoint HeldAt;
-    qint64 ReleaseAt = 0;  // when the held button is let go, in ms of the run
-    QSet<QString> Reached; // the classes of the windows the events went to
+    qint64 ReleaseAt = 0;         // when the held button is let go, in ms of the run
+    Qt::Key HeldKey = Qt::Key(0); // the jog key held down, if any
+    qint64 KeyReleaseAt = 0;      // when it is let go, in ms of the run
+    QSet<QString> Reached;        // the classes of the windows the events went to
 };
 } // namespace
 

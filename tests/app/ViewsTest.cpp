@@ -350,6 +350,7 @@ void ViewsTest::NewNetworkStartsTheCurvesAgain()
     window->show();
     TAutoLearnForm dialog(Window);
     Window->Views()->WatchTraining(&dialog);
+    dialog.AutoLearnButtonClick();
     dialog.AutoLearnTimerTimer();
     dialog.AutoLearnTimerTimer();
     QCOMPARE(window->TrainingSeries()->count(), 2);

@@ -4,38 +4,6 @@
 
 #include "common/PrintableName.h"
 
-TEST(FileErrorTest, DescriptionsSayWhereAndWhy)
-{
-    struct Case
-    {
-        TFileError error;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{FileProblem::NoSpace, 28, 0, 0, FileExpectation::Nothing, 0, 0}, "no space left on the device"},
-        {{FileProblem::ReadOnlyFilesystem, 30, 0, 0, FileExpectation::Nothing, 0, 0},
-         "the file system is read-only"},
-        {{FileProblem::PermissionDenied, 13, 0, 0, FileExpectation::Nothing, 0, 0}, "permission denied"},
-        {{FileProblem::NameTooLong, 36, 0, 0, FileExpectation::Nothing, 0, 0},
-         "a name on the path is longer than the file system allows"},
-        {{FileProblem::ByteOrderMark, 0, 1, 1, FileExpectation::SampleCount, 0, 0},
-         "line 1, column 1: the text starts with a byte-order mark (expected the number of samples)"},
-        {{FileProblem::CommaForPoint, 0, 2, 4, FileExpectation::Reading, 0, 0},
-         "line 2, column 4: a comma stands where a decimal point belongs (expected a reading, a decimal "
-         "number)"},
-        {{FileProblem::CountTooLarge, 0, 1, 1, FileExpectation::Nothing, 4000000, 2},
-         "line 1, column 1: the count 4,000,000 is larger than the 2 entries that follow"},
-        {{FileProblem::OutOfMemory, 0, 0, 0, FileExpectation::Reading, 4000000, 0},
-         "not enough memory for 4,000,000 samples"},
-        {{FileProblem::Truncated, 0, 7, 3, FileExpectation::ValueMarker, 0, 0},
-         "line 7, column 3: the file ends too early (expected \"||\" before a value)"},
-        {{FileProblem::NonFiniteValue, 0, 0, 0, FileExpectation::Nothing, 0, 0},
-         "a value is infinite or not a number, which no reader accepts"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DescribeFileError(c.error), c.text);
-}
-
 TEST(FileErrorTest, LastErrorIsKeptUntilTheNextOperation)
 {
     TFileError error;

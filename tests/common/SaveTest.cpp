@@ -274,7 +274,7 @@ TEST_F(SaveTest, FailedSavesGiveTheSystemsReason)
         if (WriteTextFileAtomically(path, std::string(1 << 20, 'x')) != FileCannotOpen ||
             LastFileError().Problem != FileProblem::NoSpace)
             return 3;
-        if (DescribeFileError(LastFileError()) != "no space left on the device")
+        if (LastFileError().SystemError != ENOSPC)
             return 4;
         if (FileBytes(path) != "old" ||
             std::distance(fs::directory_iterator(small), fs::directory_iterator()) != 1)

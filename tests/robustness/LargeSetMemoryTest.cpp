@@ -34,7 +34,7 @@ class LargeSetMemoryTest : public ::testing::Test
         if (fs::space(Folder).available < NeededSpace)
             return;
         TLearnPattern pattern;
-        if (pattern.Generate(LargeCount) == FileOk && pattern.SaveToFile(Path()) == FileOk)
+        if (pattern.Generate(LargeCount) == GenerateOk && pattern.SaveToFile(Path()) == FileOk)
             Ready = true;
     }
     static void TearDownTestSuite()
@@ -114,13 +114,17 @@ TEST_F(LargeSetMemoryTest, TooLittleMemoryIsARefusal)
             ::_exit(10);
         if (pattern.LoadFromFile(Path()) != FileRefused)
             ::_exit(11);
-        if (DescribeFileError(LastFileError()) != "not enough memory for 4,000,000 samples")
+        if (LastFileError().Problem != FileProblem::OutOfMemory ||
+            LastFileError().Amount != std::uint64_t(LargeCount) ||
+            LastFileError().Expected != FileExpectation::Reading)
             ::_exit(12);
         if (pattern.Count() != 1)
             ::_exit(13);
-        if (pattern.Generate(LargeCount) != FileRefused || pattern.Count() != 0)
+        if (pattern.Generate(LargeCount) != GenerateOutOfMemory || pattern.Count() != 0)
             ::_exit(14);
-        if (DescribeFileError(LastFileError()) != "not enough memory for 4,000,000 samples")
+        if (LastFileError().Problem != FileProblem::OutOfMemory ||
+            LastFileError().Amount != std::uint64_t(LargeCount) ||
+            LastFileError().Expected != FileExpectation::Reading)
             ::_exit(15);
         ::_exit(0);
     }

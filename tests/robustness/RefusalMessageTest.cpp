@@ -24,10 +24,10 @@ void ExpectRefusal(const Case& c, int result)
 {
     EXPECT_EQ(result, FileRefused) << c.name;
     const TFileError& error = LastFileError();
-    EXPECT_EQ(error.Problem, c.problem) << c.name << ": " << DescribeFileError(error);
-    EXPECT_EQ(error.Line, c.line) << c.name << ": " << DescribeFileError(error);
-    EXPECT_EQ(error.Column, c.column) << c.name << ": " << DescribeFileError(error);
-    EXPECT_EQ(error.Expected, c.expected) << c.name << ": " << DescribeFileError(error);
+    EXPECT_EQ(error.Problem, c.problem) << c.name;
+    EXPECT_EQ(error.Line, c.line) << c.name;
+    EXPECT_EQ(error.Column, c.column) << c.name;
+    EXPECT_EQ(error.Expected, c.expected) << c.name;
 }
 
 // A network of two inputs and one neuron with two weights, line by line.
