@@ -471,6 +471,7 @@ void LookTest::ViewWindowsLeaveTheMenuAndControlsUncovered()
     const std::pair<const char*, const char*> items[] = {{"ViewEvaluationItem", "Проверка сети"},
                                                          {"ViewMapItem", "Карта решений"},
                                                          {"ViewReadingsItem", "Показания датчика"},
+                                                         {"ViewSamplesItem", "Выборка"},
                                                          {"HelpContentsItem", "Справка"}};
     for (const auto& [name, title] : items)
     {
