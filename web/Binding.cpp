@@ -312,15 +312,29 @@ int RestoreObject(int kind, const std::string& text, const std::string& name)
     return result;
 }
 
-// The evaluation window's numbers for the training set, as flat numbers: whether there is a usable network,
-// the samples classified, the correct ones, the skipped ones, the 25 counts row by row (label, then the
-// recognised class), and per class its support and its precision, recall and F1 as a defined flag and a
-// value each.
-std::vector<double> EvaluateTrainingSet()
+// The check set of the evaluation window, read from a file and never trained on.
+TLearnPattern CheckSet;
+
+int OpenCheckSet(const std::string& path)
+{
+    return GuardedFileOperation([&] { return CheckSet.LoadFromFile(path); });
+}
+
+int CheckSetCount()
+{
+    return static_cast<int>(CheckSet.Count());
+}
+
+// The evaluation window's numbers for the training set (checkSet false) or the check set, as flat numbers:
+// whether there is a usable network, the samples classified, the correct ones, the skipped ones, the 25
+// counts row by row (label, then the recognised class), and per class its support and its precision, recall
+// and F1 as a defined flag and a value each.
+std::vector<double> EvaluateSet(bool checkSet)
 {
     TRecognitionNet* net = RecognitionSystem.GetNet();
     const bool usable = net != nullptr && net->IsUsable();
-    const TConfusion confusion = usable ? ClassifySamples(*net, LearnPattern.Samples()) : TConfusion{};
+    const TLearnPattern& set = checkSet ? CheckSet : LearnPattern;
+    const TConfusion confusion = usable ? ClassifySamples(*net, set.Samples()) : TConfusion{};
     std::vector<double> numbers = {usable ? 1.0 : 0.0, static_cast<double>(confusion.Classified()),
                                    static_cast<double>(confusion.Correct()),
                                    static_cast<double>(confusion.Skipped)};
@@ -346,7 +360,9 @@ EMSCRIPTEN_BINDINGS(glem)
 {
     emscripten::register_vector<int>("IntVector");
     emscripten::register_vector<double>("DoubleVector");
-    emscripten::function("evaluateTrainingSet", &EvaluateTrainingSet);
+    emscripten::function("evaluateSet", &EvaluateSet);
+    emscripten::function("openCheckSet", &OpenCheckSet);
+    emscripten::function("checkSetCount", &CheckSetCount);
     emscripten::function("start", &Start);
     emscripten::function("paintScene", &PaintScene);
     emscripten::function("stepPeg", &StepPeg);

@@ -203,7 +203,7 @@ window.addEventListener("load", async () => {
   MainForm.WireJogButtons();
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);
-  document.getElementById("EvaluationClose").addEventListener("click", Evaluation.Close);
+  Evaluation.Wire();
   DecisionMap.Wire();
   MainForm.FormPaint();
   document.body.dataset.ready = "true";

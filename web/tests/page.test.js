@@ -202,6 +202,18 @@ test("a generated set trains a 5-neuron network in the training dialog, which pl
   const cells = await page.locator("#ConfusionTable td").allTextContents();
   assert.equal(cells.length, 25);
   assert.equal(cells.reduce((sum, text) => sum + Number(text), 0), 200);
+  // A check set from a file of glem-cli, never trained on.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-web-"));
+  try {
+    execFileSync(cli, ["generate", "120", "--seed", "2", "-o", path.join(folder, "check.pat")]);
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.locator("#OpenCheckSetButton").click()]);
+    await chooser.setFiles(path.join(folder, "check.pat"));
+    await page.waitForFunction(() => document.getElementById("CheckSetButton").checked, null, { timeout: 5000 });
+    assert.match(await page.locator("#SetLabel").textContent(), /^Проверочная выборка «check\.pat», примеров: 120;/);
+    assert.match(await page.locator("#AccuracyLabel").textContent(), /из 120\)$/);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
   if (process.env.GLEM_WEB_EVALUATION_SCREENSHOT)
     await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_EVALUATION_SCREENSHOT });
   assert.deepEqual(foreign, []);
