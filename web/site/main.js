@@ -104,7 +104,29 @@ MainForm.WireMenus = function () {
     });
   }
   document.addEventListener("click", closeAll);
-  document.addEventListener("keydown", (event) => { if (event.key === "Escape") closeAll(); });
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") closeAll();
+    // Alt and the underlined letter of a menu opens it, as on the desktop; up and down walk an open one.
+    if (event.altKey && event.key.length === 1) {
+      for (const menu of document.querySelectorAll(".menu")) {
+        const letter = menu.querySelector(".menu-title u");
+        if (letter && letter.textContent.toLowerCase() === event.key.toLowerCase()) {
+          menu.querySelector(".menu-title").click();
+          event.preventDefault();
+          event.stopPropagation();
+          return;
+        }
+      }
+    }
+    const open = document.querySelector(".menu.open");
+    if (open && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+      const items = [...open.querySelectorAll(".menu-items button")];
+      const at = items.indexOf(document.activeElement);
+      const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
+      items[next].focus();
+      event.preventDefault();
+    }
+  });
   const handlers = {
     FileNewItem: MainForm.FileNew, FileOpenItem: () => MainForm.Open("net"), FileSaveItem: () => MainForm.Save("net", false),
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,

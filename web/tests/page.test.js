@@ -83,6 +83,19 @@ test("the page loads, draws the scene and asks for nothing from another origin",
     return n;
   });
   assert.ok(white > 200, `only ${white} white pixels`);
+  // The keyboard reaches the menus: Alt and the underlined letter, then the arrow keys and Enter.
+  // (a Russian keyboard gives the letter; the test hands the page the key as such a keyboard would)
+  await page.evaluate(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "в", altKey: true, bubbles: true })));
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "ViewMapItem");
+  await page.keyboard.press("Escape");
+  // A jog button held with the space bar moves the peg.
+  const start = await page.evaluate(() => document.getElementById("PaintBox1").toDataURL());
+  await page.locator("#DownButton").focus();
+  await page.keyboard.down(" ");
+  await page.waitForTimeout(300);
+  await page.keyboard.up(" ");
+  assert.notEqual(await page.evaluate(() => document.getElementById("PaintBox1").toDataURL()), start, "the scene did not move");
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
   await context.close();
