@@ -256,6 +256,27 @@ std::vector<int> MapRows(int xAxis, int yAxis, double fixed, int size, int first
     return std::vector<int>(classes.begin(), classes.end());
 }
 
+// What "Показания датчика" shows after a recognition: the peg's contact state and the one handed to the
+// sensor (as numbers), the reading the recognition took (Fx, Fz, My) and the network's outputs.
+std::vector<double> LastRecognition()
+{
+    std::vector<double> numbers = {static_cast<double>(Peg.State), static_cast<double>(Peg.ReportedState),
+                                   RecognitionSystem.LastReading.Fx, RecognitionSystem.LastReading.Fz,
+                                   RecognitionSystem.LastReading.My};
+    const TRecognitionNet* net = RecognitionSystem.GetNet();
+    const LayerBP* output =
+        net != nullptr && net->LayerCount > 0 ? net->GetLayer(net->LayerCount - 1) : nullptr;
+    if (output != nullptr)
+        for (std::uint32_t j = 0; j < output->NeuronCount; ++j)
+            numbers.push_back(output->GetOutput(j));
+    return numbers;
+}
+
+std::string StateName(int state)
+{
+    return state >= 0 && state <= 12 ? ContactStateName(static_cast<ContactState>(state)) : "";
+}
+
 // The hidden neurons of the current network, 0 without one.
 int HiddenCount()
 {
@@ -383,6 +404,8 @@ EMSCRIPTEN_BINDINGS(glem)
     emscripten::function("lastFileErrorText", &LastFileErrorText);
     emscripten::function("formatObject", &FormatObject);
     emscripten::function("hiddenCount", &HiddenCount);
+    emscripten::function("lastRecognition", &LastRecognition);
+    emscripten::function("stateName", &StateName);
     emscripten::function("mapRange", &MapRange);
     emscripten::function("mapRows", &MapRows);
     emscripten::function("restoreObject", &RestoreObject);

@@ -61,6 +61,7 @@ MainForm.Tick = function (now) {
     const recognized = core.recognize();
     const name = core.className(recognized);
     if (name) document.getElementById("RecognizeLabel").textContent = name;
+    Readings.Recognized(recognized);
   }
   MainForm.FormPaint();
   requestAnimationFrame(MainForm.Tick);
@@ -132,7 +133,8 @@ MainForm.WireMenus = function () {
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,
     N9: () => MainForm.Open("pattern"), N10: () => MainForm.Save("pattern", false), N12: () => MainForm.Save("pattern", true),
     N5: MainForm.N5Click, N6: () => MainForm.Save("config", true), N7: () => MainForm.Open("config"),
-    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, ViewMapItem: DecisionMap.Show, HelpAboutItem: Dialogs.About,
+    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, ViewMapItem: DecisionMap.Show,
+    ViewReadingsItem: Readings.Show, HelpAboutItem: Dialogs.About,
   };
   for (const [id, handler] of Object.entries(handlers))
     document.getElementById(id).addEventListener("click", () => { closeAll(); handler(); });
@@ -227,6 +229,7 @@ window.addEventListener("load", async () => {
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);
   Evaluation.Wire();
   DecisionMap.Wire();
+  Readings.Wire();
   MainForm.FormPaint();
   document.body.dataset.ready = "true";
 });

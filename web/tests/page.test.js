@@ -2,7 +2,7 @@
 // contact while the label names the class, "&Добавить" labels a sample, saved files have the bytes glem-cli
 // writes for the same actions, and no request leaves the page's own origin.
 //   node --test web/tests/    (after cmake --build --preset web and of build/release's glem-cli)
-// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog, GLEM_WEB_EVALUATION_SCREENSHOT=FILE
+// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog (with "Показания датчика"), GLEM_WEB_EVALUATION_SCREENSHOT=FILE
 // one with "Проверка сети" after training.
 "use strict";
 const { test, before, after } = require("node:test");
@@ -109,6 +109,12 @@ test("a held Down brings the peg into two-point contact and the label names the 
   assert.ok(await Hold(page, "DownButton", (s) => s === LeftTwoPoint || s === RightTwoPoint, 15000),
     `no two-point contact, state ${await PegState(page)}`);
   assert.ok(ClassNames.includes(await page.locator("#RecognizeLabel").textContent()));
+  // "Показания датчика" names the states of the last recognition and the network's answer.
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewReadingsItem").click();
+  assert.match(await page.locator("#StateLabel").textContent(), /^(Слева|Справа) (одноточка|двухточка)$/);
+  assert.match(await page.locator("#ReadingLabel").textContent(), /^-?\d\.\d{3}  -?\d\.\d{3}  -?\d\.\d{3}$/);
+  assert.equal(await page.locator("#AnswerLabel").textContent(), await page.locator("#RecognizeLabel").textContent());
   if (process.env.GLEM_WEB_SCREENSHOT) await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_SCREENSHOT });
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
