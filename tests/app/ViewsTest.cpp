@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -57,7 +58,8 @@ class ViewsTest : public QObject
     void MapPointsAreColouredByLabelAndMarkedWhenWrong();
     void MapThinsALargeSetEvenly();
     void MapAxesStayApartAndFollowTheSpreads();
-    void MapIsComputedInSlicesAndRedoneAfterAChange();
+    void MapIsComputedInSlicesAndStartsOverAfterAChange();
+    void EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange();
     void MapTakesTheWidestSpreads();
     void MapMarkerFollowsTheRecognitionTick();
     void MapSavesAWholePngOrNothing();
@@ -517,37 +519,147 @@ void ViewsTest::MapAxesStayApartAndFollowTheSpreads()
     QCOMPARE(view->Classes().pixel(0, 255), ClassTint(OneByOne(corner)).rgb());
 }
 
-void ViewsTest::MapIsComputedInSlicesAndRedoneAfterAChange()
+void ViewsTest::MapIsComputedInSlicesAndStartsOverAfterAChange()
 {
     TDecisionMapForm* map = Window->Views()->Map();
     map->SetSliceBudget(0);
     map->show();
     auto* view = Find<TDecisionMapView>(map, "MapView");
-    // With no time to spare a slice computes one row; the last slice shows the map.
+    auto* status = Find<QLabel>(map, "StatusLabel");
+    // With no time to spare a slice computes one point, so a row takes 256 slices.
     QVERIFY(map->IsComputing());
-    for (int row = 0; row < 256; ++row)
+    for (int point = 0; point < 3 * 256; ++point)
         map->SliceTimerTimer();
     QVERIFY(map->IsComputing());
-    map->SliceTimerTimer();
-    QVERIFY(!map->IsComputing());
-    const QImage first = view->Classes();
+    QCOMPARE(map->Progress(), 3 * 100 / 256);
+    QCOMPARE(status->text(), QStringLiteral("Карта вычисляется: 1 %"));
 
-    // A new network during the computation: the running map finishes, then one of the new network
-    // follows.
-    map->Refresh();
-    for (int row = 0; row < 100; ++row)
-        map->SliceTimerTimer();
+    // Saving now would save the map shown before: it is refused, by the button before any dialog.
+    const QString path = Folder.filePath(QStringLiteral("early.png"));
+    QString reason;
+    QVERIFY(!map->SavePicture(path, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("ещё вычисляется")), qPrintable(reason));
+    QVERIFY(!QFile::exists(path));
+    QString notice;
+    TModalDriver driver;
+    driver.Then(ClickMessageButton(QMessageBox::Ok, &notice));
+    QTest::mouseClick(Find<QPushButton>(map, "SaveButton"), Qt::LeftButton);
+    QCOMPARE(driver.Pending(), 0u);
+    QVERIFY2(notice.contains(QStringLiteral("ещё вычисляется")), qPrintable(notice));
+
+    // A new network during the computation starts the map over at once, for the new network.
     QCOMPARE(RecognitionSystem.NewNet(30), 0);
     Window->Views()->NetworkChanged();
-    for (int row = 100; row <= 256; ++row)
-        map->SliceTimerTimer();
     QVERIFY(map->IsComputing());
+    QCOMPARE(map->Progress(), 0);
+    map->SetSliceBudget(15);
     map->FinishNow();
+    QVERIFY(!map->IsComputing());
     const TMapPlane& plane = view->Plane();
-    QVERIFY(view->Classes() != first);
-    for (const std::uint32_t cell : {0u, 77u, 128u, 255u})
-        QCOMPARE(view->Classes().pixel(static_cast<int>(cell), static_cast<int>(255 - cell)),
-                 ClassTint(OneByOne(MapReading(plane, cell, cell))).rgb());
+    for (std::uint32_t row = 0; row < plane.Size; row += 5)
+        for (std::uint32_t column = 0; column < plane.Size; column += 3)
+            QCOMPARE(view->Classes().pixel(static_cast<int>(column), static_cast<int>(plane.Size - 1 - row)),
+                     ClassTint(OneByOne(MapReading(plane, column, row))).rgb());
+    QVERIFY(map->SavePicture(path));
+
+    // The slider and the spreads start it over too.
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] {
+                 Find<QSlider>(map, "FixedSlider")->setValue(Find<QSlider>(map, "FixedSlider")->value() + 3);
+             },
+             [&] {
+                 SensorErrors.SetMistakes(20, 20, 20);
+                 Window->Views()->SpreadsChanged();
+             }})
+    {
+        map->SetSliceBudget(0);
+        map->Refresh();
+        for (int point = 0; point < 600; ++point)
+            map->SliceTimerTimer();
+        QCOMPARE(map->Progress(), 600 * 100 / (256 * 256));
+        change();
+        QCOMPARE(map->Progress(), 0);
+        QVERIFY(map->IsComputing());
+    }
+    map->SetSliceBudget(15);
+    map->FinishNow();
+}
+
+void ViewsTest::EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange()
+{
+    SensorErrors.SetMistakes(40, 40, 40);
+    LearnPattern.Generate(3000);
+    TEvaluationForm* window = Window->Views()->Evaluation();
+    window->SetSliceBudget(0);
+    window->show();
+    auto* accuracy = Find<QLabel>(window, "AccuracyLabel");
+    // One sample per slice with no time to spare; the label shows the share done.
+    QVERIFY(window->IsComputing());
+    for (int sample = 1; sample < 300; ++sample)
+        window->SliceTimerTimer();
+    QCOMPARE(accuracy->text(), QStringLiteral("Сеть проверяется: 10.0 % примеров…"));
+
+    // The numbers of the whole set, the same as one Recognize per sample.
+    const auto expectOneByOne = [&](const std::vector<TPatternElem>& samples) {
+        window->SetSliceBudget(15);
+        window->FinishNow();
+        QVERIFY(!window->IsComputing());
+        TConfusion expected;
+        for (const TPatternElem& elem : samples)
+            ++expected.Counts[elem.Label][OneByOne(elem.Reading)];
+        for (int label = 0; label < ContactClassCount; ++label)
+            for (int column = 0; column < ContactClassCount; ++column)
+                QCOMPARE(window->Shown().Counts[label][column], expected.Counts[label][column]);
+        QVERIFY(accuracy->text().startsWith(QStringLiteral("Верно распознано: ")));
+        window->SetSliceBudget(0);
+    };
+    expectOneByOne(LearnPattern.Samples());
+
+    // A sample added, a network replaced and a check set read each start the work over.
+    window->Refresh();
+    for (int sample = 0; sample < 100; ++sample)
+        window->SliceTimerTimer();
+    AddSample(LearnPattern, 0, 0.0f, 0.0f, 0.0f);
+    Window->Views()->SamplesChanged();
+    expectOneByOne(LearnPattern.Samples());
+    QCOMPARE(window->Shown().Classified(), 3001u);
+
+    window->Refresh();
+    for (int sample = 0; sample < 100; ++sample)
+        window->SliceTimerTimer();
+    QCOMPARE(RecognitionSystem.NewNet(9), 0);
+    Window->Views()->NetworkChanged();
+    expectOneByOne(LearnPattern.Samples());
+
+    TLearnPattern check;
+    SensorErrors.SetMistakes(60, 60, 60);
+    check.Generate(500);
+    const std::vector<TPatternElem> checkSamples = check.Samples();
+    window->Refresh();
+    window->SliceTimerTimer();
+    window->SetCheckSet(std::move(check));
+    expectOneByOne(checkSamples);
+    QCOMPARE(window->Shown().Classified(), 500u);
+
+    // A training pass whose sets are not classified yet when the next one comes gives no point; the
+    // next pass's points come once both sets are done.
+    window->TrainingPass();
+    QVERIFY(window->IsComputing());
+    window->TrainingPass();
+    window->FinishNow();
+    QCOMPARE(window->TrainingSeries()->count(), 1);
+    QCOMPARE(window->CheckSeries()->count(), 1);
+    QCOMPARE(window->TrainingSeries()->at(0).x(), 2.0);
+    QCOMPARE(window->CheckSeries()->at(0).x(), 2.0);
+
+    // A hidden window stops; shown again, it starts over.
+    window->Refresh();
+    window->hide();
+    QVERIFY(!window->IsComputing());
+    window->show();
+    QVERIFY(window->IsComputing());
+    window->SetSliceBudget(15);
+    window->FinishNow();
 }
 
 void ViewsTest::MapTakesTheWidestSpreads()
