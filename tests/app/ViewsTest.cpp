@@ -15,6 +15,13 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "ModalDriver.h"
 #include "app/ClassColors.h"
@@ -63,6 +70,9 @@ class ViewsTest : public QObject
     void MapTakesTheWidestSpreads();
     void MapMarkerFollowsTheRecognitionTick();
     void MapSavesAWholePngOrNothing();
+    void MapSavedOnAFullDiskSaysSoInRussian();
+    void MapTickLabelsAreWhole_data();
+    void MapTickLabelsAreWhole();
     void ReadingsShowTheTickReadingStatesAndOutputs();
     void ReadingsStripKeepsTheLastFiveSeconds();
 
@@ -731,6 +741,92 @@ void ViewsTest::MapSavesAWholePngOrNothing()
     QTest::mouseClick(Find<QPushButton>(map, "SaveButton"), Qt::LeftButton);
     QCOMPARE(driver.Pending(), 0u);
     QVERIFY2(warning.contains(QStringLiteral("no-such-folder")), qPrintable(warning));
+}
+
+void ViewsTest::MapSavedOnAFullDiskSaysSoInRussian()
+{
+#ifdef Q_OS_LINUX
+    TDecisionMapForm* map = ShownMap();
+    const QString small = Folder.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    const QString path = small + QStringLiteral("/map.png");
+    // A disk of one page, in a mount namespace of a child process of its own, since a process with
+    // threads cannot leave its namespace.
+    enum : int
+    {
+        Passed = 0,
+        NotPermitted = 77,
+        Saved = 1,
+        WrongReason = 2,
+        LeftSomething = 3,
+    };
+    QString reason;
+    int pipeEnds[2] = {-1, -1};
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(20);
+        const QByteArray where = QFile::encodeName(small);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4k") != 0)
+            ::_exit(NotPermitted);
+        QString why;
+        if (map->SavePicture(path, &why))
+            ::_exit(Saved);
+        const QByteArray text = why.toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], text.constData(), text.size());
+        if (!why.contains(QStringLiteral("на диске не осталось места")))
+            ::_exit(WrongReason);
+        if (!QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            ::_exit(LeftSomething);
+        ::_exit(Passed);
+    }
+    ::close(pipeEnds[1]);
+    QVERIFY(child > 0);
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    char buffer[512] = {};
+    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
+    ::close(pipeEnds[0]);
+    reason = QString::fromUtf8(buffer, got > 0 ? static_cast<int>(got) : 0);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NotPermitted)
+        QSKIP("no private mount namespace for a small disk");
+    QVERIFY2(WEXITSTATUS(status) == Passed,
+             qPrintable(QStringLiteral("%1: %2").arg(WEXITSTATUS(status)).arg(reason)));
+#else
+    QSKIP("a small disk is mounted only on Linux");
+#endif
+}
+
+void ViewsTest::MapTickLabelsAreWhole_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("zero") << 0.0 << 0.5 << QStringLiteral("0.0");
+    QTest::newRow("tenths") << -0.5 << 0.5 << QStringLiteral("-0.5");
+    QTest::newRow("hundredths") << 0.25 << 0.05 << QStringLiteral("0.25");
+    QTest::newRow("whole") << 1500.0 << 500.0 << QStringLiteral("1500");
+    QTest::newRow("five digits") << -20000.0 << 10000.0 << QStringLiteral("-20000");
+    QTest::newRow("twenty million") << 20000000.0 << 10000000.0 << QStringLiteral("2·10⁷");
+    QTest::newRow("a half step") << 25000000.0 << 5000000.0 << QStringLiteral("2.5·10⁷");
+    QTest::newRow("negative") << -40000000.0 << 20000000.0 << QStringLiteral("-4·10⁷");
+    QTest::newRow("widest spreads") << 2000000000.0 << 1000000000.0 << QStringLiteral("2·10⁹");
+}
+
+void ViewsTest::MapTickLabelsAreWhole()
+{
+    QFETCH(double, value);
+    QFETCH(double, step);
+    QFETCH(QString, label);
+    QCOMPARE(TickLabel(value, step), label);
+    // Every label fits the room beside the plot, in the window's font.
+    TDecisionMapForm* map = Window->Views()->Map();
+    auto* view = Find<TDecisionMapView>(map, "MapView");
+    const QFontMetrics metrics(view->font());
+    QVERIFY2(metrics.horizontalAdvance(label) < view->PlotRect().left() - 6, qPrintable(label));
 }
 
 void ViewsTest::ReadingsShowTheTickReadingStatesAndOutputs()
