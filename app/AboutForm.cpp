@@ -1,5 +1,6 @@
 #include "app/AboutForm.h"
 
+#include "GlemVersion.h"
 #include "forms/FormFrame.h"
 #include "ui_AboutForm.h"
 
@@ -9,6 +10,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)
     Q_INIT_RESOURCE(glem);
     Form->setupUi(this);
     SetDialogFrame(*this);
+    Form->Version->setText(QStringLiteral("Версия %1").arg(QString::fromLatin1(GlemVersion)));
     connect(Form->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 

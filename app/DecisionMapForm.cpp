@@ -317,6 +317,7 @@ void TDecisionMapForm::ShowMap(const QString& message)
     else
         Form->MapView->SetMap(Plane, {}, {}, std::move(labels));
     Points.clear();
+    ShowMarks();
     Form->MapView->SetMessage(message);
     Form->StatusLabel->setText(message.isEmpty() ? QStringLiteral("Карта %1 × %1 точек; %2 = %3 о. е.")
                                                        .arg(Plane.Size)
@@ -334,6 +335,24 @@ void TDecisionMapForm::FinishNow()
 void TDecisionMapForm::ShowReading(const SensorReading& reading)
 {
     Form->MapView->SetMarker(OnPlane(reading, Form->MapView->Plane()));
+}
+
+void TDecisionMapForm::SetMarkedSamples(std::vector<std::uint32_t> samples)
+{
+    MarkedSamples = std::move(samples);
+    ShowMarks();
+}
+
+void TDecisionMapForm::ShowMarks()
+{
+    // A place that an edit has since taken from the set is left out.
+    const std::vector<TPatternElem>& samples = LearnPattern.Samples();
+    std::vector<QPointF> values;
+    values.reserve(MarkedSamples.size());
+    for (const std::uint32_t sample : MarkedSamples)
+        if (sample < samples.size())
+            values.push_back(OnPlane(samples[sample].Reading, Form->MapView->Plane()));
+    Form->MapView->SetMarks(std::move(values));
 }
 
 void TDecisionMapForm::HideReading()

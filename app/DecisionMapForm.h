@@ -31,6 +31,8 @@ class TDecisionMapForm : public QWidget
     // over.
     void Refresh();
     void ShowReading(const SensorReading& reading); // moves the marker of the current reading
+    // The places in the set of the samples to ring, those selected in "Выборка"; none clears.
+    void SetMarkedSamples(std::vector<std::uint32_t> samples);
     void HideReading();
     bool IsComputing() const;
     void FinishNow(); // computes what is left at once; for scripted use
@@ -57,18 +59,20 @@ class TDecisionMapForm : public QWidget
     void StartComputing();
     void ShowMap(const QString& message); // the computed map, or only the message and the named readings
     void ShowFixedValue();
+    void ShowMarks(); // the marked samples projected onto the plane shown
     ForceAxis ThirdAxis() const;
 
-    Ui::TDecisionMapForm* Form;     // the widgets of DecisionMapForm.ui
-    QTimer* SliceTimer;             // zero interval; runs while a map is computed
-    QFileDialog* SaveDialog;        // "PNG (*.png)"
-    TMapPlane Plane;                // the plane being computed or shown
-    TAxisRange FixedRange;          // the third component's range for the spreads
-    float FixedValue = 0.0f;        // 0; the third component, a whole number of slider steps
-    std::size_t NextCell = 0;       // the first grid point not computed yet, row by row
-    std::size_t NextPoint = 0;      // the drawn samples classified so far
-    bool Computing = false;         // false; grid points or samples are left to compute
-    TWorkSlices Slices;             // 15 ms a slice unless set
-    std::vector<ContactClass> Grid; // Size x Size classes being computed, row 0 the lowest y
-    std::vector<TMapPoint> Points;  // the samples classified so far
+    Ui::TDecisionMapForm* Form;               // the widgets of DecisionMapForm.ui
+    QTimer* SliceTimer;                       // zero interval; runs while a map is computed
+    QFileDialog* SaveDialog;                  // "PNG (*.png)"
+    TMapPlane Plane;                          // the plane being computed or shown
+    TAxisRange FixedRange;                    // the third component's range for the spreads
+    float FixedValue = 0.0f;                  // 0; the third component, a whole number of slider steps
+    std::size_t NextCell = 0;                 // the first grid point not computed yet, row by row
+    std::size_t NextPoint = 0;                // the drawn samples classified so far
+    bool Computing = false;                   // false; grid points or samples are left to compute
+    TWorkSlices Slices;                       // 15 ms a slice unless set
+    std::vector<ContactClass> Grid;           // Size x Size classes being computed, row 0 the lowest y
+    std::vector<TMapPoint> Points;            // the samples classified so far
+    std::vector<std::uint32_t> MarkedSamples; // none; the places of the samples to ring
 };

@@ -20,6 +20,7 @@ constexpr double PointRadius = 3.0;
 constexpr double CrossHalf = 4.5;
 constexpr double DiamondHalf = 5.0;
 constexpr double MarkerRadius = 8.0;
+constexpr double MarkHalf = 6.0;
 // About this many values along each axis.
 constexpr double WantedTicks = 5.0;
 
@@ -136,6 +137,18 @@ void TDecisionMapView::SetMarker(std::optional<QPointF> value)
     update();
 }
 
+void TDecisionMapView::SetMarks(std::vector<QPointF> values)
+{
+    MarkedValues = std::move(values);
+    PictureStale = true;
+    update();
+}
+
+const std::vector<QPointF>& TDecisionMapView::Marks() const
+{
+    return MarkedValues;
+}
+
 void TDecisionMapView::SetMessage(const QString& message)
 {
     if (Message == message)
@@ -226,6 +239,7 @@ void TDecisionMapView::DrawPicture(QPainter& painter) const
         painter.save();
         painter.setClipRect(plot);
         DrawPoints(painter);
+        DrawMarks(painter);
         DrawLabels(painter);
         painter.restore();
         DrawAxes(painter, plot);
@@ -303,6 +317,24 @@ void TDecisionMapView::DrawPoints(QPainter& painter) const
             painter.setPen(cross);
             painter.drawLine(at + QPointF(-CrossHalf, -CrossHalf), at + QPointF(CrossHalf, CrossHalf));
             painter.drawLine(at + QPointF(-CrossHalf, CrossHalf), at + QPointF(CrossHalf, -CrossHalf));
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TDecisionMapView::DrawMarks(QPainter& painter) const
+{
+    // A square in black and white stands out on every tint and around a point of every colour.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    const std::size_t stride = MarkedValues.size() / MaxDrawnPoints + 1;
+    for (const QPen& pen : {QPen(Qt::white, 3.5), QPen(Qt::black, 1.5)})
+    {
+        painter.setPen(pen);
+        for (std::size_t i = 0; i < MarkedValues.size(); i += stride)
+        {
+            const QPointF at = PixelOf(MarkedValues[i]);
+            painter.drawRect(QRectF(at - QPointF(MarkHalf, MarkHalf), at + QPointF(MarkHalf, MarkHalf)));
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -51,7 +51,9 @@ class TDecisionMapView : public QWidget
     void SetMap(const TMapPlane& plane, const std::vector<ContactClass>& classes,
                 std::vector<TMapPoint> points, std::vector<TMapLabel> labels);
     void SetMarker(std::optional<QPointF> value); // the jog marker; none hides it
-    void SetMessage(const QString& message);      // drawn over the plot when not empty
+    // The samples selected in the window "Выборка", (x, y) in scaled reading units; ringed over the map.
+    void SetMarks(std::vector<QPointF> values);
+    void SetMessage(const QString& message); // drawn over the plot when not empty
 
     QRect PlotRect() const;               // the square the grid fills, in widget pixels
     QPointF PixelOf(QPointF value) const; // widget position of a value pair
@@ -60,6 +62,7 @@ class TDecisionMapView : public QWidget
     const std::optional<QPointF>& Marker() const;
     const std::vector<TMapPoint>& MapPoints() const;
     const std::vector<TMapLabel>& MapLabels() const;
+    const std::vector<QPointF>& Marks() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,15 +72,17 @@ class TDecisionMapView : public QWidget
     void DrawAxes(QPainter& painter, const QRect& plot) const;
     void DrawPoints(QPainter& painter) const;
     void DrawLabels(QPainter& painter) const;
+    void DrawMarks(QPainter& painter) const;
     void DrawMarker(QPainter& painter) const;
     double HalfCell(const TAxisRange& range) const; // half a grid step of a range
 
-    TMapPlane MapPlane;             // the plane shown; Size 0 until the first SetMap
-    QImage ClassImage;              // the tints of the rows computed so far, white elsewhere
-    std::vector<TMapPoint> Points;  // the samples of the set
-    std::vector<TMapLabel> Labels;  // the nominal readings
-    std::optional<QPointF> Current; // the reading of the latest recognition tick while jogging
-    QString Message;                // empty, or a note such as "Нет сети"
-    QImage Picture;                 // DrawPicture at the widget's size; the marker moves over it
-    bool PictureStale = true;       // true; the map, the marks or the size changed since Picture
+    TMapPlane MapPlane;                // the plane shown; Size 0 until the first SetMap
+    QImage ClassImage;                 // the tints of the rows computed so far, white elsewhere
+    std::vector<TMapPoint> Points;     // the samples of the set
+    std::vector<TMapLabel> Labels;     // the nominal readings
+    std::vector<QPointF> MarkedValues; // the selected samples; none
+    std::optional<QPointF> Current;    // the reading of the latest recognition tick while jogging
+    QString Message;                   // empty, or a note such as "Нет сети"
+    QImage Picture;                    // DrawPicture at the widget's size; the marker moves over it
+    bool PictureStale = true;          // true; the map, the marks or the size changed since Picture
 };

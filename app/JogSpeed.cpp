@@ -1,27 +1,25 @@
 #include "app/JogSpeed.h"
 
-#include <QSettings>
+#include "app/ProgramSettings.h"
 
 namespace
 {
 const char* const JogSpeedKey = "jog/stepsPerSecond";
-
-// The program's settings file: on Linux ~/.config/glem/glem.conf.
-QSettings ProgramSettings()
-{
-    return QSettings(QStringLiteral("glem"), QStringLiteral("glem"));
-}
 } // namespace
+
+std::uint32_t OfferedJogSpeed(std::uint32_t stepsPerSecond)
+{
+    for (const TJogSpeed& speed : JogSpeeds)
+        if (speed.StepsPerSecond == stepsPerSecond)
+            return stepsPerSecond;
+    return DefaultJogSpeed;
+}
 
 std::uint32_t JogSpeedFromText(const QString& text)
 {
     bool isNumber = false;
     const uint value = text.trimmed().toUInt(&isNumber);
-    if (isNumber)
-        for (const TJogSpeed& speed : JogSpeeds)
-            if (speed.StepsPerSecond == value)
-                return value;
-    return DefaultJogSpeed;
+    return isNumber ? OfferedJogSpeed(value) : DefaultJogSpeed;
 }
 
 std::uint32_t LoadJogSpeed()

@@ -26,5 +26,7 @@ constexpr std::uint32_t DefaultJogSpeed = 64;
 std::uint32_t LoadJogSpeed();
 // Keeps the speed for the next run.
 void SaveJogSpeed(std::uint32_t stepsPerSecond);
+// The speed itself when JogSpeeds offers it, DefaultJogSpeed for any other.
+std::uint32_t OfferedJogSpeed(std::uint32_t stepsPerSecond);
 // The speed that a stored text stands for: one of JogSpeeds, or DefaultJogSpeed for anything else.
 std::uint32_t JogSpeedFromText(const QString& text);

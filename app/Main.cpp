@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 #include <chrono>
 #include <new>
@@ -19,11 +21,14 @@
 #include "app/AboutForm.h"
 #include "app/FileDialogs.h"
 #include "app/FileMessages.h"
+#include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
 #include "app/PaintBox.h"
+#include "app/SaveQuestions.h"
 #include "app/ViewWindows.h"
+#include "app/WindowScale.h"
 #include "common/FileError.h"
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
@@ -51,6 +56,8 @@ namespace
 {
 // Read from the working folder at start-up; a missing file leaves every spread at 0.
 const char* const GlobalConfigName = "global.cfg";
+// The remembered choice that the labelling dialog opens with no class selected.
+const char* const NoPreselectionKey = "labelling/noPreselection";
 
 // The recognition tick classifies 64 readings a second and the repaint tick redraws the scene about
 // 21 times a second, every third of those 64 ticks, as on the desktop the program was first made for.
@@ -110,23 +117,6 @@ std::string ToPath(const QString& path)
     return path.toStdString();
 }
 
-// Runs a file operation of the core. Memory that runs out on the way ends the operation, not the
-// program: the result is FileRefused with the reason left for the warning.
-template <class TOperation> int Guarded(TOperation operation)
-{
-    try
-    {
-        return operation();
-    }
-    catch (const std::bad_alloc&)
-    {
-        TFileError error;
-        error.Problem = FileProblem::OutOfMemory;
-        SetFileError(error);
-        return FileRefused;
-    }
-}
-
 // Proposes the name in a save dialog. An empty name given to selectFile is ignored and would leave the
 // name chosen last time, which belongs to another object, so the name entry is emptied instead.
 void PresetFileName(QFileDialog* dialog, const QString& name)
@@ -152,7 +142,8 @@ void NameSeparatorBefore(QMenu* menu, const QAction* item, const char* name)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), Form(new Ui::TMainForm), JogClock(SteadyClockNs), StepsPerSecond(DefaultJogSpeed)
+    : QMainWindow(parent), Form(new Ui::TMainForm), JogClock(SteadyClockNs), StepsPerSecond(DefaultJogSpeed),
+      HelpWindow(nullptr)
 {
     // The icon lives in this static library; its resources are registered on first use.
     Q_INIT_RESOURCE(glem);
@@ -169,6 +160,9 @@ TMainForm::TMainForm(QWidget* parent)
     NameSeparatorBefore(Form->FileMenu, Form->FileExitItem, "N1");
     NameSeparatorBefore(Form->N2, Form->N11, "N13");
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
+    NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
+    NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
+    Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);
     ControlModeItems->addButton(Form->XYModeButton, static_cast<int>(ControlMode::XYMode));
@@ -219,7 +213,23 @@ TMainForm::TMainForm(QWidget* parent)
     connect(Form->N5, &QAction::triggered, this, &TMainForm::N5Click);
     connect(Form->N6, &QAction::triggered, this, &TMainForm::N6Click);
     connect(Form->N7, &QAction::triggered, this, &TMainForm::N7Click);
+    connect(Form->HelpContentsItem, &QAction::triggered, this, &TMainForm::HelpContents);
     connect(Form->HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAbout);
+    ScaleItems = new QActionGroup(this);
+    const std::pair<QAction*, int> scaleItems[] = {{Form->ViewScale100Item, 100},
+                                                   {Form->ViewScale150Item, 150},
+                                                   {Form->ViewScale200Item, 200},
+                                                   {Form->ViewScale300Item, 300}};
+    for (const auto& [item, percent] : scaleItems)
+    {
+        ScaleItems->addAction(item);
+        item->setData(percent);
+        connect(item, &QAction::triggered, this, [this, percent = percent] { ViewScaleClick(percent); });
+    }
+    connect(Form->ViewContrastItem, &QAction::triggered, this, &TMainForm::ViewContrastClick);
+    connect(Form->UndoSamplesItem, &QAction::triggered, this, &TMainForm::UndoSamplesItemClick);
+    connect(Form->RedoSamplesItem, &QAction::triggered, this, &TMainForm::RedoSamplesItemClick);
+    connect(Form->NoPreselectionItem, &QAction::toggled, this, &TMainForm::NoPreselectionItemClick);
 
     // The view windows follow what the commands change; connected after the commands themselves, they
     // see the result.
@@ -227,9 +237,10 @@ TMainForm::TMainForm(QWidget* parent)
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
+    connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
     for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
-    for (QAction* item : {Form->N11, Form->N9})
+    for (QAction* item : {Form->N11, Form->N9, Form->UndoSamplesItem, Form->RedoSamplesItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
     connect(Form->LearnButton, &QPushButton::clicked, ViewWindows, &TViewWindows::SamplesChanged);
     for (QAction* item : {Form->N5, Form->N7})
@@ -252,7 +263,7 @@ TMainForm::TMainForm(QWidget* parent)
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
         LoadSettings(QString::fromUtf8(GlobalConfigName));
 
-    FormPaint();
+    ApplySceneLook(ReadSceneLook());
 }
 
 TMainForm::~TMainForm()
@@ -337,7 +348,7 @@ void TMainForm::SetJogClock(TJogClock clock)
 
 void TMainForm::SetJogSpeed(std::uint32_t stepsPerSecond)
 {
-    StepsPerSecond = JogSpeedFromText(QString::number(stepsPerSecond));
+    StepsPerSecond = OfferedJogSpeed(stepsPerSecond);
     Timer->setInterval(IntervalFor(StepsPerSecond));
     for (QAction* item : JogSpeedItems->actions())
         item->setChecked(item->data().toUInt() == StepsPerSecond);
@@ -412,8 +423,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             // The release stops the jog wherever the keyboard has gone meanwhile, a menu included.
             if (type == QEvent::KeyRelease && !keyEvent->isAutoRepeat() && key == JogKey)
                 FormKeyUp(key);
+            // The menu bar, reached with Alt or F10, keeps its arrows for going from menu to menu.
             const auto* widget = qobject_cast<const QWidget*>(watched);
-            if (widget == nullptr || widget->window() != this)
+            if (widget == nullptr || widget->window() != this ||
+                qobject_cast<const QMenuBar*>(widget) != nullptr)
                 return false;
             // With Ctrl, Alt or Meta the key is a command of the control or the menu, not a jog.
             if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -494,7 +507,7 @@ void TMainForm::AntiClockWiseButtonMouseUp()
 
 void TMainForm::TimerTimer()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     Peg.Draw(canvas, false);
     // Steps follow the clock: a tick that comes late takes the steps it owes.
     for (std::uint32_t due = StepPacer.TakeDue(JogClock()); due > 0; --due)
@@ -540,23 +553,18 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormPaint()
 {
-    TImageSurface canvas(Form->PaintBox1->Image(), SceneBackground());
+    TImageSurface canvas(*Form->PaintBox1);
     canvas.Clear();
     Peg.Draw(canvas, true);
     HolePart.Draw(canvas, White);
-}
-
-TColor TMainForm::SceneBackground() const
-{
-    return palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
 void TMainForm::FileNew()
 {
     TInputParmForm dialog(this);
     dialog.exec();
-    // Without a count the user confirmed, the network stays as it is.
-    if (dialog.HiddenCount <= 0)
+    // Without a count the user confirmed, the network stays as it is; a trained one is asked about.
+    if (dialog.HiddenCount <= 0 || !AskBeforeReplacing(true, false))
         return;
     if (RecognitionSystem.NewNet(static_cast<std::uint32_t>(dialog.HiddenCount)) != 0)
         QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
@@ -567,10 +575,12 @@ void TMainForm::FileNew()
 
 void TMainForm::FileOpen()
 {
+    if (!AskBeforeReplacing(true, false))
+        return;
     const QString path = ChooseFile(OpenDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.OpenNet(ToPath(path)); }), path,
-                         TFileAction::Open);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.OpenNet(ToPath(path)); }),
+                         path, TFileAction::Open);
 }
 
 void TMainForm::FileSave()
@@ -579,16 +589,16 @@ void TMainForm::FileSave()
     if (name.empty())
         FileSaveAs();
     else
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(name); }), FromPath(name),
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.SaveNet(name); }),
+                         FromPath(name), TFileAction::Save);
 }
 
 void TMainForm::FileSaveAs()
 {
     const QString path = ChooseFile(SaveDialog, RecognitionSystem.GetNetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.SaveNet(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::FileExit()
@@ -609,17 +619,21 @@ void TMainForm::N2Click()
 void TMainForm::N11Click()
 {
     TInputNumbElemForm dialog(this);
-    // The set is replaced only for a count the user confirmed; a count of 0 or less empties it.
-    if (dialog.exec() == QDialog::Accepted)
-        LearnPattern.Generate(dialog.ElemCount);
+    // The set is replaced only for a count the user confirmed; a count of 0 or less empties it. Samples
+    // that are added lose nothing, so only a replacement asks about unsaved work.
+    if (dialog.exec() != QDialog::Accepted || (!dialog.Append && !AskBeforeReplacing(false, true)))
+        return;
+    LearnPattern.Generate(dialog.ElemCount, {dialog.IncludeNoContact, dialog.Append});
 }
 
 void TMainForm::N9Click()
 {
+    if (!AskBeforeReplacing(false, true))
+        return;
     const QString path = ChooseFile(OpenPatternDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return LearnPattern.LoadFromFile(ToPath(path)); }), path,
-                         TFileAction::Open);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path)); }),
+                         path, TFileAction::Open);
 }
 
 void TMainForm::N10Click()
@@ -628,16 +642,16 @@ void TMainForm::N10Click()
     if (name.empty())
         N12Click();
     else
-        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(name); }), FromPath(name),
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.SaveToFile(name); }),
+                         FromPath(name), TFileAction::Save);
 }
 
 void TMainForm::N12Click()
 {
     const QString path = ChooseFile(SavePatternDialog, LearnPattern.GetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.SaveToFile(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::N5Click()
@@ -650,8 +664,8 @@ void TMainForm::N6Click()
 {
     const QString path = ChooseFile(SaveConfigDialog, SensorErrors.FileName);
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return SensorErrors.SaveToFile(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return SensorErrors.SaveToFile(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::N7Click()
@@ -663,9 +677,21 @@ void TMainForm::N7Click()
 
 void TMainForm::LoadSettings(const QString& path)
 {
-    if (ReportFileResult(this, Guarded([&] { return SensorErrors.LoadFromFile(ToPath(path)); }), path,
-                         TFileAction::Open))
+    if (ReportFileResult(this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path)); }),
+                         path, TFileAction::Open))
         ReportSpreadsOutOfRange(this, path);
+}
+
+void TMainForm::HelpContents()
+{
+    if (HelpWindow == nullptr)
+    {
+        HelpWindow = new THelpForm(this);
+        ViewWindows->Place(*HelpWindow);
+    }
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
 }
 
 void TMainForm::HelpAbout()
@@ -679,9 +705,41 @@ TViewWindows* TMainForm::Views() const
     return ViewWindows;
 }
 
+void TMainForm::ViewScaleClick(int percent)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.ScalePercent = percent;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ViewContrastClick(bool highContrast)
+{
+    TSceneLook look = Form->PaintBox1->Look();
+    look.HighContrast = highContrast;
+    ApplySceneLook(look);
+    WriteSceneLook(look);
+}
+
+void TMainForm::ApplySceneLook(const TSceneLook& look)
+{
+    // The menu bar, its menus and the area of controls grow with the scene; the dialogs keep their
+    // designed size.
+    const double factor = look.ScalePercent / 100.0;
+    ScaleArea(*Form->ClientArea, styleSheet(), factor);
+    Form->MainMenu->setStyleSheet(ScaledStyleSheet(styleSheet(), factor));
+    // The window takes its new size now, not when the layout's request comes round in the event loop.
+    layout()->activate();
+    for (QAction* item : ScaleItems->actions())
+        item->setChecked(item->data().toInt() == look.ScalePercent);
+    Form->ViewContrastItem->setChecked(look.HighContrast);
+    Form->PaintBox1->SetLook(look);
+    FormPaint();
+}
+
 void TMainForm::LearnButtonClick()
 {
-    TLearnForm dialog(this);
+    TLearnForm dialog(this, !Form->NoPreselectionItem->isChecked());
     // Only a class the user confirmed labels a sample.
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -691,40 +749,44 @@ void TMainForm::LearnButtonClick()
     LearnPattern.Add(elem);
 }
 
-namespace
+void TMainForm::UndoSamplesItemClick()
 {
-// A question with Yes, No and Cancel, the question icon and No as the default answer.
-QMessageBox::StandardButton AskToSave(QWidget* parent, const QString& text)
-{
-    return QMessageBox::question(parent, QString::fromUtf8(ProgramCaption), text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    LearnPattern.Undo();
 }
-} // namespace
+
+void TMainForm::RedoSamplesItemClick()
+{
+    LearnPattern.Redo();
+}
+
+void TMainForm::NoPreselectionItemClick()
+{
+    QSettings().setValue(QString::fromLatin1(NoPreselectionKey), Form->NoPreselectionItem->isChecked());
+}
+
+bool TMainForm::AskToSave(TSaveMoment moment, bool network, bool samples)
+{
+    // Both objects are looked at before anything is asked; a save answered with Yes does not change the
+    // second question.
+    return AskToSaveFirst(
+        this,
+        {{"Сохранить нейросеть?",
+          network && ShouldAskToSave(moment, !RecognitionSystem.GetNetFileName().empty(),
+                                     RecognitionSystem.IsNetModified()),
+          [this] { FileSave(); }},
+         {"Сохранить выборку?",
+          samples && ShouldAskToSave(moment, !LearnPattern.GetFileName().empty(), LearnPattern.IsModified()),
+          [this] { N10Click(); }}});
+}
+
+bool TMainForm::AskBeforeReplacing(bool network, bool samples)
+{
+    return AskToSave(TSaveMoment::Replacing, network, samples);
+}
 
 bool TMainForm::FormClose()
 {
-    // Both names are taken before anything is asked; a save answered with Yes does not change the
-    // second question.
-    const bool netHasFile = !RecognitionSystem.GetNetFileName().empty();
-    const bool patternHasFile = !LearnPattern.GetFileName().empty();
-    bool canClose = true;
-    if (!netHasFile)
-    {
-        const auto answer = AskToSave(this, QStringLiteral("Сохранить нейросеть?"));
-        if (answer == QMessageBox::Yes)
-            FileSaveAs();
-        else if (answer != QMessageBox::No)
-            canClose = false;
-    }
-    if (!patternHasFile)
-    {
-        const auto answer = AskToSave(this, QStringLiteral("Сохранить выборку?"));
-        if (answer == QMessageBox::Yes)
-            N12Click();
-        else if (answer != QMessageBox::No)
-            canClose = false;
-    }
-    return canClose;
+    return AskToSave(TSaveMoment::Closing, true, true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -5,14 +5,17 @@
 #include <functional>
 #include <string>
 
+#include "app/SceneLook.h"
 #include "common/Types.h"
 #include "scene/DrawSurface.h"
 #include "scene/JogPacer.h"
 
+enum class TSaveMoment;
 class QActionGroup;
 class QButtonGroup;
 class QFileDialog;
 class QTimer;
+class THelpForm;
 class TViewWindows;
 namespace Ui
 {
@@ -48,7 +51,8 @@ class TMainForm : public QMainWindow
     void PressJog(::MotionCommand command);
     void ReleaseJog();
     void SetJogClock(TJogClock clock);
-    // The steps per second of the next press, which also set the step tick's interval.
+    // The steps per second of the next press, which also set the step tick's interval; a speed that
+    // "Скорость движения" does not offer gives the default.
     void SetJogSpeed(std::uint32_t stepsPerSecond);
     std::uint32_t JogSpeed() const;
 
@@ -89,9 +93,15 @@ class TMainForm : public QMainWindow
     void N6Click();
     void N7Click();
     // Menu "&Помощь".
+    void HelpContents(); // "Справка", F1: the help window, beside the main window
     void HelpAbout();
     // Menu "&Вид": the windows that show what the network learned.
     TViewWindows* Views() const;
+    // "Масштаб" and "Контрастная сцена": the scene's look, applied at once and remembered.
+    void ViewScaleClick(int percent);
+    void ViewContrastClick(bool highContrast);
+    // Shows the window in the look without remembering it (the stored look at start-up, screenshots).
+    void ApplySceneLook(const TSceneLook& look);
     // Menu "&Вид": the jog speed, kept for the next run, and the peg's start pose.
     void JogSpeedItemClick(std::uint32_t stepsPerSecond);
     void HomePoseItemClick();
@@ -100,9 +110,17 @@ class TMainForm : public QMainWindow
     void FormKeyUp(int key);
     // Manual labelling of the current reading.
     void LearnButtonClick();
+    // Undo and redo of the changes of the sample set; the labelling dialog's preselection setting.
+    void UndoSamplesItemClick();
+    void RedoSamplesItemClick();
+    void NoPreselectionItemClick();
 
-    // The close questions: true when the window may close.
+    // The close questions: true when the window may close. They ask about an object without a file and
+    // about one with unsaved changes.
     bool FormClose();
+    // The questions before a command replaces the network or the set, about unsaved changes only: true
+    // when the command may go on.
+    bool AskBeforeReplacing(bool network, bool samples);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +129,7 @@ class TMainForm : public QMainWindow
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool AskToSave(TSaveMoment moment, bool network, bool samples);
     // Runs a file dialog, the save dialogs with the given name preset; the chosen path, or an empty
     // text when the user cancels.
     QString ChooseFile(QFileDialog* dialog, const std::string& presetName);
@@ -119,8 +138,7 @@ class TMainForm : public QMainWindow
     void LoadSettings(const QString& path);
     QTimer* MakeTimer(const char* name, int interval, void (TMainForm::*handler)());
     void AddJogItems(); // the speed submenu and "Исходное положение" at the end of "&Вид"
-    void RecognizeTick();           // RecognizeTimerTimer when a recognition is due, at most one per tick
-    TColor SceneBackground() const; // the window's button-face colour, in which the scene is cleared
+    void RecognizeTick(); // RecognizeTimerTimer when a recognition is due, at most one per tick
 
     Ui::TMainForm* Form;            // the widgets of Main.ui
     QButtonGroup* ControlModeItems; // the two items of ControlModeRadioGroup, ids 0 and 1
@@ -140,4 +158,6 @@ class TMainForm : public QMainWindow
     QFileDialog* OpenConfigDialog; // sensor settings, "Configuration|*.cfg"
     QFileDialog* SaveConfigDialog;
     TViewWindows* ViewWindows; // the windows of the menu "&Вид"
+    QActionGroup* ScaleItems;  // the items of "Масштаб", one checked
+    THelpForm* HelpWindow;     // made on first use of "Справка", then shown again
 };

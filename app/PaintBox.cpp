@@ -14,9 +14,25 @@ QImage& TPaintBox::Image()
     if (Buffer.size() != size())
     {
         Buffer = QImage(size(), QImage::Format_RGB32);
-        Buffer.fill(palette().color(QPalette::Button));
+        Buffer.fill(static_cast<QRgb>(SceneLook.HighContrast ? ContrastBackground : FaceColor()));
     }
     return Buffer;
+}
+
+const TSceneLook& TPaintBox::Look() const
+{
+    return SceneLook;
+}
+
+void TPaintBox::SetLook(const TSceneLook& look)
+{
+    SceneLook = look;
+    update();
+}
+
+TColor TPaintBox::FaceColor() const
+{
+    return palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event)

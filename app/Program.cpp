@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLineSeries>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 #include "GlemVersion.h"
 #include "app/FileMessages.h"
@@ -109,17 +112,50 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Renders the window \"Показания датчика\" after a scripted jog to a PNG file and exits."),
         QStringLiteral("FILE"));
+    const QCommandLineOption scaleScreenshot(
+        QStringLiteral("screenshot-scale"),
+        QStringLiteral(
+            "Renders the main window at 200 % with the peg in one-point contact to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption contrastScreenshot(
+        QStringLiteral("screenshot-contrast"),
+        QStringLiteral(
+            "Renders the main window with the high-contrast scene, the peg in two-point contact, to "
+            "a PNG file and exits."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption helpScreenshot(
+        QStringLiteral("screenshot-help"),
+        QStringLiteral("Renders the window \"Справка\" to a PNG file and exits."), QStringLiteral("FILE"));
     parser.addOption(screenshot);
     parser.addOption(trainingScreenshot);
     parser.addOption(evaluationScreenshot);
     parser.addOption(mapScreenshot);
+    const QCommandLineOption samplesScreenshot(
+        QStringLiteral("screenshot-samples"),
+        QStringLiteral("Renders the window \"Выборка\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
     parser.addOption(readingsScreenshot);
+    parser.addOption(samplesScreenshot);
+    parser.addOption(scaleScreenshot);
+    parser.addOption(contrastScreenshot);
+    parser.addOption(helpScreenshot);
     parser.process(application);
+
+    const bool lookScreenshots =
+        parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
+    const bool viewScreenshots = lookScreenshots || parser.isSet(evaluationScreenshot) ||
+                                 parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot) ||
+                                 parser.isSet(samplesScreenshot);
+    // Screenshots show the designed look whatever the user chose, and leave the user's settings alone.
+    std::optional<QTemporaryDir> noSettings;
+    if (viewScreenshots || parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
+    {
+        noSettings.emplace();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, noSettings->path());
+    }
 
     TMainForm mainForm;
     mainForm.show();
-    const bool viewScreenshots =
-        parser.isSet(evaluationScreenshot) || parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot);
     if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)
     {
         QApplication::processEvents();
@@ -132,8 +168,16 @@ int main(int argc, char** argv)
             saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
         if (parser.isSet(mapScreenshot))
             saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(samplesScreenshot))
+            saved = SavePicture(SamplesScreenshot(mainForm), parser.value(samplesScreenshot)) && saved;
         if (parser.isSet(readingsScreenshot))
             saved = SavePicture(ReadingsScreenshot(mainForm), parser.value(readingsScreenshot)) && saved;
+        if (parser.isSet(helpScreenshot))
+            saved = SavePicture(HelpScreenshot(mainForm), parser.value(helpScreenshot)) && saved;
+        if (parser.isSet(contrastScreenshot))
+            saved = SavePicture(ContrastScreenshot(mainForm), parser.value(contrastScreenshot)) && saved;
+        if (parser.isSet(scaleScreenshot))
+            saved = SavePicture(ScaledSceneScreenshot(mainForm), parser.value(scaleScreenshot)) && saved;
         return saved ? 0 : 1;
     }
     application.exec();

@@ -7,8 +7,11 @@
 
 #include "app/DecisionMapForm.h"
 #include "app/EvaluationForm.h"
+#include "app/HelpForm.h"
 #include "app/Main.h"
 #include "app/ReadingsForm.h"
+#include "app/SampleSetForm.h"
+#include "app/SampleSetModel.h"
 #include "app/ViewWindows.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
@@ -28,6 +31,22 @@ constexpr std::uint32_t JogSpread = 10;
 constexpr int Passes = 60;
 // The recognition tick, in seconds.
 constexpr double RecognitionSeconds = 0.01;
+
+// Holds a jog button in X-Y mode for at most the given steps, until the peg reaches the state.
+void JogUntil(MotionCommand command, int steps, ContactState state)
+{
+    for (int step = 0; step < steps && Peg.State != state; ++step)
+        Peg.Step(ControlMode::XYMode, command);
+}
+
+// The main window in the look, with the class the network gives for the peg's state.
+QPixmap MainWindowPicture(TMainForm& mainForm, const TSceneLook& look)
+{
+    mainForm.ApplySceneLook(look);
+    mainForm.RecognizeTimerTimer();
+    QApplication::processEvents();
+    return mainForm.grab();
+}
 
 QPixmap Picture(QWidget* window)
 {
@@ -93,6 +112,24 @@ QPixmap MapScreenshot(TMainForm& mainForm)
     return Picture(window);
 }
 
+QPixmap SamplesScreenshot(TMainForm& mainForm)
+{
+    if (!PrepareTrainedNetwork(mainForm))
+        return {};
+    TSampleSetForm* window = mainForm.Views()->Samples();
+    window->show();
+    window->Refresh();
+    std::vector<std::uint32_t> wrong;
+    for (int row = 0; row < window->Model()->rowCount(); ++row)
+        if (window->Model()
+                ->index(row, TSampleSetModel::AnswerColumn)
+                .data(TSampleSetModel::MismatchRole)
+                .toBool())
+            wrong.push_back(window->Model()->SampleAt(row));
+    window->Select(wrong);
+    return Picture(window);
+}
+
 QPixmap ReadingsScreenshot(TMainForm& mainForm)
 {
     SensorErrors.SetMistakes(JogSpread, JogSpread, JogSpread);
@@ -114,4 +151,29 @@ QPixmap ReadingsScreenshot(TMainForm& mainForm)
     jog(MotionCommand::AntiClockWise, 150);
     jog(MotionCommand::Down, 80);
     return Picture(window);
+}
+
+QPixmap ScaledSceneScreenshot(TMainForm& mainForm)
+{
+    Peg = TPeg{};
+    JogUntil(MotionCommand::Down, 400, ContactState::LeftOnePoint);
+    return MainWindowPicture(mainForm, TSceneLook{200, false});
+}
+
+QPixmap ContrastScreenshot(TMainForm& mainForm)
+{
+    // Tilted first and moved over the hole, the peg meets the hole's left edge with its left side while
+    // its lower-right corner presses on the right wall.
+    Peg = TPeg{};
+    JogUntil(MotionCommand::ClockWise, 100, ContactState::LeftTwoPoint);
+    JogUntil(MotionCommand::Right, 60, ContactState::LeftTwoPoint);
+    JogUntil(MotionCommand::Down, 600, ContactState::LeftTwoPoint);
+    return MainWindowPicture(mainForm, TSceneLook{100, true});
+}
+
+QPixmap HelpScreenshot(TMainForm& mainForm)
+{
+    mainForm.HelpContents();
+    auto* window = mainForm.findChild<THelpForm*>();
+    return window != nullptr ? Picture(window) : QPixmap();
 }

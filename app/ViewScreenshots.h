@@ -11,5 +11,14 @@ class TMainForm;
 QPixmap EvaluationScreenshot(TMainForm& mainForm);
 // The decision map of that network over Fx and Fz with the samples and a current reading.
 QPixmap MapScreenshot(TMainForm& mainForm);
+// The window "Выборка" over the training set of that network, the samples it gets wrong selected.
+QPixmap SamplesScreenshot(TMainForm& mainForm);
 // Some seconds of jogging the peg down into the hole, with noisy readings.
 QPixmap ReadingsScreenshot(TMainForm& mainForm);
+
+// The main window at 200 % with the peg jogged down into one-point contact.
+QPixmap ScaledSceneScreenshot(TMainForm& mainForm);
+// The main window with the high-contrast scene, the peg tilted and jogged into two-point contact.
+QPixmap ContrastScreenshot(TMainForm& mainForm);
+// The window "Справка" at its opening.
+QPixmap HelpScreenshot(TMainForm& mainForm);

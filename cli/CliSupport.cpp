@@ -11,10 +11,12 @@
 #include "cli/Limits.h"
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
+#include "common/PortableChars.h"
 #include "common/PrintableName.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "net/StartupSettings.h"
+#include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
 namespace
@@ -179,7 +181,67 @@ int CheckOutputFile(const std::string& path, FileKind kind, std::string_view com
     return CheckOutputPath(path);
 }
 
-int WriteFileToStandardOutput(const std::string& text)
+int CheckTableOutput(const std::string& path, std::string_view option)
+{
+    if (path == StandardOutputName)
+        return ExitOk;
+    const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
+    for (const TKindName& k : KindNames)
+        // The table would replace a file of the program's own, which other commands read.
+        if (k.Extension == extension)
+            return Fail(
+                ExitBadInput, path,
+                std::string("the name ends in ") + k.Extension + ", which names " + k.Name + ", but " +
+                    std::string(option) +
+                    " writes a table; choose a name without one of the extensions .pat, .img and .cfg");
+    return CheckOutputPath(path);
+}
+
+namespace
+{
+// The file that path names, in one spelling: links and "." and ".." resolved as far as the path exists.
+std::filesystem::path OneSpelling(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return fs::path(path).lexically_normal();
+    // A link to a file that does not exist yet names that file: the canonical form stops at what exists.
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(absolute, error)); ++hop)
+    {
+        const fs::path target = fs::read_symlink(absolute, error);
+        if (error)
+            break;
+        absolute = target.is_absolute() ? target : absolute.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
+}
+
+bool SameOutput(const std::string& a, const std::string& b)
+{
+    if (a == StandardOutputName || b == StandardOutputName)
+        return a == b;
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    return OneSpelling(a) == OneSpelling(b);
+}
+} // namespace
+
+int CheckDistinctOutputs(const std::vector<TNamedOutput>& outputs)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (!outputs[i].Path.empty() && !outputs[j].Path.empty() &&
+                SameOutput(outputs[i].Path, outputs[j].Path))
+                return Fail(ExitBadInput, outputs[i].Path,
+                            std::string("is ") + outputs[j].Role + " as well; choose another file");
+    return ExitOk;
+}
+
+int WriteFileToStandardOutput(std::string_view text)
 {
     if (!WriteOutput(text))
         return ExitIoFailure;
@@ -189,10 +251,84 @@ int WriteFileToStandardOutput(const std::string& text)
 int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole)
 {
     std::error_code error;
-    if (!input.empty() && std::filesystem::equivalent(output, input, error))
+    if (!input.empty() && output != StandardOutputName && std::filesystem::equivalent(output, input, error))
         return Fail(ExitBadInput, output,
                     "is the " + std::string(inputRole) + "; choose another output file");
     return ExitOk;
+}
+
+void WarnOfLabels(const std::string& path, const TPatternReadReport& report)
+{
+    // A few lines show what is wrong; a file of thousands of them would bury the output.
+    constexpr std::size_t ShownNotes = 3;
+    std::size_t shown = 0;
+    for (const TLabelNote& note : report.Notes)
+    {
+        if (shown == ShownNotes)
+            break;
+        ++shown;
+        const int kept = static_cast<std::int8_t>(static_cast<std::uint8_t>(note.Given));
+        std::string text = "line " + std::to_string(note.Line) + ": sample " + std::to_string(note.Sample) +
+                           " has the class " + std::to_string(note.Given);
+        if (note.Given > 0xFF)
+            text += ", which does not fit 8 bits; it is read as " + std::to_string(kept) +
+                    (kept >= 0 && kept <= 4 ? " and counted as that class" : ", outside 0 to 4");
+        else
+            text += ", outside 0 to 4" + (kept != static_cast<int>(note.Given)
+                                              ? "; it is read as " + std::to_string(kept)
+                                              : std::string());
+        Warn(path, text);
+    }
+    if (report.OddLabels > shown)
+        Warn(path, std::to_string(report.OddLabels - shown) + " more sample" +
+                       (report.OddLabels - shown == 1 ? " has" : "s have") +
+                       " a class that does not fit 8 bits or lies outside 0 to 4");
+}
+
+std::string DescribeSettingsStop(const TSettingsReadReport& report)
+{
+    static const char* const names[] = {"Fx", "Fz", "My"};
+    if (report.Stop == SettingsStop::None || report.Setting < 0 || report.Setting > 2)
+        return {};
+    const std::string name = names[report.Setting];
+    const std::string pattern = "\"+" + name + " Mistake\"";
+    std::string rest;
+    for (int i = report.Stop == SettingsStop::Fraction ? report.Setting + 1 : report.Setting; i < 3; ++i)
+        rest += std::string(rest.empty() ? "" : i == 2 ? " and " : ", ") + names[i];
+    const std::string notRead = rest.empty()
+                                    ? std::string()
+                                    : "; the spread" + std::string(rest.size() > 2 ? "s of " : " of ") +
+                                          rest + (rest.size() > 2 ? " are" : " is") + " not read and stay" +
+                                          (rest.size() > 2 ? "" : "s") + " 0";
+    std::string text = "line " + std::to_string(report.Line) + ": ";
+    switch (report.Stop)
+    {
+    case SettingsStop::None:
+        return {};
+    case SettingsStop::ByteOrderMark:
+        text += "the text starts with a byte-order mark, which no settings file carries";
+        break;
+    case SettingsStop::LeadingSpace:
+        text += "white space stands before " + pattern + ", which must start the file";
+        break;
+    case SettingsStop::WrongName:
+        text += "the line does not start with " + pattern +
+                " (the three lines are +Fx, +Fz and +My Mistake, in this order)";
+        break;
+    case SettingsStop::NoNumber:
+        text += "no whole number follows " + pattern;
+        break;
+    case SettingsStop::OutOfRange:
+        text += "the spread of " + name + " is out of range, above 4294967295";
+        break;
+    case SettingsStop::Fraction:
+        text += "the spread of " + name + " is not a whole number; only its whole part is read";
+        break;
+    case SettingsStop::Missing:
+        text += "the file ends before " + pattern;
+        break;
+    }
+    return text + notRead;
 }
 
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value)
@@ -237,7 +373,7 @@ bool ParseFloat(std::string_view text, float& value)
             return false;
     }
     float result = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto [end, error] = PortableChars::FromChars(text.data(), text.data() + text.size(), result);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(result))
         return false;
     value = result;
@@ -247,9 +383,7 @@ bool ParseFloat(std::string_view text, float& value)
 void AppendDecimal(std::string& text, double value, int digits)
 {
     char buffer[400];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits).ptr;
-    text.append(buffer, end);
+    text.append(buffer, PortableChars::ToCharsFixed(buffer, buffer + sizeof buffer, value, digits));
 }
 
 void PrepareCore()

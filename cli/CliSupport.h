@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the commands share: exit codes, one-line error messages, strict number parsing and the core's
 // start-up state.
@@ -17,7 +18,7 @@ enum ExitCode : int
                               // before that pass is saved
     ExitOutOfMemory = 5,      // not enough memory for the work asked for; nothing is written
     ExitSomePointsFailed = 6, // sweep only: at least one point failed; its row says why
-    ExitInterrupted = 130,    // train only: interrupted; the network is saved
+    ExitInterrupted = 130,    // interrupted: train saves the network, sweep writes the table of what finished
 };
 
 // Prints "glem-cli: subject: reason" as one line on standard error and returns code.
@@ -45,8 +46,23 @@ constexpr const char* StandardOutputName = "-";
 // ExitOk or the exit status after a message.
 int CheckOutputFile(const std::string& path, FileKind kind, std::string_view command);
 
+// The same for a command that writes a table, CSV or JSON, that no command reads: standard output, or a
+// path that does not end in the extension of one of the program's own files, which the table would
+// replace, and that CheckOutputPath accepts. option names the output in the message ("export -o").
+int CheckTableOutput(const std::string& path, std::string_view option);
+
+// An output of a command and what the messages call it ("the CSV file").
+struct TNamedOutput
+{
+    std::string Path; // empty for an output not asked for
+    const char* Role;
+};
+// Before any work: refuses two outputs of one command that name the same file, also through a link or
+// another spelling ("a.csv", "./a.csv"), or standard output twice. ExitOk or ExitBadInput.
+int CheckDistinctOutputs(const std::vector<TNamedOutput>& outputs);
+
 // Writes the bytes of a file to standard output: ExitOk, or ExitIoFailure after a message.
-int WriteFileToStandardOutput(const std::string& text);
+int WriteFileToStandardOutput(std::string_view text);
 
 // Before any work: the output path fits a file name field, its folder exists and it is not a folder,
 // device or pipe, so that a long run does not end in a file that cannot be written. ExitOk or the exit
@@ -56,6 +72,15 @@ int CheckOutputPath(const std::string& path);
 // Refuses an output path that names the same file as an input that the command still needs, so that a
 // slip of the command line does not replace a sample set or a settings file: ExitOk or ExitBadInput.
 int CheckNotSameFile(const std::string& output, const std::string& input, std::string_view inputRole);
+
+struct TPatternReadReport;
+struct TSettingsReadReport;
+// Warns of the samples of a pattern file whose label is no class: the first few one by one with their
+// line, number and label, then how many more there are.
+void WarnOfLabels(const std::string& path, const TPatternReadReport& report);
+// Where and why the reading of a settings file stopped before its end ("line 2: ..."), or "" when it read
+// all three lines.
+std::string DescribeSettingsStop(const TSettingsReadReport& report);
 
 // Decimal whole numbers without sign, blanks or exponent, from min to max; false for anything else.
 bool ParseUnsigned(std::string_view text, std::uint64_t min, std::uint64_t max, std::uint64_t& value);

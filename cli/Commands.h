@@ -19,11 +19,12 @@ int RunSimulate(const TSimulateOptions& options);
 
 struct TGenerateOptions
 {
-    std::string Count;  // N, the number of samples
-    std::string Output; // the pattern file to write
-    std::string Errors; // "FX,FZ,MY" in percent, or empty
-    std::string Config; // a settings file to take the spreads from, or empty
-    std::string Seed;   // the generator's starting state, or empty for 1
+    std::string Count;      // N, the number of samples
+    std::string Output;     // the pattern file to write
+    std::string Errors;     // "FX,FZ,MY" in percent, or empty
+    std::string Config;     // a settings file to take the spreads from, or empty
+    std::string Seed;       // the generator's starting state, or empty for 1
+    bool NoContact = false; // false; also draw samples of class 0, "Нет контакта"
 };
 int RunGenerate(const TGenerateOptions& options);
 
@@ -119,5 +120,6 @@ struct TSweepPointOptions
 {
     std::string Hidden, Errors, Train, Check, MaxPasses; // as for sweep, one value each
     std::string Folder;                                  // the existing folder for the point's files
+    std::string Parent; // the sweep's process id: the point ends with it; empty for a point run alone
 };
 int RunSweepPoint(const TSweepPointOptions& options);

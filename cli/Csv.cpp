@@ -29,6 +29,8 @@ void EndCsvRow(std::string& text)
 
 int WriteResultFile(const std::string& path, std::string_view text)
 {
+    if (path == StandardOutputName)
+        return WriteFileToStandardOutput(text);
     // The kind names only what a refused file was expected to be; a write is never refused.
     return ReportFileResult(WriteTextFileAtomically(path, text), path, FileKind::Pattern, false);
 }

@@ -10,5 +10,6 @@ void AppendCsvField(std::string& text, std::string_view field); // a comma first
 void EndCsvRow(std::string& text);                              // CR LF
 
 // Writes text to path through a temporary file renamed over it, so that path holds either its old
-// bytes or all of the new ones: ExitOk, or the exit status after a message.
+// bytes or all of the new ones, or to standard output for "-": ExitOk, or the exit status after a
+// message.
 int WriteResultFile(const std::string& path, std::string_view text);

@@ -4,6 +4,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "cli/Json.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
@@ -112,10 +113,9 @@ std::string FormatJson(const TConfusion& confusion)
         text += contact == 0 ? "\n  " : ",\n  ";
         text += "{\"class\": ";
         AppendUnsigned(text, static_cast<std::uint64_t>(contact));
-        // The class names hold no quotes or backslashes.
-        text += ", \"name\": \"";
-        text += ContactClassName(static_cast<ContactClass>(contact));
-        text += "\", \"support\": ";
+        text += ", \"name\": ";
+        text += JsonString(ContactClassName(static_cast<ContactClass>(contact)));
+        text += ", \"support\": ";
         AppendUnsigned(text, confusion.LabelTotal(contact));
         text += ", \"precision\": ";
         AppendRatio(text, Precision(confusion, contact), "null");
@@ -168,18 +168,26 @@ int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& co
     PrepareCore();
     if (const int result = OpenNetwork(net); result != ExitOk)
         return result;
-    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(set), set, FileKind::Pattern, true);
+    TPatternReadReport report;
+    if (const int result =
+            ReportFileResult(LearnPattern.LoadFromFile(set, report), set, FileKind::Pattern, true);
         result != ExitOk)
         return result;
+    WarnOfLabels(set, report);
     confusion = ClassifySamples(*RecognitionSystem.GetNet(), LearnPattern.Samples());
     return ExitOk;
 }
 
 int RunEvaluate(const TEvaluateOptions& options)
 {
+    // The CSV asked for on standard output takes the place of the report there.
+    const bool csvOnOutput = options.Csv == StandardOutputName;
+    if (csvOnOutput && options.Json)
+        return Fail(ExitBadInput, "--csv -",
+                    "and --json would both write standard output; give --csv a file");
     if (!options.Csv.empty())
     {
-        if (const int result = CheckOutputPath(options.Csv); result != ExitOk)
+        if (const int result = CheckTableOutput(options.Csv, "evaluate --csv"); result != ExitOk)
             return result;
         for (const auto& [input, role] :
              {std::pair{&options.Net, "network file"}, {&options.Set, "sample set"}})
@@ -194,6 +202,8 @@ int RunEvaluate(const TEvaluateOptions& options)
     if (!options.Csv.empty())
         if (const int result = WriteResultFile(options.Csv, FormatCsv(confusion)); result != ExitOk)
             return result;
+    if (csvOnOutput)
+        return ExitOk;
     if (!WriteOutput(options.Json ? FormatJson(confusion) : FormatText(confusion)))
         return ExitIoFailure;
     return FinishOutput();

@@ -40,13 +40,15 @@ std::string FormatSamples(const std::vector<TPatternElem>& samples)
 int RunExport(const TExportOptions& options)
 {
     PrepareCore();
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
-        return result;
     if (const int result = CheckNotSameFile(options.Output, options.Set, "sample set"); result != ExitOk)
         return result;
-    if (const int result =
-            ReportFileResult(LearnPattern.LoadFromFile(options.Set), options.Set, FileKind::Pattern, true);
+    if (const int result = CheckTableOutput(options.Output, "export"); result != ExitOk)
+        return result;
+    TPatternReadReport report;
+    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(options.Set, report), options.Set,
+                                            FileKind::Pattern, true);
         result != ExitOk)
         return result;
+    WarnOfLabels(options.Set, report);
     return WriteResultFile(options.Output, FormatSamples(LearnPattern.Samples()));
 }

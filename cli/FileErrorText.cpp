@@ -42,6 +42,15 @@ const char* ExpectationText(FileExpectation expected)
     return "";
 }
 
+// What a layer takes at least beyond its arrays, in the messages.
+constexpr int MinLayerKiB = 1;
+
+// A count of 32 bits whose top bit is set: no file of ours holds one, and "-4" reads as 4,294,967,292.
+bool IsNegative(std::uint64_t count)
+{
+    return count >= 0x8000'0000 && count <= 0xFFFF'FFFF;
+}
+
 std::string Number(std::uint64_t value)
 {
     // Thousands apart by commas, as in "4,000,000 samples".
@@ -93,9 +102,19 @@ std::string What(const TFileError& error)
     case FileProblem::Unexpected:
         return "unexpected text";
     case FileProblem::CountTooLarge:
+        // A count written with a minus sign reads modulo 2^32, "-4" as 4,294,967,292.
+        if (IsNegative(error.Amount))
+            return "the count is negative, -" + Number(0x1'0000'0000 - error.Amount) + " (read as " +
+                   Number(error.Amount) + ", more than the " + Number(error.Found) + " entries that follow)";
         return "the count " + Number(error.Amount) + " is larger than the " + Number(error.Found) +
                " entries that follow";
     case FileProblem::ValueOutOfRange:
+        if (error.Expected == FileExpectation::LayerCount && error.Found != 0)
+            return "the network's " + Number(error.Found) +
+                   " layers are more than a file of this size may hold: only the first " +
+                   Number(error.Amount) +
+                   " fit in the memory the reader allows it, as every layer takes at least " +
+                   std::to_string(MinLayerKiB) + " KiB";
         return "the number is out of range";
     case FileProblem::NonFiniteValue:
         return error.Line != 0 ? "the number is not finite"

@@ -19,8 +19,12 @@ namespace
 // reading takes "-5" as 4294967291, which would give readings in the millions.
 int LoadSpreads(const std::string& path)
 {
-    if (const int result = SensorErrors.LoadFromFile(path); result != 0)
+    TSettingsReadReport report;
+    if (const int result = SensorErrors.LoadFromFile(path, report); result != 0)
         return ReportFileResult(result, path, FileKind::Settings, true);
+    // A file read only in part would give spreads that nobody chose.
+    if (const std::string stop = DescribeSettingsStop(report); !stop.empty())
+        return Fail(ExitBadInput, path, "refused: not all three lines can be read: " + stop);
     const struct
     {
         const char* Name;
@@ -73,7 +77,7 @@ int RunGenerate(const TGenerateOptions& options)
     // Ctrl-C ends generation at once; a save under way leaves no temporary file.
     Platform::QuitOnStopRequests();
     SetRandomState(seed);
-    if (LearnPattern.Generate(static_cast<std::int32_t>(count)) != FileOk)
+    if (LearnPattern.Generate(static_cast<std::int32_t>(count), {options.NoContact, false}) != GenerateOk)
         return Fail(ExitOutOfMemory, "N " + options.Count, DescribeFileError(LastFileError()));
     if (options.Output == StandardOutputName)
         return WriteFileToStandardOutput(LearnPattern.Format());

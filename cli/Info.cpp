@@ -76,9 +76,12 @@ int DescribeNetwork(const std::string& path)
 int DescribePattern(const std::string& path)
 {
     TLearnPattern pattern;
-    if (const int result = ReportFileResult(pattern.LoadFromFile(path), path, FileKind::Pattern, true);
+    TPatternReadReport report;
+    if (const int result =
+            ReportFileResult(pattern.LoadFromFile(path, report), path, FileKind::Pattern, true);
         result != ExitOk)
         return result;
+    WarnOfLabels(path, report);
     std::uint64_t counts[ContactClassCount] = {};
     std::uint64_t others = 0;
     for (const TPatternElem& sample : pattern.Samples())
@@ -110,9 +113,13 @@ int DescribePattern(const std::string& path)
 int DescribeSettings(const std::string& path)
 {
     SensorErrorSettings settings;
-    if (const int result = ReportFileResult(settings.LoadFromFile(path), path, FileKind::Settings, true);
+    TSettingsReadReport report;
+    if (const int result =
+            ReportFileResult(settings.LoadFromFile(path, report), path, FileKind::Settings, true);
         result != ExitOk)
         return result;
+    if (const std::string stop = DescribeSettingsStop(report); !stop.empty())
+        Warn(path, stop);
     std::string text = "kind settings\nfx ";
     AppendUnsigned(text, settings.FxMistake);
     text += "\nfz ";

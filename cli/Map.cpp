@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/Csv.h"
 #include "cli/Limits.h"
+#include "common/PortableChars.h"
 #include "common/Types.h"
 #include "net/DecisionMap.h"
 #include "net/RecognitionNet.h"
@@ -43,8 +44,8 @@ std::string LowerName(ForceAxis axis)
 std::string ExactFloat(float value)
 {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("nan");
+    char* end = PortableChars::ToCharsShortest(buffer, buffer + sizeof buffer, value);
+    return end ? std::string(buffer, end) : std::string("nan");
 }
 
 // The header names the axes ("fz\fx") and holds the columns' values; each row starts with its value.
@@ -103,9 +104,9 @@ int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
                         ", e.g. 10,5,0");
     plane.XRange = SensorRange(plane.XAxis, spreads[0], spreads[1], spreads[2]);
     plane.YRange = SensorRange(plane.YAxis, spreads[0], spreads[1], spreads[2]);
-    if (const int result = CheckOutputPath(options.Output); result != ExitOk)
+    if (const int result = CheckNotSameFile(options.Output, options.Net, "network file"); result != ExitOk)
         return result;
-    return CheckNotSameFile(options.Output, options.Net, "network file");
+    return CheckTableOutput(options.Output, "map");
 }
 } // namespace
 

@@ -120,7 +120,9 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
 // Reads the set and refuses one that training cannot learn from; warns of the samples it skips.
 int LoadTrainingSet(const std::string& path)
 {
-    if (const int result = ReportFileResult(LearnPattern.LoadFromFile(path), path, FileKind::Pattern, true);
+    TPatternReadReport report;
+    if (const int result =
+            ReportFileResult(LearnPattern.LoadFromFile(path, report), path, FileKind::Pattern, true);
         result != ExitOk)
         return result;
     // An empty set never finishes a pass, so training would never end.
@@ -132,6 +134,7 @@ int LoadTrainingSet(const std::string& path)
             ++skipped;
     if (skipped == LearnPattern.Count())
         return Fail(ExitBadInput, path, "no sample has a class from 0 to 4");
+    WarnOfLabels(path, report);
     if (skipped != 0)
         Warn(path, std::to_string(skipped) + " samples with a class outside 0 to 4 are skipped");
     return ExitOk;

@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cli/CliSupport.h"
@@ -44,37 +46,45 @@ int RunSweep(const TSweepOptions& options)
     const std::string program = Platform::OwnProgramPath();
     if (program.empty())
         return Fail(ExitIoFailure, "sweep", "cannot find the program's own file to start its workers");
-    const std::string base = options.Keep.empty() ? MakeWorkFolder() : options.Keep;
-    if (base.empty())
-        return ExitIoFailure;
+    RemoveEndedWorkFolders();
+    TSweepFolder folder;
+    if (const int result = plan.Keep.empty() ? folder.MakeTemporary() : folder.Lock(plan.Keep);
+        result != ExitOk)
+        return result;
 
     std::vector<TPointResult> results(plan.Points.size());
-    Platform::CatchStopRequests(
-        "\nglem-cli: sweep: stopping: no further point starts, the table shows the points done\n");
-    RunPoints(plan, program, base, results);
-    if (options.Keep.empty())
-    {
-        std::error_code ignored;
-        fs::remove_all(base, ignored);
-    }
+    // Ctrl-C and a termination request alike: the workers stop at their next check and the table of what
+    // finished is written; a second request ends the workers at once, and the table is written still.
+    Platform::CountStopRequests("\nglem-cli: sweep: stopping: no further point starts, the points under way "
+                                "stop at their next check; press Ctrl-C again to end them at once\n");
+    RunPoints(plan, program, folder.GetPath(), results);
+    folder.Release();
 
-    bool anyFailed = false, anyCheck = false;
+    bool anyFailed = false, anyNumbers = false, anyCheck = false;
     for (const TPointResult& result : results)
     {
         anyFailed = anyFailed || result.Failed;
-        anyCheck = anyCheck || (!result.Failed && result.Check.Classified() != 0);
+        anyNumbers = anyNumbers || HasNumbers(result);
+        anyCheck = anyCheck || (HasNumbers(result) && result.Check.Classified() != 0);
     }
-    if (!anyCheck)
+    const bool interrupted = Platform::StopRequestCount() > 0;
+    if (!anyNumbers)
+        Warn("sweep", interrupted ? "no point finished before the sweep was interrupted"
+                                  : "no point finished; each row says why");
+    else if (!anyCheck)
         Warn("sweep",
              "no check set holds a sample with a class from 0 to 4; check accuracy and F1 are empty");
-    int status = Platform::StopFlag() ? ExitInterrupted : anyFailed ? ExitSomePointsFailed : ExitOk;
-    if (!options.Csv.empty())
-        if (const int result = WriteResultFile(options.Csv, FormatCsv(plan, results)); result != ExitOk)
-            status = result;
-    if (!options.Json.empty())
-        if (const int result = WriteResultFile(options.Json, FormatJson(plan, results)); result != ExitOk)
-            status = result;
-    if (!WriteOutput(FormatTable(plan, results)))
+    int status = interrupted ? ExitInterrupted : anyFailed ? ExitSomePointsFailed : ExitOk;
+    // A table asked for on standard output takes the place of the text table there.
+    bool tableOnOutput = false;
+    for (const auto& [path, format] : {std::pair{&options.Csv, &FormatCsv}, {&options.Json, &FormatJson}})
+        if (!path->empty())
+        {
+            tableOnOutput = tableOnOutput || *path == StandardOutputName;
+            if (const int result = WriteResultFile(*path, format(plan, results)); result != ExitOk)
+                status = result;
+        }
+    if (!tableOnOutput && !WriteOutput(FormatTable(plan, results)))
         return ExitIoFailure;
     const int flushed = FinishOutput();
     return flushed != ExitOk ? flushed : status;
@@ -82,6 +92,10 @@ int RunSweep(const TSweepOptions& options)
 
 int RunSweepPoint(const TSweepPointOptions& options)
 {
+    std::uint64_t parent = 0;
+    if (!options.Parent.empty() && (!ParseUnsigned(options.Parent, 1, INT64_MAX, parent) ||
+                                    !Platform::EndWithParent(static_cast<std::int64_t>(parent))))
+        return Fail(ExitInterrupted, "sweep-point", "the sweep that started this point has ended");
     const fs::path folder(options.Folder);
     const std::string train = (folder / "train.pat").string();
     const std::string check = (folder / "check.pat").string();
@@ -100,9 +114,7 @@ int RunSweepPoint(const TSweepPointOptions& options)
         return result;
     if (const int result = EvaluateFiles(net, check, checking); result != ExitOk)
         return result;
-
-    const std::string line = PointResultLine(trained == ExitOk, summary, training, checking);
-    if (!WriteOutput(line))
+    if (!WriteOutput(PointResultLine(trained == ExitOk, summary, training, checking)))
         return ExitIoFailure;
     return FinishOutput();
 }

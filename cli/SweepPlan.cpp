@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
@@ -65,37 +66,38 @@ int CheckSweepOptions(const TSweepOptions& options, TSweepPlan& plan)
         for (const auto& triple : spreads)
             plan.Points.push_back({hidden, {triple[0], triple[1], triple[2]}});
 
-    std::uint64_t value = 0;
-    if (!ParseUnsigned(options.Train, 1, MaxSetSamples, value))
+    if (!ParseUnsigned(options.Train, 1, MaxSetSamples, plan.Train))
         return Fail(ExitBadInput, "--train '" + options.Train + "'",
                     "must be a whole number from 1 to " + LimitText(MaxSetSamples));
-    if (!ParseUnsigned(options.Check, 0, MaxSetSamples, value))
+    if (!ParseUnsigned(options.Check, 0, MaxSetSamples, plan.Check))
         return Fail(ExitBadInput, "--check '" + options.Check + "'",
                     "must be a whole number from 0 to " + LimitText(MaxSetSamples));
-    if (!options.MaxPasses.empty() && !ParseUnsigned(options.MaxPasses, 0, UINT64_MAX, value))
+    plan.PassLimit = !options.MaxPasses.empty();
+    if (plan.PassLimit && !ParseUnsigned(options.MaxPasses, 0, UINT64_MAX, plan.MaxPasses))
         return Fail(ExitBadInput, "--max-passes '" + options.MaxPasses + "'",
                     "must be a whole number of 0 or more");
-    plan.Train = options.Train;
-    plan.Check = options.Check;
-    plan.MaxPasses = options.MaxPasses;
 
     plan.Jobs = std::min<std::uint64_t>(Platform::ProcessorCount(), MaxJobs);
     if (!options.Jobs.empty() && !ParseUnsigned(options.Jobs, 1, MaxJobs, plan.Jobs))
         return Fail(ExitBadInput, "--jobs '" + options.Jobs + "'",
                     "must be a whole number from 1 to " + LimitText(MaxJobs));
 
-    for (const std::string* output : {&options.Csv, &options.Json})
+    for (const auto& [output, option] :
+         {std::pair{&options.Csv, "sweep --csv"}, {&options.Json, "sweep --json"}})
         if (!output->empty())
-            if (const int result = CheckOutputPath(*output); result != ExitOk)
+            if (const int result = CheckTableOutput(*output, option); result != ExitOk)
                 return result;
-    if (!options.Csv.empty() && options.Csv == options.Json)
-        return Fail(ExitBadInput, options.Json, "is the CSV file as well; choose another file");
+    if (const int result =
+            CheckDistinctOutputs({{options.Csv, "the CSV file"}, {options.Json, "the JSON file"}});
+        result != ExitOk)
+        return result;
     if (!options.Keep.empty())
     {
         std::error_code error;
         fs::create_directory(options.Keep, error);
         if (!fs::is_directory(options.Keep, error))
             return Fail(ExitIoFailure, options.Keep, "cannot be made a folder for the points' files");
+        plan.Keep = options.Keep;
     }
     return ExitOk;
 }

@@ -15,9 +15,13 @@ struct TSweepPoint
 
 struct TSweepPlan
 {
-    std::vector<TSweepPoint> Points;     // every hidden size with every triple of spreads
-    std::string Train, Check, MaxPasses; // passed to the workers as given, once checked
-    std::uint64_t Jobs = 1;              // workers at once
+    std::vector<TSweepPoint> Points; // every hidden size with every triple of spreads
+    std::uint64_t Train = 0;         // samples of each training set
+    std::uint64_t Check = 0;         // samples of each check set
+    bool PassLimit = false;          // --max-passes given
+    std::uint64_t MaxPasses = 0;     // the pass limit of each training
+    std::uint64_t Jobs = 1;          // workers at once
+    std::string Keep;                // the folder that keeps the points' files, or empty
 };
 
 // Checks every option before the first worker starts and fills plan: ExitOk, or the exit status after

@@ -37,7 +37,10 @@ std::string Fraction(const TRatio& ratio, const char* undefined)
 
 std::string Status(const TPointResult& result)
 {
-    return result.Failed ? "failed" : result.PassLimit ? "pass limit" : "finished";
+    return result.Failed        ? "failed"
+           : result.Interrupted ? "interrupted"
+           : result.PassLimit   ? "pass limit"
+                                : "finished";
 }
 
 void AppendColumn(std::string& text, const std::string& field, std::size_t width)
@@ -45,8 +48,12 @@ void AppendColumn(std::string& text, const std::string& field, std::size_t width
     text += field;
     text.append(field.size() < width ? width - field.size() : 1, ' ');
 }
-
 } // namespace
+
+bool HasNumbers(const TPointResult& result)
+{
+    return !result.Failed && !result.Interrupted;
+}
 
 std::string FormatTable(const TSweepPlan& plan, const std::vector<TPointResult>& results)
 {
@@ -60,9 +67,9 @@ std::string FormatTable(const TSweepPlan& plan, const std::vector<TPointResult>&
         const TPointResult& result = results[i];
         AppendColumn(text, std::to_string(point.Hidden), 8);
         AppendColumn(text, SpreadsText(point.Spreads, ','), 16);
-        if (result.Failed)
+        if (!HasNumbers(result))
         {
-            text += "failed: " + result.Reason + "\n";
+            text += Status(result) + (result.Reason.empty() ? "" : ": " + result.Reason) + "\n";
             continue;
         }
         AppendColumn(text, std::to_string(result.Passes), 10);
@@ -108,7 +115,7 @@ std::string FormatCsv(const TSweepPlan& plan, const std::vector<TPointResult>& r
         AppendCsvField(text, std::to_string(point.Hidden));
         for (const std::uint32_t spread : point.Spreads)
             AppendCsvField(text, std::to_string(spread));
-        const bool numbers = !result.Failed;
+        const bool numbers = HasNumbers(result);
         AppendCsvField(text, numbers ? std::to_string(result.Passes) : "");
         AppendCsvField(text, numbers ? std::to_string(result.Steps) : "");
         AppendCsvField(text, numbers ? Seconds(result.Seconds) : "");
@@ -125,8 +132,9 @@ std::string FormatCsv(const TSweepPlan& plan, const std::vector<TPointResult>& r
 
 std::string FormatJson(const TSweepPlan& plan, const std::vector<TPointResult>& results)
 {
-    std::string text = "{\"train\": " + plan.Train + ", \"check\": " + plan.Check +
-                       ", \"max_passes\": " + (plan.MaxPasses.empty() ? "null" : plan.MaxPasses) +
+    std::string text = "{\"train\": " + std::to_string(plan.Train) +
+                       ", \"check\": " + std::to_string(plan.Check) +
+                       ", \"max_passes\": " + (plan.PassLimit ? std::to_string(plan.MaxPasses) : "null") +
                        ",\n \"points\": [";
     for (std::size_t i = 0; i < plan.Points.size(); ++i)
     {
@@ -135,7 +143,7 @@ std::string FormatJson(const TSweepPlan& plan, const std::vector<TPointResult>& 
         text += i == 0 ? "\n  " : ",\n  ";
         text += "{\"hidden\": " + std::to_string(point.Hidden) + ", \"spreads\": [" +
                 SpreadsText(point.Spreads, ',') + "], \"status\": " + JsonString(Status(result));
-        if (result.Failed)
+        if (!HasNumbers(result))
         {
             text += ", \"reason\": " + JsonString(result.Reason) + "}";
             continue;

@@ -1,6 +1,7 @@
 #include "cli/SweepWorkers.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +17,6 @@
 #include "common/platform/Interrupt.h"
 #include "common/platform/Process.h"
 #include "common/platform/Terminal.h"
-
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace
 {
@@ -84,12 +79,25 @@ bool ReadConfusion(std::istream& in, TConfusion& confusion)
     return static_cast<bool>(in);
 }
 
-// Fills result from the worker's exit status and files.
-void CollectResult(const std::string& folder, int exitStatus, TPointResult& result)
+// Why a worker that left no message failed, when its disk is full: a full disk leaves no room for the
+// message either. Empty when there is room.
+std::string FullDiskReason(const std::string& folder)
+{
+    // Less than this is too little for a point's messages and its line of results.
+    constexpr std::uintmax_t LeastRoom = 64 * 1024;
+    std::error_code error;
+    const fs::space_info space = fs::space(folder, error);
+    if (error || space.available >= LeastRoom)
+        return {};
+    return "no space left on the device for the point's files in " + fs::path(folder).parent_path().string();
+}
+
+// Fills result from the worker's exit status and files; stopping tells that the sweep asked the workers
+// to stop.
+void CollectResult(const std::string& folder, int exitStatus, bool stopping, TPointResult& result)
 {
     result.Done = true;
     const std::string messages = (fs::path(folder) / "messages.txt").string();
-    std::string text;
     if (exitStatus == ExitOk || exitStatus == ExitPassLimit)
     {
         std::ifstream in(fs::path(folder) / "result.txt", std::ios::binary);
@@ -102,11 +110,22 @@ void CollectResult(const std::string& folder, int exitStatus, TPointResult& resu
             return;
         }
         result.Failed = true;
-        result.Reason = "the worker's results cannot be read";
+        result.Reason = FullDiskReason(folder);
+        if (result.Reason.empty())
+            result.Reason = "the worker's results cannot be read";
+        return;
+    }
+    // A worker that the sweep stopped ends with the status of an interrupted run, or by the signal
+    // that the second request sends.
+    if (stopping && (exitStatus == ExitInterrupted || exitStatus == 128 + 9 || exitStatus == 128 + 15))
+    {
+        result.Interrupted = true;
         return;
     }
     result.Failed = true;
     result.Reason = LastMessage(messages);
+    if (result.Reason.empty())
+        result.Reason = FullDiskReason(folder);
     if (result.Reason.empty())
         result.Reason = "the worker ended with status " + std::to_string(exitStatus);
 }
@@ -144,37 +163,137 @@ std::vector<std::string> WorkerArguments(const TSweepPlan& plan, const TSweepPoi
                                           "--errors",
                                           SpreadsText(point.Spreads, ','),
                                           "--train",
-                                          plan.Train,
+                                          std::to_string(plan.Train),
                                           "--check",
-                                          plan.Check,
+                                          std::to_string(plan.Check),
                                           "--folder",
-                                          folder};
-    if (!plan.MaxPasses.empty())
-        arguments.insert(arguments.end(), {"--max-passes", plan.MaxPasses});
+                                          folder,
+                                          "--parent",
+                                          std::to_string(Platform::OwnProcessId())};
+    if (plan.PassLimit)
+        arguments.insert(arguments.end(), {"--max-passes", std::to_string(plan.MaxPasses)});
     return arguments;
 }
 
+// The name of a work folder, "glem-sweep-PID-N", and the id of the sweep that made it.
+constexpr std::string_view WorkFolderPrefix = "glem-sweep-";
+// The lock file that a sweep holds in its work folder, or in the folder of --keep, while it runs.
+constexpr const char* LockName = "glem-sweep.lock";
+
+bool WorkFolderOwner(const std::string& name, std::int64_t& owner)
+{
+    if (!name.starts_with(WorkFolderPrefix))
+        return false;
+    const std::string rest = name.substr(WorkFolderPrefix.size());
+    const std::size_t dash = rest.find('-');
+    std::uint64_t id = 0, attempt = 0;
+    if (dash == std::string::npos ||
+        !ParseUnsigned(std::string_view(rest).substr(0, dash), 1, INT64_MAX, id) ||
+        !ParseUnsigned(std::string_view(rest).substr(dash + 1), 0, UINT64_MAX, attempt))
+        return false;
+    owner = static_cast<std::int64_t>(id);
+    return true;
+}
 } // namespace
 
-std::string MakeWorkFolder()
+TSweepFolder::~TSweepFolder()
+{
+    Release();
+}
+
+int TSweepFolder::Lock(const std::string& folder)
+{
+    Path = folder;
+    LockPath = (fs::path(folder) / LockName).string();
+    std::int64_t holder = 0;
+    switch (Platform::TakeLock(LockPath, Hold, holder))
+    {
+    case Platform::LockTaken:
+        return ExitOk;
+    case Platform::LockHeld:
+        Path.clear();
+        return Fail(ExitBadInput, folder,
+                    "is in use by another sweep" +
+                        (holder != 0 ? " (process " + std::to_string(holder) + ")" : "") +
+                        "; give each sweep a folder of its own, or wait until the other one has ended");
+    default:
+        Path.clear();
+        return Fail(ExitIoFailure, folder, "cannot hold the lock file " + LockPath + " of the sweep");
+    }
+}
+
+int TSweepFolder::MakeTemporary()
 {
     std::error_code error;
     const fs::path temporary = fs::temp_directory_path(error);
     if (!error)
         for (int attempt = 0; attempt < 100; ++attempt)
         {
-#if defined(_WIN32)
-            const int pid = _getpid();
-#else
-            const int pid = static_cast<int>(::getpid());
-#endif
             const fs::path folder =
-                temporary / ("glem-sweep-" + std::to_string(pid) + "-" + std::to_string(attempt));
-            if (fs::create_directory(folder, error))
-                return folder.string();
+                temporary / (std::string(WorkFolderPrefix) + std::to_string(Platform::OwnProcessId()) + "-" +
+                             std::to_string(attempt));
+            if (!fs::create_directory(folder, error))
+                continue;
+            const int result = Lock(folder.string());
+            Temporary = result == ExitOk;
+            if (result != ExitOk)
+                fs::remove_all(folder, error);
+            return result;
         }
-    Fail(ExitIoFailure, "sweep", "cannot make a folder for the points' files in the temporary folder");
-    return {};
+    return Fail(ExitIoFailure, "sweep", "cannot make a folder for the points' files in the temporary folder");
+}
+
+void TSweepFolder::Release()
+{
+    if (Path.empty())
+        return;
+    Platform::ReleaseLock(Hold, LockPath);
+    if (Temporary)
+    {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    Path.clear();
+}
+
+void RemoveEndedWorkFolders()
+{
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error)
+        return;
+    std::vector<fs::path> ended;
+    for (fs::directory_iterator entry(temporary, error), end; !error && entry != end; entry.increment(error))
+    {
+        std::int64_t owner = 0;
+        std::error_code ignored;
+        if (!WorkFolderOwner(entry->path().filename().string(), owner) || !entry->is_directory(ignored) ||
+            entry->is_symlink(ignored) || owner == Platform::OwnProcessId() ||
+            Platform::ProcessIsRunning(owner))
+            continue;
+        ended.push_back(entry->path());
+    }
+    for (const fs::path& folder : ended)
+    {
+        // The lock tells a sweep of another system that shares the folder (a container) from one that
+        // ended; a folder without a lock file is a sweep's that ended before it could make one, or one
+        // that another is making this instant, which is never this old.
+        const std::string lockPath = (folder / LockName).string();
+        std::error_code ignored;
+        const bool hasLock = fs::exists(lockPath, ignored);
+        if (!hasLock)
+        {
+            const auto age = fs::file_time_type::clock::now() - fs::last_write_time(folder, ignored);
+            if (ignored || age < std::chrono::minutes(1))
+                continue;
+        }
+        Platform::TFileLock lock;
+        std::int64_t holder = 0;
+        if (hasLock && Platform::TakeLock(lockPath, lock, holder) != Platform::LockTaken)
+            continue;
+        Platform::ReleaseLock(lock, lockPath);
+        fs::remove_all(folder, ignored);
+    }
 }
 
 void RunPoints(const TSweepPlan& plan, const std::string& program, const std::string& base,
@@ -189,15 +308,25 @@ void RunPoints(const TSweepPlan& plan, const std::string& program, const std::st
     std::vector<std::size_t> runningPoints;
     std::vector<std::string> folders(plan.Points.size());
     std::size_t next = 0, done = 0, failed = 0;
+    int requestsPassedOn = 0;
+    // A worker's answer is looked for this often, so that a request is passed on within this time.
+    constexpr int WaitMilliseconds = 50;
     while (next < plan.Points.size() || !running.empty())
     {
-        // After Ctrl-C no point starts; the workers, which the request reaches as well, stop after their
-        // pass.
-        if (Platform::StopFlag())
-            for (; next < plan.Points.size(); ++next, ++done, ++failed)
+        // After the first request no point starts and the workers stop at their next check; after the
+        // second they are ended at once.
+        const int requests = Platform::StopRequestCount();
+        if (requests > requestsPassedOn)
+        {
+            for (const Platform::TChildProcess& worker : running)
+                requests == 1 ? Platform::StopWorker(worker) : Platform::EndWorker(worker);
+            requestsPassedOn = requests;
+        }
+        if (requests > 0)
+            for (; next < plan.Points.size(); ++next, ++done)
             {
-                results[next].Done = results[next].Failed = true;
-                results[next].Reason = "not run: the sweep was interrupted";
+                results[next].Done = results[next].Interrupted = true;
+                results[next].Reason = "not started";
             }
         while (next < plan.Points.size() && running.size() < plan.Jobs)
         {
@@ -209,10 +338,10 @@ void RunPoints(const TSweepPlan& plan, const std::string& program, const std::st
             std::string problem;
             if (error)
                 problem = "cannot make the folder " + folders[index];
-            else if (Platform::StartChild(program, WorkerArguments(plan, plan.Points[index], folders[index]),
-                                          (fs::path(folders[index]) / "result.txt").string(),
-                                          (fs::path(folders[index]) / "messages.txt").string(), child,
-                                          problem))
+            else if (Platform::StartWorker(program, WorkerArguments(plan, plan.Points[index], folders[index]),
+                                           (fs::path(folders[index]) / "result.txt").string(),
+                                           (fs::path(folders[index]) / "messages.txt").string(), child,
+                                           problem))
             {
                 running.push_back(child);
                 runningPoints.push_back(index);
@@ -228,14 +357,18 @@ void RunPoints(const TSweepPlan& plan, const std::string& program, const std::st
         if (running.empty())
             continue;
         int exitStatus = 0;
-        const int ended = Platform::WaitForChild(running, exitStatus);
+        const int ended = Platform::WaitForChild(running, exitStatus, WaitMilliseconds);
+        if (ended == Platform::NoChildEnded)
+            continue;
         if (ended < 0)
         {
-            // The system lost track of the children: what is still running is reported as failed.
-            for (const std::size_t index : runningPoints)
+            // The system lost track of the children: what is still running is ended and reported as
+            // failed.
+            for (std::size_t i = 0; i < running.size(); ++i)
             {
-                results[index].Done = results[index].Failed = true;
-                results[index].Reason = "the worker could not be waited for";
+                Platform::EndWorker(running[i]);
+                results[runningPoints[i]].Done = results[runningPoints[i]].Failed = true;
+                results[runningPoints[i]].Reason = "the worker could not be waited for";
             }
             done += running.size();
             failed += running.size();
@@ -246,7 +379,13 @@ void RunPoints(const TSweepPlan& plan, const std::string& program, const std::st
         const std::size_t index = runningPoints[static_cast<std::size_t>(ended)];
         running.erase(running.begin() + ended);
         runningPoints.erase(runningPoints.begin() + ended);
-        CollectResult(folders[index], exitStatus, results[index]);
+        CollectResult(folders[index], exitStatus, requestsPassedOn > 0, results[index]);
+        // A point's files go as soon as it is done, so that the disk holds at most --jobs points' worth.
+        if (plan.Keep.empty())
+        {
+            std::error_code ignored;
+            fs::remove_all(folders[index], ignored);
+        }
         ++done;
         failed += results[index].Failed ? 1 : 0;
     }

@@ -115,12 +115,25 @@ bool LayerBP::ComputeWithNext(LayerBP& next)
 
 void LayerBP::ComputeOutputs()
 {
-    const KernelTable& kernels = Kernels();
-    if (ActivationKind == 1)
-        kernels.Tanh(Sums.Get(), Outputs.Get(), Stride);
-    else
+    const float* sums = Sums.Get();
+    float* outputs = Outputs.Get();
+    switch (ActivationKind)
+    {
+    case 1:
+        Kernels().Tanh(sums, outputs, Stride);
+        break;
+    case 2:
         for (std::uint32_t j = 0; j < NeuronCount; ++j)
-            Outputs.Get()[j] = ActivationOf(ActivationKind, Sums.Get()[j]);
+            outputs[j] = StepOf(sums[j]);
+        break;
+    case 3:
+        for (std::uint32_t j = 0; j < NeuronCount; ++j)
+            outputs[j] = ClampOf(sums[j]);
+        break;
+    default:
+        for (std::uint32_t j = 0; j < NeuronCount; ++j)
+            outputs[j] = ActivationOf(ActivationKind, sums[j]);
+    }
 }
 
 bool LayerBP::FeedsSmallTanhLayer(const LayerBP& next) const

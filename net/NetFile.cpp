@@ -202,9 +202,11 @@ int NetBP::Parse(std::string_view text)
     TTextScanner scanner(text);
     TNetReader reader{scanner};
     std::uint32_t layerCount = 0;
+    std::uint64_t layerCountLine = 0;
     // Every layer takes at least five bytes, so no count beyond the text's size allocates a table.
     if (reader.Count(layerCount, FileExpectation::LayerCount))
     {
+        layerCountLine = scanner.NumberLine();
         if (layerCount == 0 || static_cast<Wide>(layerCount) * 5 > scanner.Remaining())
             reader.Fail(FileProblem::ValueOutOfRange, FileExpectation::LayerCount);
     }
@@ -252,7 +254,20 @@ int NetBP::Parse(std::string_view text)
             break;
         }
         const std::size_t layerBytes = LayerBytes(neuronCount, inputCount, NeuronMajorLayer(i, neuronCount));
-        if (layerBytes >= budget || layerBytes + LayerOverhead > budget - bytes)
+        if (layerBytes < budget && layerBytes + LayerOverhead > budget - bytes)
+        {
+            // Layers that fit one by one, but not all together: the count is beyond what a file of this
+            // size may hold. Amount: the layers that fit, Found: the count.
+            reader.Fail(FileProblem::ValueOutOfRange, FileExpectation::LayerCount);
+            TFileError error = LastFileError();
+            error.Line = layerCountLine;
+            error.Column = 0;
+            error.Amount = i;
+            error.Found = layerCount;
+            SetFileError(error);
+            break;
+        }
+        if (layerBytes >= budget)
         {
             reader.Fail(FileProblem::OutOfMemory, FileExpectation::NeuronCount);
             TFileError error = LastFileError();

@@ -1,6 +1,7 @@
 #include "net/NetParams.h"
 
 #include <cmath>
+#include <utility>
 
 std::int8_t ActivationKind = 0;
 float SigmoidGain = InitialSigmoidGain;
@@ -18,30 +19,22 @@ int SetActivationKind(std::uint8_t kind)
 
 float SetLearningRate(float rate)
 {
-    const float previous = LearningRate;
-    LearningRate = rate;
-    return previous;
+    return std::exchange(LearningRate, rate);
 }
 
 float SetTolerance(float tolerance)
 {
-    const float previous = Tolerance;
-    Tolerance = tolerance;
-    return previous;
+    return std::exchange(Tolerance, tolerance);
 }
 
 float SetSigmoidGain(float gain)
 {
-    const float previous = SigmoidGain;
-    SigmoidGain = gain;
-    return previous;
+    return std::exchange(SigmoidGain, gain);
 }
 
 float SetMomentum(float momentum)
 {
-    const float previous = Momentum;
-    Momentum = momentum;
-    return previous;
+    return std::exchange(Momentum, momentum);
 }
 
 NetParamsCheck CheckNetParams(const TNetParams& params)

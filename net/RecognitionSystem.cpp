@@ -92,6 +92,7 @@ NewNetResult TRecognitionSystem::NewNet(std::uint32_t hidden)
     net->RandomizeWeights(1.0f);
     net->SetStepsLeft(static_cast<std::int32_t>(hidden * 60u / 10u));
     Net = std::move(net);
+    NetModified = false;
     return NewNetOk;
 }
 
@@ -106,6 +107,7 @@ int TRecognitionSystem::OpenNet(const std::string& path)
     if (net->Connect() != ConnectOk || !net->IsUsable())
         return FileRefused;
     Net = std::move(net);
+    NetModified = false;
     return FileOk;
 }
 
@@ -113,7 +115,10 @@ int TRecognitionSystem::SaveNet(const std::string& path)
 {
     if (Net == nullptr || !Net->IsUsable())
         return FileCannotOpen;
-    return Net->Save(path);
+    const int result = Net->Save(path);
+    if (result == FileOk)
+        NetModified = false;
+    return result;
 }
 
 std::string TRecognitionSystem::GetNetFileName() const
@@ -146,9 +151,18 @@ void TRecognitionSystem::RestorePassStart()
 
 int TRecognitionSystem::LearnPass(const std::atomic<bool>* stop)
 {
+    const int result = TrainPass(stop);
+    // A diverging pass puts the network back as it was before it, so only the other passes change it.
+    if (PassSteps > 0 && result != LearnDiverged)
+        NetModified = true;
+    return result;
+}
+
+int TRecognitionSystem::TrainPass(const std::atomic<bool>* stop)
+{
     PassSteps = 0;
     TPatternElem sample;
-    if (LearnPattern.GetFirst(sample) != 0 || Net == nullptr || !Net->IsUsable())
+    if (LearnPattern.GetFirst(sample) != WalkSample || Net == nullptr || !Net->IsUsable())
         return LearnNotFinished;
     bool kept = false;
     // Every path after a step checks the whole network, so that no pass leaves a non-finite value.
@@ -177,7 +191,7 @@ int TRecognitionSystem::LearnPass(const std::atomic<bool>* stop)
                 return LearnDiverged;
             }
         }
-        if (LearnPattern.GetNext(sample) != 0)
+        if (LearnPattern.GetNext(sample) != WalkSample)
             return afterSteps(LearnNotFinished);
         if (stop != nullptr && seen % StopCheckInterval == 0 && stop->load(std::memory_order_relaxed))
             return afterSteps(LearnStopped);

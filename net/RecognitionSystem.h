@@ -48,6 +48,11 @@ class TRecognitionSystem
     int SaveNet(const std::string& path);
     // The network's FileName; empty when it has none or there is no network.
     std::string GetNetFileName() const;
+    // Whether the network was trained since it was built, read or saved: work that no file holds.
+    bool IsNetModified() const
+    {
+        return NetModified;
+    }
     // A fresh disturbed reading of the peg's ReportedState.
     SensorReading CurrentReading();
     // Classifies a fresh reading; class 0 when there is no usable network.
@@ -73,6 +78,7 @@ class TRecognitionSystem
     static constexpr std::uint32_t StopCheckInterval = 256;
 
   private:
+    int TrainPass(const std::atomic<bool>* stop); // LearnPass without marking the network modified
     // Keeps the network as it was before the pass, allocated once per network size: 0, or 1 without
     // memory.
     int KeepPassStart();
@@ -83,6 +89,7 @@ class TRecognitionSystem
     std::size_t PassStartSize = 0;        // 0; floats in PassStart
     std::int32_t PassStartSteps = 0;      // 0; StepsLeft before the pass under way
     std::uint64_t PassSteps = 0;          // 0; steps of the last pass
+    bool NetModified = false;             // false; training steps since NewNet, OpenNet or SaveNet
 };
 
 extern TRecognitionSystem RecognitionSystem;

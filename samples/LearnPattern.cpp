@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "common/NumberText.h"
 #include "common/Random.h"
@@ -38,11 +39,32 @@ void TLearnPattern::Clear()
     Elems.clear();
     FileName.clear();
     Cursor = 0;
+    History.Clear();
+    Version = SavedVersion = NewVersion();
+}
+
+std::uint64_t TLearnPattern::NewVersion()
+{
+    return ++LastVersion;
 }
 
 void TLearnPattern::Add(const TPatternElem& elem)
 {
+    TPatternStep step;
+    step.Kind = TPatternStep::TKind::Append;
+    step.Count = 1;
+    step.Version = Version;
     Elems.push_back(elem);
+    try
+    {
+        History.Record(std::move(step));
+    }
+    catch (...)
+    {
+        Elems.pop_back();
+        throw;
+    }
+    Version = NewVersion();
 }
 
 std::uint32_t TLearnPattern::Count() const
@@ -50,23 +72,23 @@ std::uint32_t TLearnPattern::Count() const
     return static_cast<std::uint32_t>(Elems.size());
 }
 
-int TLearnPattern::GetFirst(TPatternElem& elem)
+PatternWalkResult TLearnPattern::GetFirst(TPatternElem& elem)
 {
     if (Elems.empty())
-        return 1;
+        return WalkEnd;
     Cursor = 0;
     elem = Elems[Cursor];
-    return 0;
+    return WalkSample;
 }
 
-int TLearnPattern::GetNext(TPatternElem& elem)
+PatternWalkResult TLearnPattern::GetNext(TPatternElem& elem)
 {
     if (Cursor < Elems.size())
         ++Cursor;
     if (Cursor >= Elems.size())
-        return 1;
+        return WalkEnd;
     elem = Elems[Cursor];
-    return 0;
+    return WalkSample;
 }
 
 const std::string& TLearnPattern::GetFileName() const
@@ -108,9 +130,19 @@ int OutOfMemoryFor(std::uint64_t samples)
     return FileRefused;
 }
 
-// The samples of a pattern file, from a text in memory or a file streamed in blocks.
-int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
+// Counts a label that is no class, and notes the first few.
+void NoteLabel(TPatternReadReport& report, std::uint64_t line, std::uint64_t sample, std::uint32_t given)
 {
+    ++report.OddLabels;
+    if (report.Notes.size() < TPatternReadReport::MaxNotes)
+        report.Notes.push_back({line, sample, given});
+}
+
+// The samples of a pattern file, from a text in memory or a file streamed in blocks; report, when given,
+// learns of the labels that are no class.
+int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples, TPatternReadReport* report)
+{
+    TPatternReadReport found;
     std::uint32_t count = 0;
     if (!scanner.ReadUnsigned(count))
         return scanner.Refuse(FileExpectation::SampleCount);
@@ -175,11 +207,15 @@ int ParseSamples(TTextScanner& scanner, std::vector<TPatternElem>& samples)
         elem->Reading = {values[0], values[1], values[2]};
         // The label keeps the low byte of the number read; values other than 0 to 4 stay as they are.
         elem->Label = static_cast<std::int8_t>(static_cast<std::uint8_t>(label));
+        if (label > 4 && report != nullptr) [[unlikely]]
+            NoteLabel(found, scanner.NumberLine(), std::uint64_t(i) + 1, label);
     }
     if (scanner.ReadFailed())
         return FileCannotOpen;
     // Whatever follows the counted samples is not looked at.
     samples = std::move(read);
+    if (report != nullptr)
+        *report = std::move(found);
     ClearFileError();
     return FileOk;
 }
@@ -196,10 +232,11 @@ std::string TLearnPattern::Format() const
     return text;
 }
 
-int TLearnPattern::Parse(std::string_view text, std::vector<TPatternElem>& samples)
+int TLearnPattern::Parse(std::string_view text, std::vector<TPatternElem>& samples,
+                         TPatternReadReport* report)
 {
     TTextScanner scanner(text);
-    return ParseSamples(scanner, samples);
+    return ParseSamples(scanner, samples, report);
 }
 
 int TLearnPattern::SaveToFile(const std::string& path)
@@ -219,12 +256,22 @@ int TLearnPattern::SaveToFile(const std::string& path)
     if (result == FileOk)
         result = writer.Commit();
     if (result == FileOk)
+    {
         FileName = path;
+        SavedVersion = Version;
+    }
     return result;
 }
 
 int TLearnPattern::LoadFromFile(const std::string& path)
 {
+    TPatternReadReport ignored;
+    return LoadFromFile(path, ignored);
+}
+
+int TLearnPattern::LoadFromFile(const std::string& path, TPatternReadReport& report)
+{
+    report = TPatternReadReport{};
     if (!PathFits(path))
     {
         TFileError error;
@@ -239,40 +286,289 @@ int TLearnPattern::LoadFromFile(const std::string& path)
     std::vector<TPatternElem> read;
     {
         TTextScanner scanner(file);
-        result = ParseSamples(scanner, read);
+        result = ParseSamples(scanner, read, &report);
     }
     if (result != FileOk)
         return result;
-    Elems = std::move(read);
-    FileName = path;
-    Cursor = 0;
-    return FileOk;
-}
-
-int TLearnPattern::Generate(std::int32_t n)
-{
-    const TForceSensor sensor;
-    Clear();
-    if (n > 0)
+    if (IsModified())
     {
+        // The set that is replaced holds work that no file has: undo can bring it back.
+        TPatternStep step;
+        step.Kind = TPatternStep::TKind::Replace;
+        step.Elems = std::move(Elems);
+        step.FileName = FileName;
+        step.Version = Version;
         try
         {
-            Elems.reserve(static_cast<std::size_t>(n));
-            Platform::PreferLargePages(Elems.data(), Elems.capacity() * sizeof(TPatternElem));
+            History.Record(std::move(step));
         }
         catch (const std::bad_alloc&)
         {
-            return OutOfMemoryFor(static_cast<std::uint64_t>(n));
+            Elems = std::move(step.Elems);
+            return OutOfMemoryFor(read.size());
         }
     }
-    for (std::int32_t i = 0; i < n; ++i)
+    else
+        History.Clear();
+    Elems = std::move(read);
+    FileName = path;
+    Cursor = 0;
+    Version = SavedVersion = NewVersion();
+    return FileOk;
+}
+
+GenerateResult TLearnPattern::Generate(std::int32_t n, TGenerateChoice choice)
+{
+    const TForceSensor sensor;
+    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+    TPatternStep step;
+    step.Version = Version;
+    if (choice.Append)
     {
-        // The class is drawn first; the sensor then draws its own noise for the matching state.
-        const ContactState state = GeneratedState(RandomBelow(4));
+        step.Kind = TPatternStep::TKind::Append;
+        step.Count = count;
+    }
+    else
+    {
+        // The old set goes into the step, so that undo brings it back even when memory runs out below.
+        step.Kind = TPatternStep::TKind::Replace;
+        step.Elems = std::move(Elems);
+        step.FileName = std::move(FileName);
+        Elems.clear();
+        FileName.clear();
+    }
+    Cursor = 0;
+    const std::size_t start = Elems.size();
+    bool reserved = true;
+    try
+    {
+        Elems.reserve(start + count);
+        if (start == 0)
+            Platform::PreferLargePages(Elems.data(), Elems.capacity() * sizeof(TPatternElem));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Added samples that do not fit change nothing; a replaced set is in the step.
+        if (choice.Append)
+            return static_cast<GenerateResult>(OutOfMemoryFor(count));
+        reserved = false;
+    }
+    for (std::size_t i = 0; reserved && i < count; ++i)
+    {
+        // The class is drawn first; the sensor then draws its own noise for the matching state. Without
+        // "Нет контакта" the draw is the one of four that the generator always made.
+        const std::uint32_t draw = choice.IncludeNoContact ? RandomBelow(5) : RandomBelow(4) + 1;
+        const ContactState state = draw == 0 ? ContactState::NoContact : GeneratedState(draw - 1);
         TPatternElem elem;
         elem.Label = ClassOfState(state);
         elem.Reading = sensor.Read(state, SensorErrors.GetSpreads());
-        Add(elem);
+        Elems.push_back(elem);
     }
-    return FileOk;
+    // The record of a step is small beside the samples; were even that refused, the change stays without
+    // a way back rather than being lost.
+    try
+    {
+        History.Record(std::move(step));
+    }
+    catch (const std::bad_alloc&)
+    {
+        History.Clear();
+    }
+    Version = NewVersion();
+    if (!reserved)
+        return static_cast<GenerateResult>(OutOfMemoryFor(count));
+    return GenerateOk;
+}
+
+namespace
+{
+// The places in ascending order, each once, those past the end left out.
+void SortPlaces(std::vector<std::uint32_t>& places, std::size_t size)
+{
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    places.erase(std::lower_bound(places.begin(), places.end(), size), places.end());
+}
+
+// Moves the samples at the ascending places out of elems into removed, keeping the others' order.
+void TakeOut(std::vector<TPatternElem>& elems, const std::vector<std::uint32_t>& places,
+             std::vector<TPatternElem>& removed)
+{
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elems.size(); ++i)
+    {
+        if (next < places.size() && places[next] == i)
+        {
+            removed.push_back(elems[i]);
+            ++next;
+        }
+        else
+            elems[kept++] = elems[i];
+    }
+    elems.resize(kept);
+}
+
+// Puts the samples back at their ascending places; removed is emptied.
+void PutBack(std::vector<TPatternElem>& elems, const std::vector<std::uint32_t>& places,
+             std::vector<TPatternElem>& removed)
+{
+    const std::size_t total = elems.size() + removed.size();
+    elems.resize(total);
+    // From the end, so that every sample moves once and none is overwritten before it has moved.
+    std::size_t from = total - removed.size();
+    std::size_t next = places.size();
+    for (std::size_t i = total; i-- > 0;)
+    {
+        if (next > 0 && places[next - 1] == i)
+            elems[i] = removed[--next];
+        else
+            elems[i] = elems[--from];
+    }
+    removed.clear();
+}
+} // namespace
+
+PatternEditResult TLearnPattern::Delete(std::vector<std::uint32_t> places)
+{
+    SortPlaces(places, Elems.size());
+    if (places.empty())
+        return EditNothing;
+    TPatternStep step;
+    step.Kind = TPatternStep::TKind::Delete;
+    step.Version = NewVersion(); // the new state's; Apply exchanges it with the old one
+    step.Indices = std::move(places);
+    try
+    {
+        step.Elems.reserve(step.Indices.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return EditOutOfMemory;
+    }
+    return DoAndRecord(step);
+}
+
+PatternEditResult TLearnPattern::Relabel(std::vector<std::uint32_t> places, std::int8_t label)
+{
+    SortPlaces(places, Elems.size());
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [&](std::uint32_t i) { return Elems[i].Label == label; }),
+                 places.end());
+    if (places.empty())
+        return EditNothing;
+    TPatternStep step;
+    step.Kind = TPatternStep::TKind::Relabel;
+    step.Version = NewVersion();
+    step.Indices = std::move(places);
+    try
+    {
+        step.Labels.assign(step.Indices.size(), label);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return EditOutOfMemory;
+    }
+    return DoAndRecord(step);
+}
+
+PatternEditResult TLearnPattern::DoAndRecord(TPatternStep& step)
+{
+    // Done first and recorded after; neither doing nor undoing a deletion or a relabelling needs
+    // memory once the step is prepared, so a record that cannot be kept leaves the set as it was.
+    Apply(step, false);
+    try
+    {
+        History.Record(std::move(step));
+    }
+    catch (const std::bad_alloc&)
+    {
+        Apply(step, true);
+        return EditOutOfMemory;
+    }
+    return EditOk;
+}
+
+void TLearnPattern::Apply(TPatternStep& step, bool undo)
+{
+    switch (step.Kind)
+    {
+    case TPatternStep::TKind::Append:
+        if (undo)
+        {
+            step.Elems.assign(Elems.end() - static_cast<std::ptrdiff_t>(step.Count), Elems.end());
+            Elems.resize(Elems.size() - step.Count);
+        }
+        else
+        {
+            Elems.insert(Elems.end(), step.Elems.begin(), step.Elems.end());
+            step.Elems.clear();
+        }
+        break;
+    case TPatternStep::TKind::Delete:
+        if (undo)
+            PutBack(Elems, step.Indices, step.Elems);
+        else
+            TakeOut(Elems, step.Indices, step.Elems);
+        break;
+    case TPatternStep::TKind::Relabel:
+        for (std::size_t i = 0; i < step.Indices.size(); ++i)
+            std::swap(Elems[step.Indices[i]].Label, step.Labels[i]);
+        break;
+    case TPatternStep::TKind::Replace:
+        std::swap(Elems, step.Elems);
+        std::swap(FileName, step.FileName);
+        break;
+    }
+    std::swap(Version, step.Version);
+    Cursor = 0;
+}
+
+bool TLearnPattern::Undo()
+{
+    TPatternStep* step = History.StepToUndo();
+    if (step == nullptr)
+        return false;
+    try
+    {
+        Apply(*step, true);
+    }
+    catch (const std::bad_alloc&)
+    {
+        History.StepToRedo();
+        return false;
+    }
+    return true;
+}
+
+bool TLearnPattern::Redo()
+{
+    TPatternStep* step = History.StepToRedo();
+    if (step == nullptr)
+        return false;
+    try
+    {
+        Apply(*step, false);
+    }
+    catch (const std::bad_alloc&)
+    {
+        History.StepToUndo();
+        return false;
+    }
+    return true;
+}
+
+bool TLearnPattern::CanUndo() const
+{
+    return History.CanUndo();
+}
+
+bool TLearnPattern::CanRedo() const
+{
+    return History.CanRedo();
+}
+
+bool TLearnPattern::IsModified() const
+{
+    return Version != SavedVersion;
 }

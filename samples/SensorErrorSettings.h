@@ -5,6 +5,26 @@
 
 #include "scene/ForceSensor.h"
 
+// Why the reading of a settings file stopped before its end, so that a front end can say so: the reading
+// takes the lines as far as they match and leaves the spreads of the others as they were.
+enum class SettingsStop : std::uint8_t
+{
+    None,          // all three lines were read
+    ByteOrderMark, // the text starts with a byte-order mark
+    LeadingSpace,  // white space stands before the first line
+    WrongName,  // the line does not start with its "+Fx Mistake" (another name, a misspelling, another order)
+    NoNumber,   // no whole number follows the name
+    OutOfRange, // the number does not fit 32 bits
+    Fraction,   // the number has a fractional part, which is dropped; the lines after it are not read
+    Missing,    // the text ends before the line
+};
+struct TSettingsReadReport
+{
+    SettingsStop Stop = SettingsStop::None; // None; why the reading stopped
+    int Setting = 0;                        // 0; the spread of that line: 0 Fx, 1 Fz, 2 My
+    std::uint64_t Line = 0;                 // 0; the line of the text where it stopped, from 1
+};
+
 // The error spreads of the simulated sensor, in whole percent, and the settings file (*.cfg) of
 // three lines "+Fx Mistake 10", "+Fz Mistake 5", "+My Mistake 0".
 class SensorErrorSettings
@@ -19,6 +39,8 @@ class SensorErrorSettings
     // FileOk, FileCannotOpen, FileRefused (not a regular file) or FilePathTooLong; on failure nothing
     // changes.
     int LoadFromFile(const std::string& path);
+    // The same, and report says where and why the reading stopped (filled on FileOk).
+    int LoadFromFile(const std::string& path, TSettingsReadReport& report);
 
     // The spreads above MaxMistake, which a file may hold since its reading is lenient: bit 0 for Fx,
     // bit 1 for Fz, bit 2 for My; 0 when all are in range. The front ends refuse or warn about them.
@@ -28,7 +50,7 @@ class SensorErrorSettings
     std::string Format() const;
     // Takes the spreads from text line by line; the first line that does not match ends the reading,
     // and the spreads of that line and the ones after it keep their values.
-    void Parse(std::string_view text);
+    void Parse(std::string_view text, TSettingsReadReport* report = nullptr);
 
     std::string FileName;        // the file last read or written successfully; empty at first
     std::uint32_t FxMistake = 0; // spread of Fx in percent

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -25,15 +24,8 @@ namespace
 {
 constexpr int HoldMs = 2000;
 
-TMainForm& Window()
-{
-    static std::unique_ptr<TMainForm> window = [] {
-        auto made = std::make_unique<TMainForm>();
-        made->show();
-        return made;
-    }();
-    return *window;
-}
+// The main window, made by main after the application and gone before it.
+TMainForm* MainWindow = nullptr;
 
 // Threads that spin until destroyed, at the program's own priority.
 class TBusyMachine
@@ -63,7 +55,7 @@ class TBusyMachine
 void JogHold(benchmark::State& state)
 {
     const auto rate = static_cast<std::uint32_t>(state.range(0));
-    TMainForm& window = Window();
+    TMainForm& window = *MainWindow;
     window.SetJogSpeed(rate);
     double steps = 0.0;
     double seconds = 0.0;
@@ -81,7 +73,7 @@ void JogHold(benchmark::State& state)
         Peg = TPeg{};
         TBusyMachine busy(static_cast<int>(state.range(1)));
         QEventLoop loop;
-        QTimer::singleShot(HoldMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(HoldMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         const auto pressed = std::chrono::steady_clock::now();
         lastTick = pressed;
         window.PressJog(MotionCommand::Up);
@@ -122,6 +114,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    TMainForm window;
+    window.show();
+    MainWindow = &window;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -13,6 +13,11 @@ void CatchStopRequests(const char* acknowledgement);
 // From now on, the first request removes the pending temporary file and ends the process with
 // status 130, as the second does above; for work that has no point at which it can stop and save.
 void QuitOnStopRequests();
+// From now on, every request sets StopFlag and is counted, and none ends the process; the first writes
+// acknowledgement. For work that stops its own parts, as sweep stops its workers.
+void CountStopRequests(const char* acknowledgement);
+// The requests that have come so far.
+int StopRequestCount();
 // Set once the first request has come.
 const std::atomic<bool>& StopFlag();
 // The named temporary file that is being written (UTF-8), which an ending request removes; nullptr once

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 namespace
@@ -35,7 +36,7 @@ extern "C" void OnStopRequest(int)
         _exit(InterruptedStatus);
     }
     Stop.store(true);
-    if (Acknowledgement != nullptr)
+    if (Acknowledgement != nullptr && count == 1)
     {
         const ssize_t written = write(STDERR_FILENO, Acknowledgement, std::strlen(Acknowledgement));
         static_cast<void>(written);
@@ -68,6 +69,18 @@ void QuitOnStopRequests()
 {
     RequestsToQuit.store(1);
     Install();
+}
+
+void CountStopRequests(const char* acknowledgement)
+{
+    Acknowledgement = acknowledgement;
+    RequestsToQuit.store(INT_MAX);
+    Install();
+}
+
+int StopRequestCount()
+{
+    return Requests.load();
 }
 
 const std::atomic<bool>& StopFlag()

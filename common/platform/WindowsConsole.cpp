@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include <climits>
 #include <cstring>
 
 namespace
@@ -61,7 +62,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
     if (count >= RequestsToQuit.load())
         Quit();
     Stop.store(true);
-    if (Acknowledgement != nullptr)
+    if (Acknowledgement != nullptr && count == 1)
     {
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), Acknowledgement,
@@ -84,6 +85,18 @@ void QuitOnStopRequests()
 {
     RequestsToQuit.store(1);
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void CountStopRequests(const char* acknowledgement)
+{
+    Acknowledgement = acknowledgement;
+    RequestsToQuit.store(INT_MAX);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+int StopRequestCount()
+{
+    return Requests.load();
 }
 
 const std::atomic<bool>& StopFlag()

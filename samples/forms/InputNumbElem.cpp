@@ -25,6 +25,8 @@ void TInputNumbElemForm::InputNumElemButtonClick()
     if (converted)
     {
         ElemCount = count;
+        Append = Form->AppendBox->isChecked();
+        IncludeNoContact = Form->NoContactBox->isChecked();
         accept();
         return;
     }

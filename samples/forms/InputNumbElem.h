@@ -16,11 +16,13 @@ class TInputNumbElemForm : public QDialog
     explicit TInputNumbElemForm(QWidget* parent = nullptr);
     ~TInputNumbElemForm() override;
 
-    // A whole number closes the dialog as confirmed with ElemCount set; any other text shows
-    // "Введите число больше 0" and closes it as cancelled, so that the set stays as it is.
+    // A whole number closes the dialog as confirmed with ElemCount and the two options set; any other text
+    // shows "Введите число больше 0" and closes it as cancelled, so that the set stays as it is.
     void InputNumElemButtonClick();
 
-    std::int32_t ElemCount = 0; // the requested number of samples; 0 until a number is accepted
+    std::int32_t ElemCount = 0;    // the requested number of samples; 0 until a number is accepted
+    bool Append = false;           // false; add the samples to the set instead of replacing it
+    bool IncludeNoContact = false; // false; draw "Нет контакта" too
 
   private:
     Ui::TInputNumbElemForm* Form; // the widgets of InputNumbElem.ui

@@ -7,7 +7,7 @@
 #include "scene/Peg.h"
 #include "ui_Learn.h"
 
-TLearnForm::TLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::TLearnForm)
+TLearnForm::TLearnForm(QWidget* parent, bool preselect) : QDialog(parent), Form(new Ui::TLearnForm)
 {
     Form->setupUi(this);
     SetDialogFrame(*this);
@@ -19,14 +19,29 @@ TLearnForm::TLearnForm(QWidget* parent) : QDialog(parent), Form(new Ui::TLearnFo
     LearnItems->addButton(Form->LearnItem3, TwoPointClass);
     LearnItems->addButton(Form->LearnItem4, JammingClass);
     // Surface contacts and a completed insertion count as no contact.
-    LearnItems->button(ClassOfState(Peg.GetReportedState()))->setChecked(true);
+    if (preselect)
+        LearnItems->button(ClassOfState(Peg.GetReportedState()))->setChecked(true);
+    else if (QAbstractButton* designed = LearnItems->checkedButton())
+    {
+        // An exclusive group keeps one item checked; it lets go only while it is not exclusive.
+        LearnItems->setExclusive(false);
+        designed->setChecked(false);
+        LearnItems->setExclusive(true);
+    }
+    Form->ChooseButton->setEnabled(preselect);
 
     connect(Form->ChooseButton, &QPushButton::clicked, this, &TLearnForm::ChooseButtonClick);
+    connect(LearnItems, &QButtonGroup::idClicked, this, &TLearnForm::LearnItemsClick);
 }
 
 TLearnForm::~TLearnForm()
 {
     delete Form;
+}
+
+void TLearnForm::LearnItemsClick()
+{
+    Form->ChooseButton->setEnabled(true);
 }
 
 void TLearnForm::ChooseButtonClick()

@@ -8,7 +8,9 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -126,6 +128,9 @@ void DialogsTest::initTestCase()
 {
     QVERIFY(Folder.isValid());
     QVERIFY(QDir::setCurrent(Folder.path()));
+    // The labelling dialog's preselection is a remembered setting: the user's own stays apart.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("labelling/noPreselection"));
 }
 
 void DialogsTest::init()

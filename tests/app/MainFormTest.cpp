@@ -427,6 +427,17 @@ void MainFormTest::JogKeysAreTakenFromEveryControl()
     QTest::keyRelease(learn, Qt::Key_Left);
     QCOMPARE(Peg.X, 99.25);
 
+    // Reached with Alt, the menu bar keeps its arrows for going from menu to menu.
+    auto* menuBar = Find<QMenuBar>("MainMenu");
+    QTest::keyClick(learn, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), menuBar);
+    QAction* first = menuBar->activeAction();
+    QVERIFY(first != nullptr);
+    QTest::keyClick(menuBar, Qt::Key_Right);
+    QVERIFY(!TimersRunning());
+    QVERIFY(menuBar->activeAction() != first);
+    QTest::keyClick(menuBar, Qt::Key_Escape);
+
     // With Ctrl or Alt an arrow is not a jog.
     QTest::keyPress(Window, Qt::Key_Up, Qt::ControlModifier);
     QTest::keyPress(Window, Qt::Key_Up, Qt::AltModifier);
@@ -501,6 +512,11 @@ void MainFormTest::SpeedMenuSetsTheRateAndKeepsIt()
     QCOMPARE(Window->JogSpeed(), 256u);
     QVERIFY(Find<QAction>("JogSpeed256Item")->isChecked());
     QCOMPARE(Find<QTimer>("Timer")->interval(), 3);
+
+    // A speed the menu does not offer is the default.
+    Window->SetJogSpeed(100);
+    QCOMPARE(Window->JogSpeed(), 64u);
+    QVERIFY(Find<QAction>("JogSpeed64Item")->isChecked());
 }
 
 void MainFormTest::DamagedStoredSpeedFallsBackSilently_data()
@@ -838,6 +854,8 @@ void MainFormTest::FailedOpenWarnsAndKeepsMemory()
 {
     QCOMPARE(RecognitionSystem.NewNet(5), 0);
     LearnPattern.Generate(4);
+    // Saved, so that opening asks no question before its file dialog.
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("four.pat").toStdString()), 0);
     SensorErrors.SetMistakes(1, 2, 3);
     QFile bad(TempPath("bad.img"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -957,6 +975,8 @@ void MainFormTest::HugeSetUnderAMemoryLimitGivesAWarning()
 
     const QString path = QDir(QString::fromLocal8Bit(childFolder)).filePath(QStringLiteral("huge.pat"));
     LearnPattern.Generate(3);
+    // Saved, so that opening asks no question before its file dialog.
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("three.pat").toStdString()), 0);
     {
         // The file dialog's helper threads start before the limit.
         TModalDriver driver;

@@ -221,3 +221,37 @@ std::vector<std::string> SplitLines(const std::string& text)
     }
     return lines;
 }
+
+TTemporaryFolderOverride::TTemporaryFolderOverride(const std::string& folder)
+{
+#ifdef _WIN32
+    const char* names[] = {"TMP", "TEMP"};
+#else
+    const char* names[] = {"TMPDIR"};
+#endif
+    for (const char* name : names)
+    {
+        const char* old = std::getenv(name);
+        Saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+#ifdef _WIN32
+        _putenv_s(name, folder.c_str());
+#else
+        setenv(name, folder.c_str(), 1);
+#endif
+    }
+}
+
+TTemporaryFolderOverride::~TTemporaryFolderOverride()
+{
+    for (const auto& [name, old] : Saved)
+    {
+#ifdef _WIN32
+        _putenv_s(name.c_str(), old ? old->c_str() : "");
+#else
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+#endif
+    }
+}

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/TempFolder.h"
@@ -80,6 +82,20 @@ std::string ReadFile(const std::string& path); // the file's bytes, or "<missing
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text); // on "\n", without the line ends
+
+// Points the system's temporary folder of the glem-cli runs that follow at folder (TMPDIR; TMP and TEMP on
+// Windows), so that a test sees what they leave there; the old setting comes back when it goes.
+class TTemporaryFolderOverride
+{
+  public:
+    explicit TTemporaryFolderOverride(const std::string& folder);
+    ~TTemporaryFolderOverride();
+    TTemporaryFolderOverride(const TTemporaryFolderOverride&) = delete;
+    TTemporaryFolderOverride& operator=(const TTemporaryFolderOverride&) = delete;
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
 
 // A fresh temporary folder per test, removed afterwards; Run runs glem-cli inside it.
 class TCliTest : public ::testing::Test

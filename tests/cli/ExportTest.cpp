@@ -123,11 +123,15 @@ TEST_F(ExportTest, EvaluateWritesTheConfusionMatrixAsCsv)
          "label,class_name,recognised_0,recognised_1,recognised_2,recognised_3,recognised_4,support\r\n"
          "0,Нет контакта,1,0,0,0,0,1\r\n1,Фаска,2,0,0,0,0,2\r\n2,Одноточка,0,0,0,0,0,0\r\n"
          "3,Двухточка,0,0,0,0,0,0\r\n4,Заклинивание,1,0,0,0,0,1\r\n",
-         ""},
+         "glem-cli: set.pat: warning: line 6: sample 5 has the class 7, outside 0 to 4\n"
+         "glem-cli: set.pat: warning: line 7: sample 6 has the class 255, outside 0 to 4; it is read as "
+         "-1\n"},
         {"no usable label: an empty matrix and a message", "2\r\n9 1 1 1\r\n200 0 0 0",
          "label,class_name,recognised_0,recognised_1,recognised_2,recognised_3,recognised_4,support\r\n"
          "0,Нет контакта,0,0,0,0,0,0\r\n1,Фаска,0,0,0,0,0,0\r\n2,Одноточка,0,0,0,0,0,0\r\n"
          "3,Двухточка,0,0,0,0,0,0\r\n4,Заклинивание,0,0,0,0,0,0\r\n",
+         "glem-cli: set.pat: warning: line 2: sample 1 has the class 9, outside 0 to 4\n"
+         "glem-cli: set.pat: warning: line 3: sample 2 has the class 200, outside 0 to 4; it is read as -56\n"
          "glem-cli: set.pat: warning: no sample has a class from 0 to 4; the confusion matrix is empty\n"},
     };
     for (const TCase& c : cases)

@@ -34,7 +34,19 @@ TEST_F(OutputTest, DashWritesTheFileToStandardOutput)
         {{"new", "4", "-o", "-"}, {"new", "4", "-o", "file"}},
         {{"train", "small.pat", "--hidden", "3", "-o", "-"},
          {"train", "small.pat", "--hidden", "3", "-o", "file"}},
+        {{"export", "small.pat", "-o", "-"}, {"export", "small.pat", "-o", "file"}},
+        {{"map", "net.img", "--size", "5", "-o", "-"}, {"map", "net.img", "--size", "5", "-o", "file"}},
+        // The table asked for on standard output takes the place of the report there.
+        {{"evaluate", "net.img", "small.pat", "--csv", "-"},
+         {"evaluate", "net.img", "small.pat", "--csv", "file"}},
+        {{"sweep", "--hidden", "2", "--train", "20", "--check", "10", "--max-passes", "2", "--csv", "-"},
+         {"sweep", "--hidden", "2", "--train", "20", "--check", "10", "--max-passes", "2", "--csv", "file"}},
+        {{"sweep", "--hidden", "2", "--train", "20", "--check", "10", "--max-passes", "2", "--json", "-"},
+         {"sweep", "--hidden", "2", "--train", "20", "--check", "10", "--max-passes", "2", "--json", "file"}},
     };
+    ASSERT_EQ(Run({"new", "3", "-o", "net.img"}).Status, 0);
+    // A sweep's seconds are the one field of two decimals in its tables.
+    const std::regex seconds("[0-9]+[.][0-9][0-9]([,}])");
     for (const TStandardOutputCase& c : cases)
     {
         SCOPED_TRACE(c.ToFile[0]);
@@ -43,7 +55,8 @@ TEST_F(OutputTest, DashWritesTheFileToStandardOutput)
         EXPECT_FALSE(FileExists(Path("-")));
         const TCliRun toFile = Run(c.ToFile);
         EXPECT_EQ(toFile.Status, 0) << toFile.Err;
-        EXPECT_EQ(toOutput.Out, ReadFile(Path("file")));
+        EXPECT_EQ(std::regex_replace(toOutput.Out, seconds, "S$1"),
+                  std::regex_replace(ReadFile(Path("file")), seconds, "S$1"));
         // The same messages, but for the speed of training.
         const std::regex speed("[0-9.]+ s, [0-9]+ steps/s");
         EXPECT_EQ(std::regex_replace(toOutput.Err, speed, ""), std::regex_replace(toFile.Err, speed, ""));
@@ -69,7 +82,24 @@ TEST_F(OutputTest, NameOfAnotherKindOfFileIsRefusedAndKept)
          "kept.img: the name ends in .img, which names a network file, but "
          "generate writes a pattern file"},
         {{"generate", "5", "-o", "kept.cfg"}, "kept.cfg: the name ends in .cfg, which names a settings file"},
+        // The tables, which no command reads, never take the name of one of the program's files.
+        {{"export", "small.pat", "-o", "other.pat"},
+         "other.pat: the name ends in .pat, which names a pattern file, but export writes a table; choose a "
+         "name without one of the extensions .pat, .img and .cfg"},
+        {{"export", "small.pat", "-o", "other.IMG"},
+         "other.IMG: the name ends in .img, which names a network file"},
+        {{"map", "net.img", "-o", "other.img"},
+         "other.img: the name ends in .img, which names a network file, "
+         "but map writes a table"},
+        {{"map", "net.img", "-o", "s.cfg"}, "s.cfg: the name ends in .cfg"},
+        {{"evaluate", "net.img", "small.pat", "--csv", "other.pat"},
+         "other.pat: the name ends in .pat, which names a pattern file, but evaluate --csv writes a table"},
+        {{"sweep", "--hidden", "2", "--train", "5", "--check", "5", "--csv", "t.img"},
+         "t.img: the name ends in .img, which names a network file, but sweep --csv writes a table"},
+        {{"sweep", "--hidden", "2", "--train", "5", "--check", "5", "--json", "t.cfg"},
+         "t.cfg: the name ends in .cfg, which names a settings file, but sweep --json writes a table"},
     };
+    ASSERT_EQ(Run({"new", "3", "-o", "net.img"}).Status, 0);
     for (const TKindCase& c : cases)
     {
         SCOPED_TRACE(c.Args.back());
@@ -82,6 +112,53 @@ TEST_F(OutputTest, NameOfAnotherKindOfFileIsRefusedAndKept)
     // Other names are the user's choice.
     EXPECT_EQ(Run({"new", "3", "-o", "net.bin"}).Status, 0);
     EXPECT_EQ(Run({"generate", "3", "-o", "set"}).Status, 0);
+    EXPECT_EQ(Run({"export", "small.pat", "-o", "set.txt"}).Status, 0);
+}
+
+TEST_F(OutputTest, TwoOutputsNamingOneFileAreRefusedBeforeAnyWork)
+{
+    struct TCase
+    {
+        const char* What;
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const std::vector<std::string> sweep = {"sweep",   "--hidden", "2",      "--train", "5",
+                                            "--check", "5",        "--keep", "kept"};
+    std::filesystem::create_directory(Path("sub"));
+    const TCase cases[] = {
+        {"the same name", {"--csv", "a.out", "--json", "a.out"}, "a.out: is the CSV file as well"},
+        {"another spelling", {"--csv", "a.out", "--json", "./a.out"}, "./a.out: is the CSV file as well"},
+        {"through a folder and back",
+         {"--json", "sub/../a.out", "--csv", "a.out"},
+         "sub/../a.out: is the CSV file as well"},
+        {"standard output twice", {"--csv", "-", "--json", "-"}, "-: is the CSV file as well"},
+#ifndef _WIN32
+        {"through a link", {"--csv", "a.out", "--json", "link.out"}, "link.out: is the CSV file as well"},
+#endif
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink("a.out", Path("link.out"));
+#endif
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> args = sweep;
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const TCliRun run = Run(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(FileExists(Path("a.out")));
+        EXPECT_FALSE(FileExists(Path("kept"))) << "no point was started";
+    }
+    // Evaluate's CSV on standard output leaves no room there for its JSON.
+    ASSERT_EQ(Run({"new", "3", "-o", "net.img"}).Status, 0);
+    const TCliRun evaluate = Run({"evaluate", "net.img", "small.pat", "--json", "--csv", "-"});
+    EXPECT_EQ(evaluate.Status, 2);
+    EXPECT_NE(evaluate.Err.find("--json would both write standard output"), std::string::npos)
+        << evaluate.Err;
+    EXPECT_EQ(evaluate.Out, "");
 }
 
 TEST_F(OutputTest, FailedFinalSaveKeepsTheNetworkUnderAnotherName)

@@ -1,10 +1,23 @@
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/cli/CliRunner.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -248,5 +261,229 @@ TEST_F(SweepTest, OutOfRangeValuesAreRefusedBeforeAnyWork)
         EXPECT_EQ(run.Out, "");
         EXPECT_FALSE(FileExists(Path("kept"))) << "no point was started";
     }
+}
+
+// A sweep whose points each take far longer than the tests wait: a pass over 20,000 samples with a
+// hidden layer of 20,000 neurons.
+const std::vector<std::string> LongSweep = {
+    "sweep", "--hidden", "20000,20000,20000", "--train", "20000",     "--check", "100", "--jobs",
+    "2",     "--csv",    "sweep.csv",         "--json",  "sweep.json"};
+
+// The work folders that sweeps have left in folder.
+std::vector<std::string> WorkFolders(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("glem-sweep-", 0) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// The processes whose command line holds every one of the words: the workers a sweep left running.
+int ProcessesWith(const std::vector<std::string>& words)
+{
+    int count = 0;
+#ifdef __linux__
+    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+    {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bool all = !line.empty();
+        for (const std::string& word : words)
+            all = all && line.find(word) != std::string::npos;
+        count += all ? 1 : 0;
+    }
+#else
+    static_cast<void>(words);
+#endif
+    return count;
+}
+
+// Waits up to a few seconds for the workers with the words to end: how many are left.
+int WorkersLeftAfterAWhile(const std::vector<std::string>& words)
+{
+    for (int i = 0; i < 300 && ProcessesWith(words) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ProcessesWith(words);
+}
+
+TEST_F(SweepTest, StopRequestsEndThePointsAndTheTableIsWritten)
+{
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
+    if (!CliTakesStopRequests)
+        GTEST_SKIP() << NoStopRequestsHere;
+    struct TCase
+    {
+        const char* What;
+        std::vector<TTimedSignal> Signals;
+    };
+    const TCase cases[] = {
+        {"SIGTERM, what timeout and kill send", {{1.0, SIGTERM}}},
+        {"Ctrl-C", {{1.0, SIGINT}}},
+        {"a second request ends the workers at once", {{1.0, SIGTERM}, {0.0, SIGTERM, nullptr, "stopping"}}},
+    };
+    const std::string temporary = Path("tmp");
+    std::filesystem::create_directory(temporary);
+    const TTemporaryFolderOverride override(temporary);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        const TCliRun run = RunCliWithSignals(Folder, LongSweep, c.Signals);
+        EXPECT_EQ(run.Status, 130) << run.Err;
+        EXPECT_NE(run.Err.find("glem-cli: sweep: stopping: no further point starts"), std::string::npos)
+            << run.Err;
+        EXPECT_NE(run.Err.find("no point finished before the sweep was interrupted"), std::string::npos)
+            << run.Err;
+        // The rows of the two points under way and of the one never started, in all three tables.
+        const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
+        ASSERT_EQ(rows.size(), 4u);
+        for (const std::size_t row : {1u, 2u, 3u})
+            EXPECT_EQ(rows[row][StatusColumn], "interrupted") << row;
+        EXPECT_EQ(rows[3][ReasonColumn], "not started");
+        const nlohmann::json json = nlohmann::json::parse(ReadFile(Path("sweep.json")));
+        ASSERT_EQ(json["points"].size(), 3u);
+        EXPECT_EQ(json["points"][0]["status"], "interrupted");
+        EXPECT_EQ(SplitLines(run.Out)[1].substr(24), "interrupted");
+        EXPECT_EQ(SplitLines(run.Out)[3].substr(24), "interrupted: not started");
+        EXPECT_EQ(WorkFolders(temporary), std::vector<std::string>{}) << "the work folder goes";
+        EXPECT_EQ(WorkersLeftAfterAWhile({"sweep-point", temporary}), 0);
+    }
+}
+
+TEST_F(SweepTest, KilledSweepTakesItsWorkersAlongAndTheNextSweepRemovesItsFolder)
+{
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
+#ifndef __linux__
+    GTEST_SKIP() << "the running workers are found through /proc";
+#endif
+    const std::string temporary = Path("tmp");
+    std::filesystem::create_directory(temporary);
+    const TTemporaryFolderOverride override(temporary);
+    const TCliRun killed = RunCliWithSignals(Folder, LongSweep, {{1.0, SIGKILL}});
+    EXPECT_EQ(killed.Status, 128 + SIGKILL);
+    EXPECT_EQ(WorkersLeftAfterAWhile({"sweep-point", temporary}), 0) << "the workers end with the sweep";
+    EXPECT_EQ(WorkFolders(temporary).size(), 1u) << "a killed sweep cannot remove its folder";
+
+    const TCliRun next =
+        Run({"sweep", "--hidden", "2", "--train", "10", "--check", "10", "--max-passes", "1"});
+    EXPECT_EQ(next.Status, 0) << next.Err;
+    EXPECT_EQ(WorkFolders(temporary), std::vector<std::string>{}) << "the next sweep removes the folder";
+}
+
+TEST_F(SweepTest, KeptFolderBelongsToOneSweep)
+{
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
+    if (!CliTakesStopRequests)
+        GTEST_SKIP() << NoStopRequestsHere;
+    std::vector<std::string> first = LongSweep;
+    first.insert(first.end(), {"--keep", "kept"});
+    TCliRun second;
+    const TCliRun run = RunCliWithSignals(Folder, first,
+                                          {{1.0, 0,
+                                            [&] {
+                                                second =
+                                                    Run({"sweep", "--hidden", "2", "--train", "10", "--check",
+                                                         "10", "--keep", "kept", "--csv", "second.csv"});
+                                            }},
+                                           {0.0, SIGTERM}});
+    EXPECT_EQ(run.Status, 130) << run.Err;
+    EXPECT_EQ(second.Status, 2) << second.Err;
+    EXPECT_NE(second.Err.find("glem-cli: kept: is in use by another sweep (process "), std::string::npos)
+        << second.Err;
+    EXPECT_FALSE(FileExists(Path("second.csv")));
+    // The folder is free again once the first sweep has ended.
+    const TCliRun third = Run(
+        {"sweep", "--hidden", "2", "--train", "10", "--check", "10", "--max-passes", "1", "--keep", "kept"});
+    EXPECT_EQ(third.Status, 0) << third.Err;
+    EXPECT_FALSE(FileExists(Path("kept/glem-sweep.lock")));
+}
+
+#ifdef __linux__
+// Runs glem-cli with args in folder, with the system's temporary folder on a file system of its own of
+// sizeKiB: 77 where this process may not mount one.
+int RunWithSmallTemporaryFolder(const std::string& folder, const std::vector<std::string>& args,
+                                unsigned sizeKiB, std::string& err)
+{
+    const std::string small = folder + "/small";
+    std::filesystem::create_directory(small);
+    const std::string options = "size=" + std::to_string(sizeKiB) + "k";
+    std::vector<std::string> texts = {GLEM_CLI_PATH};
+    texts.insert(texts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const std::string errPath = folder + "/small.err";
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            ::_exit(77);
+        const int out = ::open("/dev/null", O_WRONLY);
+        const int errors = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || errors < 0 || ::chdir(folder.c_str()) != 0 ||
+            ::setenv("TMPDIR", small.c_str(), 1) != 0)
+            ::_exit(120);
+        ::dup2(out, 1);
+        ::dup2(errors, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(121);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    err = ReadFile(errPath);
+    return WEXITSTATUS(status);
+}
+#endif
+
+TEST_F(SweepTest, DiskHoldsTheFilesOfTheRunningPointsOnly)
+{
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
+#ifndef __linux__
+    GTEST_SKIP() << "a small file system for the temporary folder is mounted in a namespace of Linux";
+#else
+    struct TCase
+    {
+        const char* What;
+        unsigned SizeKiB;
+        const char* Hidden;
+        int Status;
+        const char* Reason; // of every row, or "" for points that finish
+    };
+    // A point's two sets of 15,000 samples take about 1.2 MB; twenty points together would take 24 MB.
+    const TCase cases[] = {
+        {"twenty points in 5 MB, two at a time", 5 * 1024, "2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2", 0, ""},
+        {"no room for one point's sets", 200, "2,3", 6, "no space left on the device"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        std::string err;
+        const int status =
+            RunWithSmallTemporaryFolder(Folder,
+                                        {"sweep", "--hidden", c.Hidden, "--train", "15000", "--check",
+                                         "15000", "--max-passes", "1", "--jobs", "2", "--csv", "sweep.csv"},
+                                        c.SizeKiB, err);
+        if (status == 77)
+            GTEST_SKIP() << "this process may not mount a file system";
+        EXPECT_EQ(status, c.Status) << err;
+        const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(Path("sweep.csv")));
+        ASSERT_GE(rows.size(), 2u);
+        for (std::size_t row = 1; row < rows.size(); ++row)
+        {
+            if (*c.Reason == '\0')
+                EXPECT_EQ(rows[row][StatusColumn], "pass limit") << rows[row][ReasonColumn];
+            else
+                EXPECT_NE(rows[row][ReasonColumn].find(c.Reason), std::string::npos)
+                    << rows[row][ReasonColumn];
+        }
+    }
+#endif
 }
 } // namespace

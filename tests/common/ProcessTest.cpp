@@ -1,4 +1,5 @@
 #include "common/platform/Process.h"
+#include "tests/NodeSkip.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ class ProcessTest : public ::testing::Test
 
 TEST_F(ProcessTest, ChildrenWriteTheirFilesAndEachStatusComesBackWithItsIndex)
 {
+    GLEM_SKIP_UNDER_NODE("child process");
     struct TCase
     {
         const char* Script;
@@ -151,6 +153,7 @@ TEST_F(ProcessTest, OwnProgramPathStartsThisProgram)
 TEST(ProcessorCountTest, AtLeastOne)
 {
     EXPECT_GE(Platform::ProcessorCount(), 1u);
+    GLEM_SKIP_UNDER_NODE("path of its own program to start again");
     EXPECT_FALSE(Platform::OwnProgramPath().empty());
 }
 } // namespace

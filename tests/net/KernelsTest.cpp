@@ -380,70 +380,58 @@ struct TChangeFactors
 constexpr TChangeFactors ChangeFactorCases[] = {
     {0.01f, 0.0f, false}, {0.01f, 0.0f, true}, {0.1f, 0.9f, false}, {0.1f, 0.9f, true}, {0.05f, 0.5f, true}};
 
+// One case of ChangesByInput (input rows: row k takes x[k], value j of it d[j]) or ChangesByNeuron
+// (neuron rows: row j takes d[j], value k of it x[k]); the factor of each row is ordinary, those across
+// the row hold every special value.
+void ExpectRowChanges(bool neuronRows, std::uint32_t rowCount, std::uint32_t rowLength,
+                      const TChangeFactors& f)
+{
+    const std::size_t size = std::size_t(rowCount) * rowLength;
+    const AlignedFloats rowFactors = MakeValues(rowCount, TMix::Ordinary, rowLength + rowCount);
+    const AlignedFloats acrossFactors = MakeValues(rowLength, TMix::Special, rowLength);
+    const float* d = neuronRows ? rowFactors.Get() : acrossFactors.Get();
+    const float* x = neuronRows ? acrossFactors.Get() : rowFactors.Get();
+    const AlignedFloats w0 = MakeValues(size, TMix::Special, rowLength + 1);
+    const AlignedFloats c0 = MakeValues(size, TMix::Ordinary, rowLength + 2);
+    AlignedFloats w = Copy(w0, size), c = Copy(c0, size);
+    if (neuronRows)
+        Kernels().ChangesByNeuron(d, x, {f.Rate, f.Momentum, f.Apply},
+                                  {w.Get(), c.Get(), rowCount, rowLength});
+    else
+        Kernels().ChangesByInput(d, x, {f.Rate, f.Momentum, f.Apply},
+                                 {w.Get(), c.Get(), rowCount, rowLength});
+    AlignedFloats wantW = Copy(w0, size), wantC = Copy(c0, size);
+    for (std::uint32_t r = 0; r < rowCount; ++r)
+        for (std::uint32_t i = 0; i < rowLength; ++i)
+        {
+            const float dj = neuronRows ? d[r] : d[i], xk = neuronRows ? x[i] : x[r];
+            float& change = wantC.Get()[std::size_t(r) * rowLength + i];
+            change = Change(f.Rate, f.Momentum, (1.0f - f.Momentum) * dj, xk, change);
+            if (f.Apply)
+                wantW.Get()[std::size_t(r) * rowLength + i] -= change;
+        }
+    const std::string where = std::string(neuronRows ? "neuron" : "input") + " rows " +
+                              std::to_string(rowCount) + " of " + std::to_string(rowLength) + " momentum " +
+                              std::to_string(f.Momentum) + " apply " + std::to_string(f.Apply);
+    EXPECT_EQ(FirstDifference(c.Get(), wantC.Get(), size), "") << "changes, " << where;
+    EXPECT_EQ(FirstDifference(w.Get(), wantW.Get(), size), "") << "weights, " << where;
+}
+
+// Layers of at most 8 neurons take two input rows at a time: odd and even input counts.
 TEST_P(KernelsTest, ChangesByInputMoveEveryInputRow)
 {
-    const std::uint32_t inputCounts[] = {1, 2, 3, 17};
     for (const std::uint32_t stride : Lengths)
-        for (const std::uint32_t inputCount : inputCounts)
+        for (const std::uint32_t inputCount : {1u, 2u, 3u, 17u})
             for (const TChangeFactors& f : ChangeFactorCases)
-            {
-                const std::size_t size = std::size_t(inputCount) * stride;
-                const AlignedFloats d = MakeValues(stride, TMix::Special, stride);
-                const AlignedFloats x = MakeValues(inputCount, TMix::Ordinary, stride + inputCount);
-                const AlignedFloats w0 = MakeValues(size, TMix::Special, stride + 1);
-                const AlignedFloats c0 = MakeValues(size, TMix::Ordinary, stride + 2);
-                AlignedFloats w = Copy(w0, size), c = Copy(c0, size);
-                Kernels().ChangesByInput(d.Get(), x.Get(), {f.Rate, f.Momentum, f.Apply},
-                                         {w.Get(), c.Get(), inputCount, stride});
-                AlignedFloats wantW = Copy(w0, size), wantC = Copy(c0, size);
-                for (std::uint32_t k = 0; k < inputCount; ++k)
-                    for (std::uint32_t j = 0; j < stride; ++j)
-                    {
-                        float& change = wantC.Get()[std::size_t(k) * stride + j];
-                        change =
-                            Change(f.Rate, f.Momentum, (1.0f - f.Momentum) * d.Get()[j], x.Get()[k], change);
-                        if (f.Apply)
-                            wantW.Get()[std::size_t(k) * stride + j] -= change;
-                    }
-                const std::string where = "stride " + std::to_string(stride) + " inputs " +
-                                          std::to_string(inputCount) + " momentum " +
-                                          std::to_string(f.Momentum) + " apply " + std::to_string(f.Apply);
-                EXPECT_EQ(FirstDifference(c.Get(), wantC.Get(), size), "") << "changes, " << where;
-                EXPECT_EQ(FirstDifference(w.Get(), wantW.Get(), size), "") << "weights, " << where;
-            }
+                ExpectRowChanges(false, inputCount, stride, f);
 }
 
 TEST_P(KernelsTest, ChangesByNeuronMoveEveryNeuronRow)
 {
-    const std::uint32_t neuronCounts[] = {1, 3, 17};
     for (const std::uint32_t rowStride : Lengths)
-        for (const std::uint32_t neuronCount : neuronCounts)
+        for (const std::uint32_t neuronCount : {1u, 3u, 17u})
             for (const TChangeFactors& f : ChangeFactorCases)
-            {
-                const std::size_t size = std::size_t(neuronCount) * rowStride;
-                const AlignedFloats d = MakeValues(neuronCount, TMix::Ordinary, rowStride + neuronCount);
-                const AlignedFloats x = MakeValues(rowStride, TMix::Special, rowStride);
-                const AlignedFloats w0 = MakeValues(size, TMix::Special, rowStride + 1);
-                const AlignedFloats c0 = MakeValues(size, TMix::Ordinary, rowStride + 2);
-                AlignedFloats w = Copy(w0, size), c = Copy(c0, size);
-                Kernels().ChangesByNeuron(d.Get(), x.Get(), {f.Rate, f.Momentum, f.Apply},
-                                          {w.Get(), c.Get(), neuronCount, rowStride});
-                AlignedFloats wantW = Copy(w0, size), wantC = Copy(c0, size);
-                for (std::uint32_t j = 0; j < neuronCount; ++j)
-                    for (std::uint32_t k = 0; k < rowStride; ++k)
-                    {
-                        float& change = wantC.Get()[std::size_t(j) * rowStride + k];
-                        change =
-                            Change(f.Rate, f.Momentum, (1.0f - f.Momentum) * d.Get()[j], x.Get()[k], change);
-                        if (f.Apply)
-                            wantW.Get()[std::size_t(j) * rowStride + k] -= change;
-                    }
-                const std::string where = "row " + std::to_string(rowStride) + " neurons " +
-                                          std::to_string(neuronCount) + " momentum " +
-                                          std::to_string(f.Momentum) + " apply " + std::to_string(f.Apply);
-                EXPECT_EQ(FirstDifference(c.Get(), wantC.Get(), size), "") << "changes, " << where;
-                EXPECT_EQ(FirstDifference(w.Get(), wantW.Get(), size), "") << "weights, " << where;
-            }
+                ExpectRowChanges(true, neuronCount, rowStride, f);
 }
 
 TEST_P(KernelsTest, TransposeCopiesEveryValueAcross)

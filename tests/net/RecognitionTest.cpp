@@ -9,8 +9,10 @@
 #include "NetFixture.h"
 #include "common/TextFile.h"
 #include "net/Kernels.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
+#include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "scene/Peg.h"
@@ -223,6 +225,55 @@ TEST_F(RecognitionTest, FirstPassesOfATinyNetwork)
     EXPECT_NE(LastExcess, 42.0f);
 }
 
+// The parameters set between two passes hold from the next pass on: the second pass trains exactly as
+// steps under the new parameters would, and its stop test takes the new tolerance.
+TEST_F(RecognitionTest, ParametersSetBetweenPassesHoldFromTheNextPass)
+{
+    const SensorReading readings[3] = {{0.5f, 0.1f, 0.1f}, {0.9f, 0.5f, 0.05f}, {0.2f, -0.4f, -0.08f}};
+    const ContactClass labels[3] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i)
+        AddSample(labels[i], readings[i].Fx, readings[i].Fz, readings[i].My);
+    SetRandomState(InitialRandomState);
+    ASSERT_EQ(System.NewNet(5), NewNetOk);
+    TRecognitionNet reference(3, 5, 6);
+    ASSERT_EQ(reference.Connect(), ConnectOk);
+    SetRandomState(InitialRandomState);
+    reference.RandomizeWeights(1.0f);
+    TRecognitionNet unchanged(3, 5, 6); // trained under the start-up parameters throughout
+    ASSERT_EQ(unchanged.Connect(), ConnectOk);
+    SetRandomState(InitialRandomState);
+    unchanged.RandomizeWeights(1.0f);
+    const TNetParams second = {0, 0.7f, 0.05f, 0.9f, 1e-7f};
+    for (const TNetParams& params : {StartupNetParams(), second})
+    {
+        ASSERT_EQ(SetNetParams(params), NetParamsOk);
+        ASSERT_EQ(System.LearnPass(), LearnNotFinished);
+        for (int i = 0; i < 3; ++i)
+            reference.LearnSample(readings[i], labels[i]);
+    }
+    ASSERT_EQ(SetNetParams(StartupNetParams()), NetParamsOk);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 3; ++i)
+            unchanged.LearnSample(readings[i], labels[i]);
+    for (std::uint32_t l = 1; l < 3; ++l)
+    {
+        const LayerBP& got = *System.GetNet()->GetLayer(l);
+        const LayerBP& want = *reference.GetLayer(l);
+        for (std::uint32_t j = 0; j < got.NeuronCount; ++j)
+            for (std::uint32_t k = 0; k < got.InputCount; ++k)
+                ASSERT_EQ(Bits(got.GetWeight(j, k)), Bits(want.GetWeight(j, k)))
+                    << "layer " << l << " neuron " << j << " weight " << k;
+    }
+    EXPECT_NE(Weights(*System.GetNet()), Weights(unchanged)) << "the second pass took the new parameters";
+    ASSERT_EQ(SetNetParams(second), NetParamsOk);
+    System.GetNet()->SetStepsLeft(0);
+    ASSERT_FALSE(System.IsStable()) << "the last step changed some weight by more than 1e-7";
+    TNetParams lenient = second;
+    lenient.Tolerance = 1.0f;
+    ASSERT_EQ(SetNetParams(lenient), NetParamsOk);
+    EXPECT_EQ(System.LearnPass(), LearnFinished) << "the pass's stop test takes the new tolerance";
+}
+
 TEST_F(RecognitionTest, EmptySetChangesNothing)
 {
     ASSERT_EQ(System.NewNet(2), 0);
@@ -281,6 +332,46 @@ TEST_F(RecognitionTest, TrainedNetworkStaysTrained)
     EXPECT_EQ(System.LearnPass(), 0);
     EXPECT_EQ(System.GetNet()->GetStepsLeft(), 0);
     EXPECT_EQ(Weights(*System.GetNet()), before);
+}
+
+TEST_F(RecognitionTest, TrainingMarksTheNetworkModifiedUntilItIsSavedOrReplaced)
+{
+    TTempFolder dir;
+    ASSERT_EQ(System.NewNet(2), 0);
+    EXPECT_FALSE(System.IsNetModified()); // nothing to lose in a network just built
+    EXPECT_EQ(System.LearnPass(), LearnNotFinished);
+    EXPECT_FALSE(System.IsNetModified()) << "a pass over an empty set makes no step";
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    System.LearnPass();
+    EXPECT_TRUE(System.IsNetModified());
+    ASSERT_EQ(System.SaveNet(dir.File("saved.img")), FileOk);
+    EXPECT_FALSE(System.IsNetModified());
+    System.LearnPass();
+    EXPECT_TRUE(System.IsNetModified());
+    EXPECT_NE(System.SaveNet(dir.File("missing-folder/x.img")), FileOk);
+    EXPECT_TRUE(System.IsNetModified()) << "a failed save keeps the work unsaved";
+    ASSERT_EQ(System.OpenNet(dir.File("saved.img")), FileOk);
+    EXPECT_FALSE(System.IsNetModified());
+    System.LearnPass(); // a network from a file is trained already: no step
+    EXPECT_FALSE(System.IsNetModified());
+    ASSERT_EQ(System.NewNet(3), 0);
+    System.LearnPass();
+    ASSERT_TRUE(System.IsNetModified());
+    ASSERT_EQ(System.NewNet(3), 0);
+    EXPECT_FALSE(System.IsNetModified());
+}
+
+TEST_F(RecognitionTest, DeletingEverySampleLeavesASetThatTrainsAsAnEmptyOne)
+{
+    ASSERT_EQ(System.NewNet(2), 0);
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    AddSample(3, 0.2f, -0.4f, -0.08f);
+    ASSERT_EQ(LearnPattern.Delete({0, 1}), EditOk);
+    const std::string before = Weights(*System.GetNet());
+    EXPECT_EQ(System.LearnPass(), LearnNotFinished);
+    EXPECT_EQ(System.GetPassSteps(), 0u);
+    EXPECT_EQ(Weights(*System.GetNet()), before);
+    EXPECT_FALSE(System.IsNetModified());
 }
 
 TEST_F(RecognitionTest, RecognizeClassifiesAFreshReadingOfThePeg)
@@ -529,7 +620,25 @@ TEST_F(RecognitionTest, DivergingStepPutsTheNetworkBackAsBeforeThePass)
             EXPECT_LE(System.GetPassSteps(), c.GoodSamples + 1);
             EXPECT_TRUE(ExactValues(net) == before) << "pass " << pass;
             EXPECT_TRUE(EveryValueFinite(net));
+            EXPECT_FALSE(System.IsNetModified()) << "the network is as it was before the pass";
         }
+    }
+}
+
+// A set of parameters that the check lets through can still make training diverge: the pass reports it
+// and puts the network back, as for any divergence, and so does every later pass.
+TEST_F(RecognitionTest, ParametersThatDivergeAreHandledAsAnyDivergence)
+{
+    ASSERT_EQ(System.NewNet(4), NewNetOk);
+    for (int n = 0; n < 6; ++n)
+        AddSample(static_cast<ContactClass>(n % 5), 0.4f, -0.3f, 0.2f);
+    ASSERT_EQ(SetNetParams({3, 2.0f, 1e38f, 0.9f, 0.0001f}), NetParamsOk);
+    const std::vector<std::uint32_t> before = ExactValues(*System.GetNet());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ(System.LearnPass(), LearnDiverged) << "pass " << pass;
+        EXPECT_TRUE(ExactValues(*System.GetNet()) == before) << "pass " << pass;
+        EXPECT_TRUE(EveryValueFinite(*System.GetNet()));
     }
 }
 

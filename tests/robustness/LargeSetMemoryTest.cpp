@@ -34,7 +34,7 @@ class LargeSetMemoryTest : public ::testing::Test
         if (fs::space(Folder).available < NeededSpace)
             return;
         TLearnPattern pattern;
-        if (pattern.Generate(LargeCount) == FileOk && pattern.SaveToFile(Path()) == FileOk)
+        if (pattern.Generate(LargeCount) == GenerateOk && pattern.SaveToFile(Path()) == FileOk)
             Ready = true;
     }
     static void TearDownTestSuite()
@@ -120,7 +120,7 @@ TEST_F(LargeSetMemoryTest, TooLittleMemoryIsARefusal)
             ::_exit(12);
         if (pattern.Count() != 1)
             ::_exit(13);
-        if (pattern.Generate(LargeCount) != FileRefused || pattern.Count() != 0)
+        if (pattern.Generate(LargeCount) != GenerateOutOfMemory || pattern.Count() != 0)
             ::_exit(14);
         if (LastFileError().Problem != FileProblem::OutOfMemory ||
             LastFileError().Amount != std::uint64_t(LargeCount) ||

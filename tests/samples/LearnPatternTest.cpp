@@ -90,21 +90,21 @@ TEST_F(PatternFileTest, RoundTripKeepsSamplesInOrderToSixDecimals)
 TEST_F(PatternFileTest, WalkHandsOutEverySampleOnceInOrder)
 {
     TPatternElem out = Sample(9, 9, 9, 9);
-    EXPECT_EQ(LearnPattern.GetFirst(out), 1);
+    EXPECT_EQ(LearnPattern.GetFirst(out), WalkEnd);
     EXPECT_EQ(out.Label, 9); // left alone on an empty set
 
     LearnPattern.Add(Sample(1, 1, 0, 0));
-    EXPECT_EQ(LearnPattern.GetFirst(out), 0);
+    EXPECT_EQ(LearnPattern.GetFirst(out), WalkSample);
     EXPECT_EQ(out.Label, 1);
-    EXPECT_EQ(LearnPattern.GetNext(out), 1);
+    EXPECT_EQ(LearnPattern.GetNext(out), WalkEnd);
 
     LearnPattern.Add(Sample(2, 2, 0, 0));
     LearnPattern.Add(Sample(3, 3, 0, 0));
     std::vector<int> labels;
-    for (int result = LearnPattern.GetFirst(out); result == 0; result = LearnPattern.GetNext(out))
+    for (int result = LearnPattern.GetFirst(out); result == WalkSample; result = LearnPattern.GetNext(out))
         labels.push_back(out.Label);
     EXPECT_EQ(labels, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(LearnPattern.GetNext(out), 1); // stays past the end
+    EXPECT_EQ(LearnPattern.GetNext(out), WalkEnd); // stays past the end
     EXPECT_EQ(out.Label, 3);
 }
 
