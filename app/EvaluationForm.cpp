@@ -347,6 +347,10 @@ void TEvaluationForm::SliceTimerTimer()
         SliceTimer->stop();
         return;
     }
+    // The tables hold the samples of the shown set classified so far, never an earlier network's
+    // numbers; they stay empty while a curve's set comes first.
+    Confusion = (JobSet == TJobSet::Check) == JobShowsCheck ? JobSum : TConfusion{};
+    ShowConfusion(true);
     // The share of the work done, over both sets when both are classified.
     const std::size_t trainingSize = JobTraining ? LearnPattern.Samples().size() : 0;
     const std::size_t total = trainingSize + (JobCheck ? CheckSet.Samples().size() : 0);

@@ -46,7 +46,7 @@ class TEvaluationForm : public QWidget
     void SetSliceBudget(int milliseconds);
     void SliceTimerTimer(); // classifies samples until the slice's time is spent
 
-    const TConfusion& Shown() const;     // the matrix on display
+    const TConfusion& Shown() const;     // the matrix on display; while computing, of the samples done so far
     QLineSeries* TrainingSeries() const; // share of the training set recognised per pass, in percent
     QLineSeries* CheckSeries() const;    // share of the check set recognised per pass, in percent
 

@@ -608,6 +608,12 @@ void ViewsTest::EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange()
     for (int sample = 1; sample < 300; ++sample)
         window->SliceTimerTimer();
     QCOMPARE(accuracy->text(), QStringLiteral("Сеть проверяется: 10.0 % примеров…"));
+    // The tables hold the samples done so far, not the numbers of the network before.
+    QCOMPARE(window->Shown().Classified(), 300u);
+    std::uint64_t support = 0;
+    for (int label = 0; label < ContactClassCount; ++label)
+        support += Find<QTableWidget>(window, "ClassTable")->item(label, 0)->text().toULongLong();
+    QCOMPARE(support, 300u);
 
     // The numbers of the whole set, the same as one Recognize per sample.
     const auto expectOneByOne = [&](const std::vector<TPatternElem>& samples) {
