@@ -18,6 +18,7 @@
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
 #include "forms/PassAxis.h"
+#include "net/Layer.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "ui_EvaluationForm.h"
@@ -41,6 +42,9 @@ constexpr double WhiteTextShare = 0.55;
 
 // A slice stops starting new pieces after this long, well inside the repaint tick of the scene.
 constexpr int DefaultSliceBudgetMs = 15;
+// Work of at most this many weights times samples, a few milliseconds, is done at once whatever the
+// clock says, so that a small set is always shown before the command that changed it returns.
+constexpr double SmallWork = 16.0 * 1024 * 1024;
 
 const QColor TrainingCurveColor(0x00, 0x80, 0x00);
 const QColor CheckCurveColor(0xC0, 0x00, 0x00);
@@ -73,6 +77,16 @@ QColor HeatCell(double share)
         return static_cast<int>(255.0 + (channel - 255.0) * share + 0.5);
     };
     return QColor(mix(HeatColor.red()), mix(HeatColor.green()), mix(HeatColor.blue()));
+}
+
+// The weights a forward pass multiplies, the cost of classifying one sample.
+double WeightsPerSample(const TRecognitionNet& net)
+{
+    double weights = 0.0;
+    for (std::uint32_t layer = 1; layer < net.LayerCount; ++layer)
+        weights +=
+            static_cast<double>(net.GetLayer(layer)->NeuronCount) * net.GetLayer(layer - 1)->NeuronCount;
+    return weights;
 }
 
 void AddTo(TConfusion& sum, const TConfusion& part)
@@ -310,8 +324,13 @@ void TEvaluationForm::StartWork(int pass)
     JobNext = 0;
     JobSize = JobSamples().size();
     JobSum = TConfusion{};
-    // The first slice runs at once: a small set is shown before this returns.
-    SliceTimerTimer();
+    // The first slice runs at once, and small work to its end: a small set is shown before this returns.
+    const double samples = static_cast<double>((JobTraining ? LearnPattern.Samples().size() : 0) +
+                                               (JobCheck ? CheckSet.Samples().size() : 0));
+    if (samples * WeightsPerSample(*net) <= SmallWork)
+        FinishNow();
+    else
+        SliceTimerTimer();
     if (IsComputing())
         SliceTimer->start();
 }

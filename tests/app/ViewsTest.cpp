@@ -597,6 +597,9 @@ void ViewsTest::MapIsComputedInSlicesAndStartsOverAfterAChange()
 
 void ViewsTest::EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange()
 {
+    // Work too large to be done at once: 3000 samples through 18,000 weights.
+    QCOMPARE(RecognitionSystem.NewNet(2000), 0);
+    Window->Views()->NetworkChanged();
     SensorErrors.SetMistakes(40, 40, 40);
     LearnPattern.Generate(3000);
     TEvaluationForm* window = Window->Views()->Evaluation();
@@ -643,8 +646,9 @@ void ViewsTest::EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange()
     window->Refresh();
     for (int sample = 0; sample < 100; ++sample)
         window->SliceTimerTimer();
-    QCOMPARE(RecognitionSystem.NewNet(9), 0);
+    QCOMPARE(RecognitionSystem.NewNet(2500), 0);
     Window->Views()->NetworkChanged();
+    QVERIFY(window->IsComputing());
     expectOneByOne(LearnPattern.Samples());
 
     TLearnPattern check;
@@ -668,14 +672,15 @@ void ViewsTest::EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange()
     QCOMPARE(window->TrainingSeries()->at(0).x(), 2.0);
     QCOMPARE(window->CheckSeries()->at(0).x(), 2.0);
 
-    // A hidden window stops; shown again, it starts over.
-    window->Refresh();
+    // A hidden window stops; shown again, it starts over, and the 500 samples of the check set are
+    // small enough work to be shown at once.
+    window->TrainingPass();
+    QVERIFY(window->IsComputing());
     window->hide();
     QVERIFY(!window->IsComputing());
     window->show();
-    QVERIFY(window->IsComputing());
-    window->SetSliceBudget(15);
-    window->FinishNow();
+    QVERIFY(!window->IsComputing());
+    QCOMPARE(window->Shown().Classified(), 500u);
 }
 
 void ViewsTest::MapTakesTheWidestSpreads()
