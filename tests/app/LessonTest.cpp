@@ -190,7 +190,8 @@ void LessonTest::Train(int passes)
         QTest::mouseClick(Child<QPushButton>(dialog, "ContinueButton"), Qt::LeftButton);
         QElapsedTimer clock;
         clock.start();
-        while (dialog->Session().GetState() != TrainingState::Ended && clock.elapsed() < 100 * passes + 60000)
+        while (dialog->Session().GetState() != TrainingState::Ended &&
+               clock.elapsed() < 2 * 100 * passes + 10000)
             QTest::qWait(20);
         limitReached = dialog->Session().GetOutcome() == TrainingOutcome::LimitReached &&
                        dialog->Session().GetPasses() == static_cast<std::uint32_t>(passes);
@@ -211,15 +212,21 @@ void LessonTest::WholeLesson()
     // Down onto the surface and on to the left chamfer.
     QVERIFY2(HoldUntil("DownButton", [] { return IsChamfer(Peg.GetReportedState()); }), "no chamfer contact");
     Label("LearnItem1", 1, Peg.GetReportedState());
+    if (QTest::currentTestFailed())
+        return;
     // Down along the chamfer, into the hole, until one corner touches the wall.
     QVERIFY2(HoldUntil("DownButton", [] { return IsOnePoint(Peg.GetReportedState()); }),
              "no one-point contact");
     Label("LearnItem2", 2, Peg.GetReportedState());
+    if (QTest::currentTestFailed())
+        return;
     // ">" turns the peg free of the wall and tilts it the other way; down again, it meets both walls.
     QVERIFY2(HoldUntil("AntiClockWiseButton", [] { return Peg.Angle < -0.33; }), "the peg did not turn");
     QVERIFY2(HoldUntil("DownButton", [] { return IsTwoPoint(Peg.GetReportedState()); }),
              "no two-point contact");
     Label("LearnItem3", 3, Peg.GetReportedState());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(LearnPattern.Count(), 3u);
 
     // The evaluation watches the training from the start.
@@ -227,8 +234,12 @@ void LessonTest::WholeLesson()
     TEvaluationForm* evaluation = Window->Views()->Evaluation();
     QVERIFY(QTest::qWaitForWindowExposed(evaluation));
     CreateNetwork(HiddenCount);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(evaluation->TrainingSeries()->count(), 0);
     Train(TrainingPasses);
+    if (QTest::currentTestFailed())
+        return;
 
     // One point per pass on the training set's curve, and the table of the trained network.
     QCOMPARE(evaluation->TrainingSeries()->count(), TrainingPasses);
