@@ -631,9 +631,13 @@ void TMainForm::N9Click()
     if (!AskBeforeReplacing(false, true))
         return;
     const QString path = ChooseFile(OpenPatternDialog, {});
-    if (!path.isEmpty())
-        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path)); }),
-                         path, TFileAction::Open);
+    if (path.isEmpty())
+        return;
+    TPatternReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+        ReportOddLabels(this, path, report);
 }
 
 void TMainForm::N10Click()
@@ -677,9 +681,14 @@ void TMainForm::N7Click()
 
 void TMainForm::LoadSettings(const QString& path)
 {
-    if (ReportFileResult(this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path)); }),
-                         path, TFileAction::Open))
+    TSettingsReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+    {
+        ReportSettingsStop(this, path, report);
         ReportSpreadsOutOfRange(this, path);
+    }
 }
 
 void TMainForm::HelpContents()
