@@ -130,6 +130,7 @@ TEvaluationForm::TEvaluationForm(QWidget* parent)
     connect(Form->TrainingSetButton, &QRadioButton::clicked, this, &TEvaluationForm::TrainingSetButtonClick);
     connect(Form->CheckSetButton, &QRadioButton::clicked, this, &TEvaluationForm::CheckSetButtonClick);
     connect(Form->OpenCheckSetButton, &QPushButton::clicked, this, &TEvaluationForm::OpenCheckSetButtonClick);
+    connect(Form->ConfusionTable, &QTableWidget::cellClicked, this, &TEvaluationForm::ConfusionTableClick);
 }
 
 TEvaluationForm::~TEvaluationForm()
@@ -440,6 +441,14 @@ void TEvaluationForm::OpenCheckSetButtonClick()
         ReportFileResult(this, LoadCheckSet(path), path, TFileAction::Open);
 }
 
+void TEvaluationForm::ConfusionTableClick(int label, int answer)
+{
+    TRecognitionNet* net = UsableNet();
+    if (net == nullptr || (Form->CheckSetButton->isChecked() && HasCheckSet))
+        return;
+    emit SamplesPicked(SamplesInCell(*net, LearnPattern.Samples(), label, answer), label);
+}
+
 void TEvaluationForm::ShowSetName()
 {
     if (Form->CheckSetButton->isChecked() && HasCheckSet)
@@ -453,6 +462,7 @@ void TEvaluationForm::ShowSetName()
 
 void TEvaluationForm::ShowConfusion(bool haveNet)
 {
+    const bool checkSet = Form->CheckSetButton->isChecked() && HasCheckSet;
     const TRatio accuracy = Accuracy(Confusion);
     if (!haveNet)
         Form->AccuracyLabel->setText(QStringLiteral("Нет сети, пригодной для распознавания"));
@@ -484,6 +494,10 @@ void TEvaluationForm::ShowConfusion(bool haveNet)
             cell->setText(QString::number(count));
             cell->setBackground(HeatCell(share));
             cell->setForeground(share > WhiteTextShare ? Qt::white : Qt::black);
+            cell->setToolTip(checkSet ? QStringLiteral("Примеры проверочной выборки не выделяются")
+                                      : QStringLiteral("Примеров: %1. Щелчок выделяет их в окне «Выборка» и "
+                                                       "отмечает на карте решений")
+                                            .arg(count));
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
 #include "app/WorkSlices.h"
 #include "net/Evaluation.h"
@@ -53,6 +55,13 @@ class TEvaluationForm : public QWidget
     void TrainingSetButtonClick();  // shows the training set
     void CheckSetButtonClick();     // shows the check set
     void OpenCheckSetButtonClick(); // asks for a pattern file and reads it as the check set
+    // A cell of the training set's matrix: its samples are picked; the check set's cells pick nothing,
+    // as their samples are not in the set that the other windows show.
+    void ConfusionTableClick(int label, int answer);
+
+  signals:
+    // The places in the training set, ascending, of the samples with this label and this answer.
+    void SamplesPicked(const std::vector<std::uint32_t>& samples, int label);
 
   protected:
     void showEvent(QShowEvent* event) override;
