@@ -256,6 +256,27 @@ std::vector<int> MapRows(int xAxis, int yAxis, double fixed, int size, int first
     return std::vector<int>(classes.begin(), classes.end());
 }
 
+// What "Показания датчика" shows after a recognition: the peg's contact state and the one handed to the
+// sensor (as numbers), the reading the recognition took (Fx, Fz, My) and the network's outputs.
+std::vector<double> LastRecognition()
+{
+    std::vector<double> numbers = {static_cast<double>(Peg.State), static_cast<double>(Peg.ReportedState),
+                                   RecognitionSystem.LastReading.Fx, RecognitionSystem.LastReading.Fz,
+                                   RecognitionSystem.LastReading.My};
+    const TRecognitionNet* net = RecognitionSystem.GetNet();
+    const LayerBP* output =
+        net != nullptr && net->LayerCount > 0 ? net->GetLayer(net->LayerCount - 1) : nullptr;
+    if (output != nullptr)
+        for (std::uint32_t j = 0; j < output->NeuronCount; ++j)
+            numbers.push_back(output->GetOutput(j));
+    return numbers;
+}
+
+std::string StateName(int state)
+{
+    return state >= 0 && state <= 12 ? ContactStateName(static_cast<ContactState>(state)) : "";
+}
+
 // The hidden neurons of the current network, 0 without one.
 int HiddenCount()
 {
@@ -312,15 +333,29 @@ int RestoreObject(int kind, const std::string& text, const std::string& name)
     return result;
 }
 
-// The evaluation window's numbers for the training set, as flat numbers: whether there is a usable network,
-// the samples classified, the correct ones, the skipped ones, the 25 counts row by row (label, then the
-// recognised class), and per class its support and its precision, recall and F1 as a defined flag and a
-// value each.
-std::vector<double> EvaluateTrainingSet()
+// The check set of the evaluation window, read from a file and never trained on.
+TLearnPattern CheckSet;
+
+int OpenCheckSet(const std::string& path)
+{
+    return GuardedFileOperation([&] { return CheckSet.LoadFromFile(path); });
+}
+
+int CheckSetCount()
+{
+    return static_cast<int>(CheckSet.Count());
+}
+
+// The evaluation window's numbers for the training set (checkSet false) or the check set, as flat numbers:
+// whether there is a usable network, the samples classified, the correct ones, the skipped ones, the 25
+// counts row by row (label, then the recognised class), and per class its support and its precision, recall
+// and F1 as a defined flag and a value each.
+std::vector<double> EvaluateSet(bool checkSet)
 {
     TRecognitionNet* net = RecognitionSystem.GetNet();
     const bool usable = net != nullptr && net->IsUsable();
-    const TConfusion confusion = usable ? ClassifySamples(*net, LearnPattern.Samples()) : TConfusion{};
+    const TLearnPattern& set = checkSet ? CheckSet : LearnPattern;
+    const TConfusion confusion = usable ? ClassifySamples(*net, set.Samples()) : TConfusion{};
     std::vector<double> numbers = {usable ? 1.0 : 0.0, static_cast<double>(confusion.Classified()),
                                    static_cast<double>(confusion.Correct()),
                                    static_cast<double>(confusion.Skipped)};
@@ -346,7 +381,9 @@ EMSCRIPTEN_BINDINGS(glem)
 {
     emscripten::register_vector<int>("IntVector");
     emscripten::register_vector<double>("DoubleVector");
-    emscripten::function("evaluateTrainingSet", &EvaluateTrainingSet);
+    emscripten::function("evaluateSet", &EvaluateSet);
+    emscripten::function("openCheckSet", &OpenCheckSet);
+    emscripten::function("checkSetCount", &CheckSetCount);
     emscripten::function("start", &Start);
     emscripten::function("paintScene", &PaintScene);
     emscripten::function("stepPeg", &StepPeg);
@@ -367,6 +404,8 @@ EMSCRIPTEN_BINDINGS(glem)
     emscripten::function("lastFileErrorText", &LastFileErrorText);
     emscripten::function("formatObject", &FormatObject);
     emscripten::function("hiddenCount", &HiddenCount);
+    emscripten::function("lastRecognition", &LastRecognition);
+    emscripten::function("stateName", &StateName);
     emscripten::function("mapRange", &MapRange);
     emscripten::function("mapRows", &MapRows);
     emscripten::function("restoreObject", &RestoreObject);

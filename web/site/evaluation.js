@@ -5,6 +5,7 @@
 
 const Evaluation = {
   Open: false,
+  CheckSetName: "", // the file of the check set, once one is read
   HeatColor: [0x1f, 0x4e, 0x9a],  // the shade of a full row
   WhiteTextShare: 0.55,           // above this share of the row a cell's number is white
   ClassColors: ["#8c8c8c", "#0072b2", "#009e73", "#e69f00", "#cc79a7"],
@@ -36,7 +37,8 @@ Evaluation.Close = function () {
 Evaluation.Refresh = function () {
   if (!Evaluation.Open) return;
   const core = GlemPage.Core;
-  const list = core.evaluateTrainingSet();
+  const checkSet = document.getElementById("CheckSetButton").checked;
+  const list = core.evaluateSet(checkSet);
   const n = [];
   for (let i = 0; i < list.size(); ++i) n.push(list.get(i));
   list.delete();
@@ -47,7 +49,9 @@ Evaluation.Refresh = function () {
   if (!usable) accuracy.textContent = "Нет сети, пригодной для распознавания";
   else if (classified === 0) accuracy.textContent = "В выборке нет примеров с метками 0–4";
   else accuracy.textContent = `Верно распознано: ${Evaluation.Percent(true, correct / classified)} % (${correct} из ${classified})`;
-  document.getElementById("SetLabel").textContent = `Обучающая выборка, примеров: ${core.sampleCount()}.`;
+  document.getElementById("SetLabel").textContent = checkSet
+    ? `Проверочная выборка «${Evaluation.CheckSetName}», примеров: ${core.checkSetCount()}; на ней сеть не обучается.`
+    : `Обучающая выборка, примеров: ${core.sampleCount()}.`;
   document.getElementById("SkippedLabel").textContent = `Пропущено примеров с меткой вне 0–4: ${skipped}`;
   const names = [0, 1, 2, 3, 4].map((k) => core.className(k));
   const classRows = names.map((name, k) => {
@@ -71,4 +75,34 @@ Evaluation.Refresh = function () {
   }).join("");
   document.getElementById("ConfusionTable").innerHTML =
     `<tr><th></th>${names.map((name) => `<th scope="col">${name}</th>`).join("")}</tr>${matrixRows}`;
+};
+
+// Reads a check set from a file of the user's computer; the set in use stays on a file that is refused.
+Evaluation.OpenCheckSet = function () {
+  const input = document.getElementById("OpenInput");
+  input.accept = ".pat";
+  input.value = "";
+  input.onchange = async () => {
+    if (!input.files.length) return;
+    const chosen = input.files[0];
+    const path = GlemPage.Folder + "/check-" + chosen.name;
+    GlemPage.Core.FS.writeFile(path, new Uint8Array(await chosen.arrayBuffer()));
+    if (GlemPage.Core.openCheckSet(path) !== 0) {
+      Dialogs.Message(`Не удалось открыть файл «${chosen.name}»: ${GlemPage.Core.lastFileErrorText()}.`);
+      return;
+    }
+    Evaluation.CheckSetName = chosen.name;
+    const button = document.getElementById("CheckSetButton");
+    button.disabled = false;
+    button.checked = true;
+    Evaluation.Refresh();
+  };
+  input.click();
+};
+
+Evaluation.Wire = function () {
+  document.getElementById("EvaluationClose").addEventListener("click", Evaluation.Close);
+  document.getElementById("OpenCheckSetButton").addEventListener("click", Evaluation.OpenCheckSet);
+  for (const id of ["TrainingSetButton", "CheckSetButton"])
+    document.getElementById(id).addEventListener("change", Evaluation.Refresh);
 };

@@ -61,6 +61,7 @@ MainForm.Tick = function (now) {
     const recognized = core.recognize();
     const name = core.className(recognized);
     if (name) document.getElementById("RecognizeLabel").textContent = name;
+    Readings.Recognized(recognized);
   }
   MainForm.FormPaint();
   requestAnimationFrame(MainForm.Tick);
@@ -104,13 +105,36 @@ MainForm.WireMenus = function () {
     });
   }
   document.addEventListener("click", closeAll);
-  document.addEventListener("keydown", (event) => { if (event.key === "Escape") closeAll(); });
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") closeAll();
+    // Alt and the underlined letter of a menu opens it, as on the desktop; up and down walk an open one.
+    if (event.altKey && event.key.length === 1) {
+      for (const menu of document.querySelectorAll(".menu")) {
+        const letter = menu.querySelector(".menu-title u");
+        if (letter && letter.textContent.toLowerCase() === event.key.toLowerCase()) {
+          menu.querySelector(".menu-title").click();
+          event.preventDefault();
+          event.stopPropagation();
+          return;
+        }
+      }
+    }
+    const open = document.querySelector(".menu.open");
+    if (open && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+      const items = [...open.querySelectorAll(".menu-items button")];
+      const at = items.indexOf(document.activeElement);
+      const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
+      items[next].focus();
+      event.preventDefault();
+    }
+  });
   const handlers = {
     FileNewItem: MainForm.FileNew, FileOpenItem: () => MainForm.Open("net"), FileSaveItem: () => MainForm.Save("net", false),
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,
     N9: () => MainForm.Open("pattern"), N10: () => MainForm.Save("pattern", false), N12: () => MainForm.Save("pattern", true),
     N5: MainForm.N5Click, N6: () => MainForm.Save("config", true), N7: () => MainForm.Open("config"),
-    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, ViewMapItem: DecisionMap.Show, HelpAboutItem: Dialogs.About,
+    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, ViewMapItem: DecisionMap.Show,
+    ViewReadingsItem: Readings.Show, HelpAboutItem: Dialogs.About,
   };
   for (const [id, handler] of Object.entries(handlers))
     document.getElementById(id).addEventListener("click", () => { closeAll(); handler(); });
@@ -203,8 +227,9 @@ window.addEventListener("load", async () => {
   MainForm.WireJogButtons();
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);
-  document.getElementById("EvaluationClose").addEventListener("click", Evaluation.Close);
+  Evaluation.Wire();
   DecisionMap.Wire();
+  Readings.Wire();
   MainForm.FormPaint();
   document.body.dataset.ready = "true";
 });

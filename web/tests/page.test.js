@@ -2,7 +2,7 @@
 // contact while the label names the class, "&Добавить" labels a sample, saved files have the bytes glem-cli
 // writes for the same actions, and no request leaves the page's own origin.
 //   node --test web/tests/    (after cmake --build --preset web and of build/release's glem-cli)
-// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog, GLEM_WEB_EVALUATION_SCREENSHOT=FILE
+// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog (with "Показания датчика"), GLEM_WEB_EVALUATION_SCREENSHOT=FILE
 // one with "Проверка сети" after training.
 "use strict";
 const { test, before, after } = require("node:test");
@@ -83,6 +83,19 @@ test("the page loads, draws the scene and asks for nothing from another origin",
     return n;
   });
   assert.ok(white > 200, `only ${white} white pixels`);
+  // The keyboard reaches the menus: Alt and the underlined letter, then the arrow keys and Enter.
+  // (a Russian keyboard gives the letter; the test hands the page the key as such a keyboard would)
+  await page.evaluate(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "в", altKey: true, bubbles: true })));
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "ViewMapItem");
+  await page.keyboard.press("Escape");
+  // A jog button held with the space bar moves the peg.
+  const start = await page.evaluate(() => document.getElementById("PaintBox1").toDataURL());
+  await page.locator("#DownButton").focus();
+  await page.keyboard.down(" ");
+  await page.waitForTimeout(300);
+  await page.keyboard.up(" ");
+  assert.notEqual(await page.evaluate(() => document.getElementById("PaintBox1").toDataURL()), start, "the scene did not move");
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
   await context.close();
@@ -96,6 +109,12 @@ test("a held Down brings the peg into two-point contact and the label names the 
   assert.ok(await Hold(page, "DownButton", (s) => s === LeftTwoPoint || s === RightTwoPoint, 15000),
     `no two-point contact, state ${await PegState(page)}`);
   assert.ok(ClassNames.includes(await page.locator("#RecognizeLabel").textContent()));
+  // "Показания датчика" names the states of the last recognition and the network's answer.
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewReadingsItem").click();
+  assert.match(await page.locator("#StateLabel").textContent(), /^(Слева|Справа) (одноточка|двухточка)$/);
+  assert.match(await page.locator("#ReadingLabel").textContent(), /^-?\d\.\d{3}  -?\d\.\d{3}  -?\d\.\d{3}$/);
+  assert.equal(await page.locator("#AnswerLabel").textContent(), await page.locator("#RecognizeLabel").textContent());
   if (process.env.GLEM_WEB_SCREENSHOT) await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_SCREENSHOT });
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
@@ -202,6 +221,18 @@ test("a generated set trains a 5-neuron network in the training dialog, which pl
   const cells = await page.locator("#ConfusionTable td").allTextContents();
   assert.equal(cells.length, 25);
   assert.equal(cells.reduce((sum, text) => sum + Number(text), 0), 200);
+  // A check set from a file of glem-cli, never trained on.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-web-"));
+  try {
+    execFileSync(cli, ["generate", "120", "--seed", "2", "-o", path.join(folder, "check.pat")]);
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.locator("#OpenCheckSetButton").click()]);
+    await chooser.setFiles(path.join(folder, "check.pat"));
+    await page.waitForFunction(() => document.getElementById("CheckSetButton").checked, null, { timeout: 5000 });
+    assert.match(await page.locator("#SetLabel").textContent(), /^Проверочная выборка «check\.pat», примеров: 120;/);
+    assert.match(await page.locator("#AccuracyLabel").textContent(), /из 120\)$/);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
   if (process.env.GLEM_WEB_EVALUATION_SCREENSHOT)
     await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_EVALUATION_SCREENSHOT });
   assert.deepEqual(foreign, []);
