@@ -161,7 +161,11 @@ std::string_view ActivationName(int kind)
 
 std::string ParamText(float value)
 {
-    char buffer[64];
+    // Plain decimals where they stay short ("0.0001" rather than "1e-04"), else the shortest form.
+    char buffer[128];
+    const auto fixedEnd = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    if (fixedEnd - buffer <= 12)
+        return std::string(buffer, fixedEnd);
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }

@@ -35,7 +35,7 @@ int CheckNetParamLists(const TNetParamOptions& options, std::vector<TNetParams>&
 
 // "logistic", "tanh", "step" or "clamp"; the kind as --activation names it.
 std::string_view ActivationName(int kind);
-// The shortest text that reads back as the same float: "0.01", "0.0001", "2".
+// A short text that reads back as the same float: "0.01", "0.0001", "2", "1e+30".
 std::string ParamText(float value);
 // The five values as the options that give them, for a worker's command line.
 std::vector<std::string> NetParamArguments(const TNetParams& params);
