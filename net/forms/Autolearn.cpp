@@ -22,6 +22,7 @@
 #include "forms/ProgramCaption.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 
 TAutoLearnForm* AutoLearnForm = nullptr;
@@ -116,6 +117,7 @@ TAutoLearnForm::TAutoLearnForm(QWidget* parent)
     // Closing ends the training after the pass that has run.
     connect(this, &QDialog::finished, this, &TAutoLearnForm::StopButtonClick);
     Form->PassLabel->setText(PassText(TPassReport{}));
+    Form->ParamsLabel->setText(TNetParamsForm::ParamsLine(GetNetParams()));
     UpdateControls();
 }
 
