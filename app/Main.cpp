@@ -281,7 +281,8 @@ TMainForm::TMainForm(QWidget* parent)
 
     for (int i = 0; i < ContactClassCount; ++i)
         Main::ContactClassNames[i] = QString::fromUtf8(ContactClassName(static_cast<ContactClass>(i)));
-    ApplyNetParams(DefaultStartupSettings());
+    // Every parameter, not only those the start-up settings name: a new window starts afresh.
+    SetNetParams(StartupNetParams());
     // A missing start-up file is the usual case and is not reported; one that is there but cannot be
     // read is.
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))

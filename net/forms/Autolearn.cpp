@@ -267,9 +267,11 @@ void TAutoLearnForm::SayOutcome(const TPassReport& report)
     QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
                          QStringLiteral("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
                                         "или нечисловое значение. Сеть возвращена к состоянию до этого "
-                                        "прохода.")
+                                        "прохода. Скорость обучения %3 может быть слишком велика: её "
+                                        "меняет «Параметры обучения...» в меню «Обучение».")
                              .arg(report.Pass)
-                             .arg(RecognitionSystem.GetPassSteps()));
+                             .arg(RecognitionSystem.GetPassSteps())
+                             .arg(TNetParamsForm::NumberText(LearningRate)));
 }
 
 void TAutoLearnForm::UpdateControls()

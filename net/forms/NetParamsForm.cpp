@@ -92,9 +92,14 @@ bool TNetParamsForm::ReadParams(TNetParams& params, QString& reason) const
     };
     for (const auto& field : fields)
     {
-        // The gain of another kind is not used, so a value left in its disabled entry is not looked at.
+        // Another kind does not use the gain: its disabled entry gives a usable value, or the one in effect.
         if (!field.Edit->isEnabled())
+        {
+            float gain = 0.0f;
+            if (ParseNumber(field.Edit->text(), gain) && gain > 0.0f)
+                read.*field.Value = gain;
             continue;
+        }
         if (!ParseNumber(field.Edit->text(), read.*field.Value))
         {
             reason = QStringLiteral("%1: «%2» — не число; введите, например, %3")
@@ -186,10 +191,10 @@ QString TNetParamsForm::ParamsLine(const TNetParams& params)
 {
     // The kind's short name keeps the line within the dialog's width.
     QString kind =
-        params.ActivationKind == 1 ? QStringLiteral("tanh") : ActivationName(params.ActivationKind).toLower();
+        params.ActivationKind == 1 ? QStringLiteral("Тангенс") : ActivationName(params.ActivationKind);
     if (params.ActivationKind == LogisticKind)
-        kind += QStringLiteral(" (g = %1)").arg(NumberText(params.SigmoidGain));
-    return QStringLiteral("Параметры: %1, скорость %2, инерция %3, допуск %4")
+        kind += QStringLiteral(", g = %1").arg(NumberText(params.SigmoidGain));
+    return QStringLiteral("%1 · скорость %2 · инерция %3 · допуск %4")
         .arg(kind, NumberText(params.LearningRate), NumberText(params.Momentum),
              NumberText(params.Tolerance));
 }
