@@ -122,6 +122,12 @@ QString What(const TFileError& error)
                                            "число %1 больше количества записей после него (%2)")
             .arg(Number(error.Amount), Number(error.Found));
     case FileProblem::ValueOutOfRange:
+        if (error.Expected == FileExpectation::LayerCount && error.Found != 0)
+            return QCoreApplication::translate(
+                       "FileMessages",
+                       "в сети %1 слоёв — больше, чем может содержать файл такого размера: в память, "
+                       "отведённую для чтения, помещаются только первые %2")
+                .arg(Number(error.Found), Number(error.Amount));
         return QCoreApplication::translate("FileMessages", "число вне допустимого диапазона");
     case FileProblem::NonFiniteValue:
         return error.Line != 0

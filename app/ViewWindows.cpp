@@ -23,7 +23,10 @@ TViewWindows::TViewWindows(QWidget* owner) : QObject(owner), Owner(owner), LastN
 TEvaluationForm* TViewWindows::Evaluation()
 {
     if (EvaluationView == nullptr)
+    {
         EvaluationView = new TEvaluationForm(Owner);
+        connect(EvaluationView, &TEvaluationForm::SamplesPicked, this, &TViewWindows::SamplesPicked);
+    }
     return EvaluationView;
 }
 
@@ -57,6 +60,15 @@ void TViewWindows::SamplesSelected()
     if (MapView != nullptr && SamplesView != nullptr)
         MapView->SetMarkedSamples(SamplesView->isVisible() ? SamplesView->SelectedSamples()
                                                            : std::vector<std::uint32_t>());
+}
+
+void TViewWindows::SamplesPicked(const std::vector<std::uint32_t>& samples, int label)
+{
+    ShowMap();
+    ShowSamples();
+    SamplesView->ShowPicked(samples, label);
+    // A map made just now has not seen the selection yet.
+    SamplesSelected();
 }
 
 void TViewWindows::Raise(QWidget* window)
@@ -107,7 +119,7 @@ void TViewWindows::Place(QWidget& window)
     const QSize frame = Owner->frameGeometry().size() - Owner->size();
     QList<QRect> avoid = {Owner->frameGeometry()};
     for (QWidget* other : {static_cast<QWidget*>(EvaluationView), static_cast<QWidget*>(MapView),
-                           static_cast<QWidget*>(ReadingsView)})
+                           static_cast<QWidget*>(ReadingsView), static_cast<QWidget*>(SamplesView)})
         if (other != nullptr && other != &window && other->isVisible())
             avoid.append(other->frameGeometry());
     // Made smaller, a window keeps at least half its size: a narrow strip shows too little to read.
@@ -121,7 +133,7 @@ void TViewWindows::Place(QWidget& window)
 
 void TViewWindows::ShowSamples()
 {
-    Raise(Samples());
+    Open(Samples());
 }
 
 void TViewWindows::NetworkChanged()

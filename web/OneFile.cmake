@@ -3,7 +3,7 @@
 file(READ ${SITE}/index.html page)
 file(READ ${SITE}/style.css style)
 string(REPLACE "<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${style}</style>" page "${page}")
-foreach(script core.js dialogs.js training.js main.js)
+foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js)
   file(READ ${SITE}/${script} text)
   string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
 endforeach()
