@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTranslator>
 
 #include "app/ProgramSettings.h"
@@ -96,10 +97,12 @@ bool InstallLanguage(TLanguage language)
     return loaded;
 }
 
-void AddLanguageMenu(QMenu& menu)
+void AddLanguageMenu(QMenuBar& bar, QAction* before)
 {
-    // The submenu names itself in both languages, so that a user who reads neither caption can find it.
-    QMenu* languages = menu.addMenu(QStringLiteral("Язык / Language"));
+    // The menu sits in the bar itself and names itself in both languages, so that a user who reads no
+    // Russian finds it without opening the Russian menus.
+    auto* languages = new QMenu(QStringLiteral("Язык / &Language"), &bar);
+    bar.insertMenu(before, languages);
     languages->setObjectName(QStringLiteral("LanguageMenu"));
     auto* group = new QActionGroup(languages);
     const struct

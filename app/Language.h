@@ -2,7 +2,8 @@
 #include <QString>
 #include <optional>
 
-class QMenu;
+class QMenuBar;
+class QAction;
 
 // The languages of the interface. The texts are written in Russian; English comes from a catalogue.
 enum class TLanguage : int
@@ -28,6 +29,6 @@ TLanguage CurrentLanguage();           // the language installed last; Russian b
 // (or Qt's English for the toolkit).
 bool InstallLanguage(TLanguage language);
 
-// Adds the submenu "Язык / Language" with "Русский" and "English" to the menu; choosing one installs
-// it at once and remembers it.
-void AddLanguageMenu(QMenu& menu);
+// Puts the menu "Язык / Language" with "Русский" and "English" into the menu bar before the item
+// (at the end for none); choosing one installs it at once and remembers it.
+void AddLanguageMenu(QMenuBar& bar, QAction* before);

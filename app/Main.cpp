@@ -163,8 +163,7 @@ TMainForm::TMainForm(QWidget* parent)
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
     NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
     NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
-    Form->N4->addSeparator();
-    AddLanguageMenu(*Form->N4);
+    AddLanguageMenu(*menuBar(), Form->HelpMenu->menuAction());
     Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);

@@ -338,6 +338,10 @@ Samples with a class outside 0–4 take no part in training or checking.</transl
 
 is not read in full: </translation>
     </message>
+    <message>
+        <source>в сети %1 слоёв — больше, чем может содержать файл такого размера: в память, отведённую для чтения, помещаются только первые %2</source>
+        <translation>the network has %1 layers, more than a file of this size can hold: the memory set aside for reading holds only the first %2</translation>
+    </message>
 </context>
 <context>
     <name>JogSpeed</name>
