@@ -123,20 +123,29 @@ class TMonkey : public QObject
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + Below(26)), Qt::AltModifier);
     }
 
-    // Every command of the main window's menus, its submenus' included, with its menu's title.
+    // A command's or a menu's name by its object name where it has one, else by its text, so that a
+    // command keeps its name when the language of the interface changes.
+    static QString NameOf(const QAction* item)
+    {
+        if (item->menu() != nullptr && !item->menu()->objectName().isEmpty())
+            return item->menu()->objectName();
+        return item->objectName().isEmpty() ? item->text() : item->objectName();
+    }
+
+    // Every command of the main window's menus, its submenus' included, with its menu's name.
     QList<QPair<QString, QAction*>> Commands() const
     {
         QList<QPair<QString, QAction*>> commands;
         QList<QPair<QString, QMenu*>> menus;
         for (QAction* item : Window->menuBar()->actions())
             if (item->menu() != nullptr)
-                menus.append({item->text(), item->menu()});
+                menus.append({NameOf(item), item->menu()});
         while (!menus.isEmpty())
         {
             const auto [title, menu] = menus.takeFirst();
             for (QAction* item : menu->actions())
             {
-                const QString name = title + QStringLiteral(" → ") + item->text();
+                const QString name = title + QStringLiteral(" → ") + NameOf(item);
                 if (item->menu() != nullptr)
                     menus.append({name, item->menu()});
                 else if (!item->isSeparator())
