@@ -18,6 +18,9 @@ constexpr std::uint32_t MaxShownLayers = 8;
 // Weight products that one set of maps in a window may take: the grid's points times the network's
 // weights, a few tens of milliseconds on the plain vector path.
 constexpr std::uint64_t MaxMapWork = std::uint64_t(1) << 25;
+// The grid side of the small map inside each drawn neuron, and of the large map of a chosen one.
+constexpr std::uint32_t NodeMapSize = 32;
+constexpr std::uint32_t LargeMapSize = 128;
 // Outputs that one set of maps may hold, 64 MiB: one neuron's map of the largest grid.
 constexpr std::uint64_t MaxMapValues = std::uint64_t(1) << 24;
 
