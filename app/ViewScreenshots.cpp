@@ -9,6 +9,7 @@
 #include "app/EvaluationForm.h"
 #include "app/HelpForm.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
 #include "app/ReadingsForm.h"
 #include "app/SampleSetForm.h"
 #include "app/SampleSetModel.h"
@@ -109,6 +110,22 @@ QPixmap MapScreenshot(TMainForm& mainForm)
     RecognitionSystem.Recognize();
     Peg.ReportedState = state;
     window->ShowReading(RecognitionSystem.LastReading);
+    return Picture(window);
+}
+
+QPixmap NetworkScreenshot(TMainForm& mainForm)
+{
+    if (!PrepareTrainedNetwork(mainForm))
+        return {};
+    TNetworkViewForm* window = mainForm.Views()->Network();
+    window->show();
+    window->Refresh();
+    window->ChooseNeuron(1, 0);
+    const ContactState state = Peg.ReportedState;
+    Peg.ReportedState = ContactState::LeftOnePoint;
+    RecognitionSystem.Recognize();
+    Peg.ReportedState = state;
+    window->ShowActivations();
     return Picture(window);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/DecisionMapForm.h"
 #include "app/EvaluationForm.h"
+#include "app/NetworkViewForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
 #include "app/SampleSetForm.h"
@@ -32,6 +33,13 @@ TDecisionMapForm* TViewWindows::Map()
     if (MapView == nullptr)
         MapView = new TDecisionMapForm(Owner);
     return MapView;
+}
+
+TNetworkViewForm* TViewWindows::Network()
+{
+    if (NetworkView == nullptr)
+        NetworkView = new TNetworkViewForm(Owner);
+    return NetworkView;
 }
 
 TReadingsForm* TViewWindows::Readings()
@@ -87,6 +95,11 @@ void TViewWindows::ShowMap()
     Open(Map());
 }
 
+void TViewWindows::ShowNetwork()
+{
+    Open(Network());
+}
+
 void TViewWindows::ShowReadings()
 {
     Open(Readings());
@@ -107,7 +120,7 @@ void TViewWindows::Place(QWidget& window)
     const QSize frame = Owner->frameGeometry().size() - Owner->size();
     QList<QRect> avoid = {Owner->frameGeometry()};
     for (QWidget* other : {static_cast<QWidget*>(EvaluationView), static_cast<QWidget*>(MapView),
-                           static_cast<QWidget*>(ReadingsView)})
+                           static_cast<QWidget*>(ReadingsView), static_cast<QWidget*>(NetworkView)})
         if (other != nullptr && other != &window && other->isVisible())
             avoid.append(other->frameGeometry());
     // Made smaller, a window keeps at least half its size: a narrow strip shows too little to read.
@@ -136,6 +149,8 @@ void TViewWindows::NetworkChanged()
         EvaluationView->NetworkReplaced();
     if (MapView != nullptr)
         MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
     if (SamplesView != nullptr)
         SamplesView->AnswersChanged();
 }
@@ -154,6 +169,17 @@ void TViewWindows::SpreadsChanged()
 {
     if (MapView != nullptr)
         MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
+}
+
+void TViewWindows::ParametersChanged()
+{
+    // The activation kind and its gain change every neuron's output, so every map.
+    if (MapView != nullptr)
+        MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
 }
 
 void TViewWindows::WatchTraining(TAutoLearnForm* dialog)
@@ -167,6 +193,8 @@ void TViewWindows::TrainingPass()
         EvaluationView->TrainingPass();
     if (MapView != nullptr)
         MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
     if (SamplesView != nullptr)
         SamplesView->AnswersChanged();
 }
@@ -177,12 +205,16 @@ void TViewWindows::Recognized(ContactClass recognized)
         ReadingsView->RecognitionTick(static_cast<double>(Clock.nsecsElapsed()) / 1e9, recognized);
     if (MapView != nullptr && MapView->isVisible())
         MapView->ShowReading(RecognitionSystem.LastReading);
+    if (NetworkView != nullptr)
+        NetworkView->ShowActivations();
 }
 
 void TViewWindows::JogStopped()
 {
     if (MapView != nullptr)
         MapView->HideReading();
+    if (NetworkView != nullptr)
+        NetworkView->HideActivations();
 }
 
 QList<QRect> ControlsOf(QWidget& mainWindow)
