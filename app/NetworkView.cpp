@@ -215,10 +215,13 @@ void TNetworkView::DrawNodes(QPainter& painter) const
             painter.drawRect(box.adjusted(0, 0, -1, -1));
             if (active)
             {
+                // On white, so that the lines beneath leave the number readable.
+                const QString text = QString::number(static_cast<double>(value), 'f', 2);
+                QRect place = painter.fontMetrics().boundingRect(text).adjusted(-1, 0, 1, 0);
+                place.moveCenter(QPoint(box.right() + 4 + place.width() / 2, box.center().y()));
+                painter.fillRect(place, Qt::white);
                 painter.setPen(Qt::black);
-                painter.drawText(QRect(box.right() + 3, box.top(), 48, box.height()),
-                                 Qt::AlignLeft | Qt::AlignVCenter,
-                                 QString::number(static_cast<double>(value), 'f', 2));
+                painter.drawText(place, Qt::AlignCenter, text);
             }
         }
     painter.setRenderHint(QPainter::Antialiasing);
