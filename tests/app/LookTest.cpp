@@ -17,6 +17,7 @@
 #include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
 #include "app/SceneLook.h"
@@ -578,7 +579,8 @@ void LookTest::EveryControlHasATooltip()
                                 &help,
                                 Window->Views()->Evaluation(),
                                 Window->Views()->Map(),
-                                Window->Views()->Readings()};
+                                Window->Views()->Readings(),
+                                Window->Views()->Network()};
     for (QWidget* window : windows)
     {
         int controls = 0;

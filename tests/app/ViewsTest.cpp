@@ -136,6 +136,7 @@ void ViewsTest::ViewMenuSitsBetweenSettingsAndHelp()
     const std::pair<const char*, const char*> items[] = {
         {"ViewEvaluationItem", "Проверка сети"},
         {"ViewMapItem", "Карта решений"},
+        {"ViewNetworkItem", "Устройство сети"},
         {"ViewReadingsItem", "Показания датчика"},
     };
     for (const auto& [name, title] : items)
