@@ -1,9 +1,8 @@
 #include "app/DecisionMapForm.h"
 
-#include <QElapsedTimer>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -65,7 +64,7 @@ QPointF OnPlane(const SensorReading& reading, const TMapPlane& plane)
 } // namespace
 
 TDecisionMapForm::TDecisionMapForm(QWidget* parent)
-    : QWidget(parent), Form(new Ui::TDecisionMapForm), SliceBudgetMs(DefaultSliceBudgetMs)
+    : QWidget(parent), Form(new Ui::TDecisionMapForm), Slices(DefaultSliceBudgetMs)
 {
     Form->setupUi(this);
     setWindowFlags(Qt::Window);
@@ -112,7 +111,7 @@ void TDecisionMapForm::showEvent(QShowEvent* event)
 
 void TDecisionMapForm::SetSliceBudget(int milliseconds)
 {
-    SliceBudgetMs = std::max(0, milliseconds);
+    Slices.SetBudget(milliseconds);
 }
 
 bool TDecisionMapForm::IsComputing() const
@@ -202,19 +201,13 @@ void TDecisionMapForm::Refresh()
 {
     if (!isVisible())
         return;
-    if (Computing)
-    {
-        Pending = true;
-        return;
-    }
     StartComputing();
 }
 
 void TDecisionMapForm::StartComputing()
 {
     ReadAxes();
-    Pending = false;
-    NextRow = 0;
+    NextCell = 0;
     NextPoint = 0;
     Grid.assign(static_cast<std::size_t>(Plane.Size) * Plane.Size, NoContactClass);
     Points.clear();
@@ -225,6 +218,13 @@ void TDecisionMapForm::StartComputing()
         ShowMap(QStringLiteral("Нет сети, пригодной для распознавания"));
         return;
     }
+    if (CheckMapPlane(Plane) != MapOk)
+    {
+        Computing = false;
+        SliceTimer->stop();
+        ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
+        return;
+    }
     Computing = true;
     Form->StatusLabel->setText(QStringLiteral("Карта вычисляется..."));
     SliceTimer->start();
@@ -232,11 +232,19 @@ void TDecisionMapForm::StartComputing()
 
 void TDecisionMapForm::SliceTimerTimer()
 {
-    QElapsedTimer clock;
-    clock.start();
+    if (!Computing)
+    {
+        SliceTimer->stop();
+        return;
+    }
+    Slices.BeginSlice();
+    const std::size_t cells = Grid.size();
+    std::vector<SensorReading> readings;
+    std::vector<ContactClass> classes;
+    std::size_t count = 0;
     do
     {
-        // The network is looked up on every slice: a menu command may have replaced it since.
+        // The network is looked up on every piece: a menu command may have replaced it since.
         TRecognitionNet* net = UsableNet();
         if (net == nullptr)
         {
@@ -246,27 +254,29 @@ void TDecisionMapForm::SliceTimerTimer()
             return;
         }
         const std::vector<TPatternElem>& samples = LearnPattern.Samples();
-        if (NextRow < Plane.Size)
+        const std::size_t stride = PointStride(samples.size());
+        if (NextCell < cells)
         {
-            if (ComputeDecisionRows(*net, Plane, NextRow, 1,
-                                    Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size) != MapOk)
+            // Each grid point gets the class that SetInput and Recognize give its reading, in pieces
+            // that may end inside a row.
+            count = std::min(Slices.PieceSize(), cells - NextCell);
+            readings.resize(count);
+            for (std::size_t i = 0; i < count; ++i)
             {
-                Computing = false;
-                Pending = false;
-                SliceTimer->stop();
-                ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
-                return;
+                const std::size_t cell = NextCell + i;
+                readings[i] = MapReading(Plane, static_cast<std::uint32_t>(cell % Plane.Size),
+                                         static_cast<std::uint32_t>(cell / Plane.Size));
             }
-            ++NextRow;
+            net->RecognizeBatch(readings.data(), count, Grid.data() + NextCell);
+            NextCell += count;
         }
-        else if (NextPoint * PointStride(samples.size()) < samples.size())
+        else if (NextPoint * stride < samples.size())
         {
             // Only the samples that are drawn are classified: every stride-th one of a large set.
-            const std::size_t stride = PointStride(samples.size());
             const std::size_t left = (samples.size() - NextPoint * stride + stride - 1) / stride;
-            const std::size_t count = std::min(PointBatch, left);
-            std::vector<SensorReading> readings(count);
-            std::vector<ContactClass> classes(count);
+            count = std::min({Slices.PieceSize(), PointBatch, left});
+            readings.resize(count);
+            classes.resize(count);
             for (std::size_t i = 0; i < count; ++i)
                 readings[i] = samples[(NextPoint + i) * stride].Reading;
             net->RecognizeBatch(readings.data(), count, classes.data());
@@ -283,12 +293,17 @@ void TDecisionMapForm::SliceTimerTimer()
             Computing = false;
             SliceTimer->stop();
             ShowMap({});
-            if (Pending)
-                StartComputing();
             return;
         }
-    } while (clock.elapsed() < SliceBudgetMs);
-    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется: %1 %").arg(NextRow * 100 / Plane.Size));
+    } while (Slices.PieceDone(count));
+    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется: %1 %").arg(Progress()));
+}
+
+int TDecisionMapForm::Progress() const
+{
+    if (!Computing)
+        return 100;
+    return static_cast<int>(Grid.empty() ? 0 : NextCell * 100 / Grid.size());
 }
 
 void TDecisionMapForm::ShowMap(const QString& message)
@@ -347,6 +362,13 @@ void TDecisionMapForm::HideReading()
 
 bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
 {
+    // A map half computed would be saved as its previous state, so nothing is written.
+    if (Computing)
+    {
+        if (reason != nullptr)
+            *reason = QStringLiteral("карта ещё вычисляется (готово %1 %)").arg(Progress());
+        return false;
+    }
     // A folder, a device or a FIFO is refused before anything is written; the file itself appears only
     // when it is complete, and a failure leaves any earlier file as it was.
     const int check = CheckOutput(path.toStdString());
@@ -358,16 +380,34 @@ bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
                           : FileResultReason(check, TFileAction::Save);
         return false;
     }
-    const QImage picture = Form->MapView->grab().toImage();
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
-    if (!saved && reason != nullptr)
-        *reason = file.errorString();
-    return saved;
+    // The core's writer tells why a write failed, a full disk included, in words the warning can use.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !Form->MapView->grab().toImage().save(&buffer, "PNG"))
+    {
+        if (reason != nullptr)
+            *reason = QStringLiteral("не удалось закодировать изображение PNG");
+        return false;
+    }
+    const int result = WriteTextFileAtomically(
+        path.toStdString(), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (result != FileOk && reason != nullptr)
+        *reason = LastFileError().Problem != FileProblem::None ? FileErrorReason(LastFileError())
+                                                               : FileResultReason(result, TFileAction::Save);
+    return result == FileOk;
 }
 
 void TDecisionMapForm::SaveButtonClick()
 {
+    if (Computing)
+    {
+        QMessageBox::information(
+            this, QString::fromUtf8(ProgramCaption),
+            QStringLiteral("Карта ещё вычисляется (готово %1 %). Сохраните её, когда она "
+                           "будет готова.")
+                .arg(Progress()));
+        return;
+    }
     if (SaveDialog->exec() != QDialog::Accepted)
         return;
     const QString path = SaveDialog->selectedFiles().value(0);

@@ -7,6 +7,7 @@
 #include "common/TextFile.h"
 #include "common/platform/Files.h"
 #include "forms/ProgramCaption.h"
+#include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 
 namespace
@@ -105,6 +106,11 @@ QString What(const TFileError& error)
         return QStringLiteral("число %1 больше количества записей после него (%2)")
             .arg(Number(error.Amount), Number(error.Found));
     case FileProblem::ValueOutOfRange:
+        if (error.Expected == FileExpectation::LayerCount && error.Found != 0)
+            return QStringLiteral(
+                       "в сети %1 слоёв — больше, чем может содержать файл такого размера: в память, "
+                       "отведённую для чтения, помещаются только первые %2")
+                .arg(Number(error.Found), Number(error.Amount));
         return QStringLiteral("число вне допустимого диапазона");
     case FileProblem::NonFiniteValue:
         return error.Line != 0 ? QStringLiteral("число бесконечно")
@@ -180,5 +186,103 @@ bool ReportSpreadsOutOfRange(QWidget* parent, const QString& path)
                          QStringLiteral("В файле настроек\n%1\n\nразброс по %2 больше %3 %. Такие значения "
                                         "приняты, но показания датчика с ними теряют смысл.")
                              .arg(path, components.join(QStringLiteral(", ")), Number(MaxMistake)));
+    return false;
+}
+
+QString OddLabelsText(const TPatternReadReport& report)
+{
+    if (report.OddLabels == 0)
+        return {};
+    // A few lines show what is wrong; a file of thousands of them would fill the screen.
+    constexpr std::size_t ShownNotes = 3;
+    QStringList lines;
+    for (const TLabelNote& note : report.Notes)
+    {
+        if (static_cast<std::size_t>(lines.size()) == ShownNotes)
+            break;
+        const int kept = static_cast<std::int8_t>(static_cast<std::uint8_t>(note.Given));
+        QString line = QStringLiteral("строка %1: у примера %2 класс %3")
+                           .arg(Number(note.Line), Number(note.Sample), QString::number(note.Given));
+        if (note.Given > 0xFF)
+            line += QStringLiteral(", который не помещается в 8 бит; он прочитан как %1").arg(kept) +
+                    (kept >= 0 && kept <= 4 ? QStringLiteral(" и считается этим классом")
+                                            : QStringLiteral(", вне 0–4"));
+        else
+            line += QStringLiteral(", вне 0–4") + (kept != static_cast<int>(note.Given)
+                                                       ? QStringLiteral("; он прочитан как %1").arg(kept)
+                                                       : QString());
+        lines << line;
+    }
+    const std::uint64_t more = report.OddLabels - static_cast<std::uint64_t>(lines.size());
+    if (more > 0)
+        lines << QStringLiteral("и ещё у %1 с классом, который не помещается в 8 бит или лежит вне 0–4")
+                     .arg(ForCount(more, "примера", "примеров"));
+    return QStringLiteral("Не у всех примеров класс от 0 до 4:\n") + lines.join(QStringLiteral(";\n")) +
+           QStringLiteral(".\n\nПримеры с классом вне 0–4 не участвуют в обучении и проверке.");
+}
+
+bool ReportOddLabels(QWidget* parent, const QString& path, const TPatternReadReport& report)
+{
+    const QString text = OddLabelsText(report);
+    if (text.isEmpty())
+        return true;
+    QMessageBox::warning(parent, QString::fromUtf8(ProgramCaption),
+                         QStringLiteral("В выборке\n%1\n\n").arg(path) + text);
+    return false;
+}
+
+QString SettingsStopText(const TSettingsReadReport& report)
+{
+    static const char* const names[] = {"Fx", "Fz", "My"};
+    if (report.Stop == SettingsStop::None || report.Setting < 0 || report.Setting > 2)
+        return {};
+    const QString name = QString::fromLatin1(names[report.Setting]);
+    const QString pattern = QStringLiteral("«+%1 Mistake»").arg(name);
+    QString why;
+    switch (report.Stop)
+    {
+    case SettingsStop::None:
+        return {};
+    case SettingsStop::ByteOrderMark:
+        why = QStringLiteral("текст начинается с метки порядка байтов, которой в файле настроек не бывает");
+        break;
+    case SettingsStop::LeadingSpace:
+        why = QStringLiteral("перед %1 стоят пробелы, а файл должен начинаться с него").arg(pattern);
+        break;
+    case SettingsStop::WrongName:
+        why =
+            QStringLiteral("строка начинается не с %1 (три строки — +Fx, +Fz и +My Mistake, в этом порядке)")
+                .arg(pattern);
+        break;
+    case SettingsStop::NoNumber:
+        why = QStringLiteral("после %1 нет целого числа").arg(pattern);
+        break;
+    case SettingsStop::OutOfRange:
+        why = QStringLiteral("разброс по %1 больше 4294967295").arg(name);
+        break;
+    case SettingsStop::Fraction:
+        why = QStringLiteral("разброс по %1 — не целое число; прочитана только целая часть").arg(name);
+        break;
+    case SettingsStop::Missing:
+        why = QStringLiteral("файл кончается раньше %1").arg(pattern);
+        break;
+    }
+    QStringList rest;
+    for (int i = report.Stop == SettingsStop::Fraction ? report.Setting + 1 : report.Setting; i < 3; ++i)
+        rest << QString::fromLatin1(names[i]);
+    QString text = QStringLiteral("строка %1: %2.").arg(Number(report.Line), why);
+    if (!rest.isEmpty())
+        text += QStringLiteral(" Разброс по %1 не прочитан и остался прежним.")
+                    .arg(rest.join(QStringLiteral(", ")));
+    return text;
+}
+
+bool ReportSettingsStop(QWidget* parent, const QString& path, const TSettingsReadReport& report)
+{
+    const QString text = SettingsStopText(report);
+    if (text.isEmpty())
+        return true;
+    QMessageBox::warning(parent, QString::fromUtf8(ProgramCaption),
+                         QStringLiteral("Файл настроек\n%1\n\nпрочитан не весь: ").arg(path) + text);
     return false;
 }

@@ -117,23 +117,6 @@ std::string ToPath(const QString& path)
     return path.toStdString();
 }
 
-// Runs a file operation of the core. Memory that runs out on the way ends the operation, not the
-// program: the result is FileRefused with the reason left for the warning.
-template <class TOperation> int Guarded(TOperation operation)
-{
-    try
-    {
-        return operation();
-    }
-    catch (const std::bad_alloc&)
-    {
-        TFileError error;
-        error.Problem = FileProblem::OutOfMemory;
-        SetFileError(error);
-        return FileRefused;
-    }
-}
-
 // Proposes the name in a save dialog. An empty name given to selectFile is ignored and would leave the
 // name chosen last time, which belongs to another object, so the name entry is emptied instead.
 void PresetFileName(QFileDialog* dialog, const QString& name)
@@ -597,8 +580,8 @@ void TMainForm::FileOpen()
         return;
     const QString path = ChooseFile(OpenDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.OpenNet(ToPath(path)); }), path,
-                         TFileAction::Open);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.OpenNet(ToPath(path)); }),
+                         path, TFileAction::Open);
 }
 
 void TMainForm::FileSave()
@@ -607,16 +590,16 @@ void TMainForm::FileSave()
     if (name.empty())
         FileSaveAs();
     else
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(name); }), FromPath(name),
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.SaveNet(name); }),
+                         FromPath(name), TFileAction::Save);
 }
 
 void TMainForm::FileSaveAs()
 {
     const QString path = ChooseFile(SaveDialog, RecognitionSystem.GetNetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.SaveNet(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::FileExit()
@@ -649,9 +632,13 @@ void TMainForm::N9Click()
     if (!AskBeforeReplacing(false, true))
         return;
     const QString path = ChooseFile(OpenPatternDialog, {});
-    if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return LearnPattern.LoadFromFile(ToPath(path)); }), path,
-                         TFileAction::Open);
+    if (path.isEmpty())
+        return;
+    TPatternReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+        ReportOddLabels(this, path, report);
 }
 
 void TMainForm::N10Click()
@@ -660,16 +647,16 @@ void TMainForm::N10Click()
     if (name.empty())
         N12Click();
     else
-        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(name); }), FromPath(name),
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.SaveToFile(name); }),
+                         FromPath(name), TFileAction::Save);
 }
 
 void TMainForm::N12Click()
 {
     const QString path = ChooseFile(SavePatternDialog, LearnPattern.GetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.SaveToFile(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::N5Click()
@@ -682,8 +669,8 @@ void TMainForm::N6Click()
 {
     const QString path = ChooseFile(SaveConfigDialog, SensorErrors.FileName);
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return SensorErrors.SaveToFile(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return SensorErrors.SaveToFile(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::N7Click()
@@ -695,9 +682,14 @@ void TMainForm::N7Click()
 
 void TMainForm::LoadSettings(const QString& path)
 {
-    if (ReportFileResult(this, Guarded([&] { return SensorErrors.LoadFromFile(ToPath(path)); }), path,
-                         TFileAction::Open))
+    TSettingsReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+    {
+        ReportSettingsStop(this, path, report);
         ReportSpreadsOutOfRange(this, path);
+    }
 }
 
 void TMainForm::HelpContents()

@@ -24,7 +24,10 @@ TViewWindows::TViewWindows(QWidget* owner) : QObject(owner), Owner(owner), LastN
 TEvaluationForm* TViewWindows::Evaluation()
 {
     if (EvaluationView == nullptr)
+    {
         EvaluationView = new TEvaluationForm(Owner);
+        connect(EvaluationView, &TEvaluationForm::SamplesPicked, this, &TViewWindows::SamplesPicked);
+    }
     return EvaluationView;
 }
 
@@ -65,6 +68,15 @@ void TViewWindows::SamplesSelected()
     if (MapView != nullptr && SamplesView != nullptr)
         MapView->SetMarkedSamples(SamplesView->isVisible() ? SamplesView->SelectedSamples()
                                                            : std::vector<std::uint32_t>());
+}
+
+void TViewWindows::SamplesPicked(const std::vector<std::uint32_t>& samples, int label)
+{
+    ShowMap();
+    ShowSamples();
+    SamplesView->ShowPicked(samples, label);
+    // A map made just now has not seen the selection yet.
+    SamplesSelected();
 }
 
 void TViewWindows::Raise(QWidget* window)
@@ -120,7 +132,8 @@ void TViewWindows::Place(QWidget& window)
     const QSize frame = Owner->frameGeometry().size() - Owner->size();
     QList<QRect> avoid = {Owner->frameGeometry()};
     for (QWidget* other : {static_cast<QWidget*>(EvaluationView), static_cast<QWidget*>(MapView),
-                           static_cast<QWidget*>(ReadingsView), static_cast<QWidget*>(NetworkView)})
+                           static_cast<QWidget*>(ReadingsView), static_cast<QWidget*>(SamplesView),
+                           static_cast<QWidget*>(NetworkView)})
         if (other != nullptr && other != &window && other->isVisible())
             avoid.append(other->frameGeometry());
     // Made smaller, a window keeps at least half its size: a narrow strip shows too little to read.
@@ -134,7 +147,7 @@ void TViewWindows::Place(QWidget& window)
 
 void TViewWindows::ShowSamples()
 {
-    Raise(Samples());
+    Open(Samples());
 }
 
 void TViewWindows::NetworkChanged()

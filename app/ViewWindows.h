@@ -61,6 +61,8 @@ class TViewWindows : public QObject
     void Open(QWidget* window);
     static void Raise(QWidget* window);
     void SamplesSelected(); // the selection of "Выборка" changed: the map rings it
+    // A cell of "Проверка сети" was clicked: "Выборка" selects its samples and the map rings them.
+    void SamplesPicked(const std::vector<std::uint32_t>& samples, int label);
 
     QWidget* Owner;                           // the main window
     QPointer<TEvaluationForm> EvaluationView; // none until first shown

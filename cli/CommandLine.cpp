@@ -112,7 +112,8 @@ void AddEvaluate(CLI::App& app, TCommand& chosen)
     command->add_flag("--json", options->Json, "Print JSON");
     AddValue(command, "--csv", options->Csv,
              "Also write the confusion matrix as CSV: label, class_name, one column per recognised\n"
-             "class, support; UTF-8, each row ended by CR LF",
+             "class, support; UTF-8, each row ended by CR LF; - writes it to standard output instead of\n"
+             "the report",
              "FILE");
     Choose(command, chosen, options, RunEvaluate);
 }
@@ -145,7 +146,8 @@ void AddExport(CLI::App& app, TCommand& chosen)
         "export", "Write a sample set as CSV for a spreadsheet or a dataframe: the header\n"
                   "label,class_name,fx,fz,my and one row per sample; UTF-8, each row ended by CR LF");
     AddValue(command, "SET", options->Set, "Pattern file (.pat)", "FILE")->required();
-    AddValue(command, "-o,--output", options->Output, "CSV file to write", "FILE")->required();
+    AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
+        ->required();
     Choose(command, chosen, options, RunExport);
 }
 
@@ -173,7 +175,8 @@ void AddMap(CLI::App& app, TCommand& chosen)
              "Write this neuron's output at each point instead of the class: LAYER from 1 (the first\n"
              "hidden layer) to the output layer, INDEX from 0",
              "LAYER:INDEX");
-    AddValue(command, "-o,--output", options->Output, "CSV file to write", "FILE")->required();
+    AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
+        ->required();
     Choose(command, chosen, options, RunMap);
 }
 
@@ -190,7 +193,9 @@ void AddSweep(CLI::App& app, TCommand& chosen)
         "  train train.pat --hidden HIDDEN [--max-passes P] -o net.img\n"
         "  evaluate net.img train.pat; evaluate net.img check.pat\n"
         "whatever --jobs is; only the seconds vary. A failed point is reported in its row and the\n"
-        "others go on (exit status 6)");
+        "others go on (exit status 6). Ctrl-C or a termination request stops the points under way at\n"
+        "their next check and writes the table of what finished (exit status 130); a second one ends\n"
+        "them at once");
     AddValue(command, "--hidden", options->Hidden,
              "Hidden-layer sizes, 1 to " + LimitText(MaxHidden) + ", e.g. 2,5,10,50,1000", "N,N,...")
         ->required();
@@ -206,12 +211,15 @@ void AddSweep(CLI::App& app, TCommand& chosen)
     AddValue(command, "--max-passes", options->MaxPasses, "Pass limit of each training (default none)", "N");
     AddValue(command, "--jobs", options->Jobs,
              "Worker processes at once, 1 to " + LimitText(MaxJobs) + " (default: the processors)", "N");
-    AddValue(command, "--csv", options->Csv, "Also write the table as CSV (UTF-8, rows ended by CR LF)",
+    AddValue(command, "--csv", options->Csv,
+             "Also write the table as CSV (UTF-8, rows ended by CR LF); - for standard output instead\n"
+             "of the text table",
              "FILE");
-    AddValue(command, "--json", options->Json, "Also write the table as JSON", "FILE");
+    AddValue(command, "--json", options->Json, "Also write the table as JSON; - for standard output instead",
+             "FILE");
     AddValue(command, "--keep", options->Keep,
-             "Keep every point's sets, network and messages in this folder (default: a temporary\n"
-             "folder, removed at the end)",
+             "Keep every point's sets, network and messages in this folder, which one sweep at a time\n"
+             "may use (default: a temporary folder, each point's files removed when it is done)",
              "FOLDER");
     Choose(command, chosen, options, RunSweep);
 }

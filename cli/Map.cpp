@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/Csv.h"
 #include "cli/Limits.h"
+#include "common/PortableChars.h"
 #include "common/Types.h"
 #include "net/DecisionMap.h"
 #include "net/NeuronMap.h"
@@ -44,8 +45,8 @@ std::string LowerName(ForceAxis axis)
 std::string ExactFloat(float value)
 {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("nan");
+    char* end = PortableChars::ToCharsShortest(buffer, buffer + sizeof buffer, value);
+    return end ? std::string(buffer, end) : std::string("nan");
 }
 
 // The header names the axes ("fz\fx") and holds the columns' values; each row starts with its value.

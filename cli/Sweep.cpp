@@ -46,6 +46,10 @@ int RunSweep(const TSweepOptions& options)
     const std::string program = Platform::OwnProgramPath();
     if (program.empty())
         return Fail(ExitIoFailure, "sweep", "cannot find the program's own file to start its workers");
+    // Ctrl-C and a termination request alike: the workers stop at their next check and the table of what
+    // finished is written; a second request ends the workers at once, and the table is written still.
+    Platform::CountStopRequests("\nglem-cli: sweep: stopping: no further point starts, the points under way "
+                                "stop at their next check; press Ctrl-C again to end them at once\n");
     RemoveEndedWorkFolders();
     TSweepFolder folder;
     if (const int result = plan.Keep.empty() ? folder.MakeTemporary() : folder.Lock(plan.Keep);
@@ -53,10 +57,6 @@ int RunSweep(const TSweepOptions& options)
         return result;
 
     std::vector<TPointResult> results(plan.Points.size());
-    // Ctrl-C and a termination request alike: the workers stop at their next check and the table of what
-    // finished is written; a second request ends the workers at once, and the table is written still.
-    Platform::CountStopRequests("\nglem-cli: sweep: stopping: no further point starts, the points under way "
-                                "stop at their next check; press Ctrl-C again to end them at once\n");
     RunPoints(plan, program, folder.GetPath(), results);
     folder.Release();
 

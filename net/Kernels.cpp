@@ -11,27 +11,26 @@
 // Where each kernel of KernelTable is, and what each path makes of it (plain: SSE2 on x86-64, NEON
 // elsewhere; AVX2; AVX-512):
 //
-// | kernel               | header         | plain                      | AVX2                | AVX-512 |
-// |----------------------|----------------|----------------------------|---------------------|----------------------|
-// | Forward              | Forward.h      | blocks of 8 as two of 4    | blocks of 8         | blocks of 8 |
-// | ForwardTanhSmall     | Forward.h      | Forward, Tanh, Forward     | pipeline of 8s      | pipeline of
-// 16s      | | ForwardRowsTanhSmall | ForwardRows.h  | 4 rows a time              | 8 rows a time       | 16
-// rows a time       | | Tanh                 | Tanh.h         | 8 chains of 4              | 5 chains of 8 |
-// 4, 2, 1 chains of 16 | | BackSums             | Backward.h     | chunks of 16, then 8       | the same |
-// the same             | | SmallBack            | Backward.h     | blocks of 4 rows           | blocks of 8
-// rows    | blocks of 16, then 8 | | ChangesByInput       | Changes.h      | chunks of 8                |
-// chunks of 8         | chunks of 16, then 8 | | ChangesByNeuron      | Changes.h      | chunks of 16, then 8
-// | the same            | the same             | | Transpose            | Changes.h      | 8 x 8 blocks | the
-// same            | the same             | | Subtract             | Changes.h      | blocks of 8 | the same
-// | the same             | | FirstAbove           | Checks.h       | masks of 4                 | masks of 8
-// | masks of 8           | | AnyNonFinite         | Checks.h       | masks of 4                 | masks of 8
-// | masks of 8           |
+//   kernel                header         plain                    AVX2              AVX-512
+//   Forward               Forward.h      blocks of 8 as two of 4  blocks of 8       blocks of 8
+//   ForwardTanhSmall      Forward.h      Forward, Tanh, Forward   pipeline of 8s    pipeline of 16s
+//   ForwardRowsTanhSmall  ForwardRows.h  4 rows at a time         8 rows at a time  16 rows at a time
+//   Tanh                  Tanh.h         8 chains of 4            5 chains of 8     4, 2, 1 chains of 16
+//   BackSums              Backward.h     chunks of 16, then 8     the same          the same
+//   SmallBack             Backward.h     blocks of 4 rows         blocks of 8 rows  16 rows, then 8
+//   ChangesByInput        Changes.h      chunks of 8              chunks of 8       chunks of 16, then 8
+//   ChangesByNeuron       Changes.h      chunks of 16, then 8     the same          the same
+//   Transpose             Changes.h      8 x 8 blocks             the same          the same
+//   Subtract              Changes.h      blocks of 8              the same          the same
+//   FirstAbove            Checks.h       masks of 4               masks of 8        masks of 8
+//   AnyNonFinite          Checks.h       masks of 4               masks of 8        masks of 8
 //
-// Vectors.h holds the vector types, loads, stores and the block transpositions that the others share;
-// Tanh.h the vector tanh that Forward.h and ForwardRows.h build on. ChangesByInput takes two input rows
-// to a 16-float vector on every path when a layer has at most 8 neurons. "The same" is one source that
-// the compiler lowers to each path's registers. This file holds the table of each path, the choice of
-// the path and the tanh of one float.
+// Vectors.h holds the vector types, loads, stores and the block transpositions that the others share; Tanh.h
+// the vector tanh that Forward.h and ForwardRows.h build on. The pipelines of ForwardTanhSmall need 3 whole
+// blocks; a shorter first layer goes as on the plain path. ChangesByInput takes two input rows to a 16-float
+// vector on every path when a layer has at most 8 neurons. "The same" is one source that the compiler lowers
+// to each path's registers. This file holds the table of each path, the choice of the path and the tanh of
+// one float.
 
 #include "net/Kernels.h"
 

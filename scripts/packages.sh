@@ -11,6 +11,11 @@ PACKAGE_PACKAGES="dpkg-dev file"
 AARCH64_PACKAGES="g++-aarch64-linux-gnu qemu-user googletest libcli11-dev nlohmann-json3-dev"
 MINGW_PACKAGES="g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev nlohmann-json3-dev"
 CLANG_PACKAGES="clang-14"
+# The browser edition: emscripten for WebAssembly, Node to run its programs and tests, GoogleTest's sources to
+# build for it and CLI11; Chromium for the page's tests, and npm where Node came without it.
+WEB_PACKAGES="emscripten nodejs googletest libcli11-dev"
+WEB_BROWSER_PACKAGES="chromium"
+WEB_NPM_PACKAGES="npm"
 # A processor with AVX-512 emulated by Bochs, booted from an image that GRUB makes, for the network's
 # tests on a machine without it (scripts/emulated-avx512.sh).
 EMULATED_PACKAGES="bochs bochsbios vgabios grub-pc-bin grub-common xorriso mtools cpio gzip util-linux"

@@ -2,16 +2,23 @@
 // front (the main window, its menus, every dialog and question the events reach) for a given number of
 // seconds. File dialogs are answered by the monkey itself with names in the working folder, so that
 // the program reads and writes nowhere else. Run it through monkey.sh, which gives it a folder of its
-// own and checks that nothing outside it changed.
+// own and checks that nothing outside it changed. Beside the random events the monkey makes a tour:
+// it uses every command of the main window's menus and every control of each window it reaches at
+// least once, so that a short run reaches every window and setting, and it fails when a command of the
+// menus was never used.
 //
-// Usage: MonkeyTest [seconds [seed]]; the exit status is 0 when the run ended by itself.
+// Usage: MonkeyTest [seconds [seed]]; the exit status is 0 when the run ended by itself, having used
+// every command of the menus.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -94,6 +101,8 @@ class TMonkey : public QObject
             return;
         }
         ++Actions;
+        if (Below(4) == 0 && TourStep(target))
+            return;
         const int choice = Below(100);
         if (choice < 55)
             ClickSomewhere(target);
@@ -103,6 +112,73 @@ class TMonkey : public QObject
             ClickAnywhere(target);
         else
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + Below(26)), Qt::AltModifier);
+    }
+
+    // Every command of the main window's menus, its submenus' included, with its menu's title.
+    QList<QPair<QString, QAction*>> Commands() const
+    {
+        QList<QPair<QString, QAction*>> commands;
+        QList<QPair<QString, QMenu*>> menus;
+        for (QAction* item : Window->menuBar()->actions())
+            if (item->menu() != nullptr)
+                menus.append({item->text(), item->menu()});
+        while (!menus.isEmpty())
+        {
+            const auto [title, menu] = menus.takeFirst();
+            for (QAction* item : menu->actions())
+            {
+                const QString name = title + QStringLiteral(" → ") + item->text();
+                if (item->menu() != nullptr)
+                    menus.append({name, item->menu()});
+                else if (!item->isSeparator())
+                    commands.append({name, item});
+            }
+        }
+        return commands;
+    }
+
+    // One step of the tour: a command of the menus not used yet, when the main window is in front, or
+    // a control of the window in front not used yet. False when the window holds nothing new.
+    bool TourStep(QWidget* target)
+    {
+        if (QApplication::activePopupWidget() == target)
+            return false;
+        if (target == Window)
+        {
+            QList<QPair<QString, QAction*>> fresh;
+            for (const auto& command : Commands())
+                if (command.second->isEnabled() && !Used.contains(command.first))
+                    fresh.append(command);
+            if (fresh.isEmpty())
+                return false;
+            const auto [name, item] = fresh[Below(static_cast<int>(fresh.size()))];
+            Used.insert(name);
+            item->trigger();
+            return true;
+        }
+        QList<QWidget*> fresh;
+        for (QWidget* child : target->findChildren<QWidget*>())
+        {
+            const bool control = qobject_cast<QAbstractButton*>(child) != nullptr ||
+                                 qobject_cast<QComboBox*>(child) != nullptr ||
+                                 qobject_cast<QAbstractSpinBox*>(child) != nullptr;
+            if (control && !child->objectName().isEmpty() && child->window() == target &&
+                child->isVisible() && child->isEnabled() && !Used.contains(ControlName(child)))
+                fresh.append(child);
+        }
+        if (fresh.isEmpty())
+            return false;
+        QWidget* control = fresh[Below(static_cast<int>(fresh.size()))];
+        Used.insert(ControlName(control));
+        ReleaseHeldButton();
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+        return true;
+    }
+
+    static QString ControlName(const QWidget* control)
+    {
+        return QString::fromLatin1(control->window()->metaObject()->className()) + QStringLiteral("::") +
+               control->objectName();
     }
 
     // The window the user works in: an open menu, then a modal window, then any window of the program
@@ -280,14 +356,28 @@ class TMonkey : public QObject
             return;
         }
         Tick.stop();
+        QStringList unused;
         if (Window != nullptr)
+        {
+            for (const auto& command : Commands())
+                if (!Used.contains(command.first))
+                    unused << command.first;
             Window->deleteLater();
+        }
         QStringList reached(Reached.begin(), Reached.end());
         reached.sort();
+        QStringList controls;
+        for (const QString& name : Used)
+            if (name.contains(QStringLiteral("::")))
+                controls << name;
+        controls.sort();
         std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s; windows reached: %s\n",
                     Actions, FileDialogs, Windows, Seconds, qPrintable(reached.join(QStringLiteral(", "))));
+        std::printf("monkey: controls used: %s\n", qPrintable(controls.join(QStringLiteral(", "))));
+        if (!unused.isEmpty())
+            std::printf("monkey: commands never used: %s\n", qPrintable(unused.join(QStringLiteral("; "))));
         // After the window's deletion, which was posted first.
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        QTimer::singleShot(0, qApp, [failed = !unused.isEmpty()] { QApplication::exit(failed ? 1 : 0); });
     }
 
     std::mt19937 Random;
@@ -303,6 +393,7 @@ class TMonkey : public QObject
     Qt::Key HeldKey = Qt::Key(0); // the jog key held down, if any
     qint64 KeyReleaseAt = 0;      // when it is let go, in ms of the run
     QSet<QString> Reached;        // the classes of the windows the events went to
+    QSet<QString> Used;           // the commands ("menu → item") and controls ("Window::Name") of the tour
 };
 } // namespace
 

@@ -625,6 +625,23 @@ TEST_F(RecognitionTest, DivergingStepPutsTheNetworkBackAsBeforeThePass)
     }
 }
 
+// A set of parameters that the check lets through can still make training diverge: the pass reports it
+// and puts the network back, as for any divergence, and so does every later pass.
+TEST_F(RecognitionTest, ParametersThatDivergeAreHandledAsAnyDivergence)
+{
+    ASSERT_EQ(System.NewNet(4), NewNetOk);
+    for (int n = 0; n < 6; ++n)
+        AddSample(static_cast<ContactClass>(n % 5), 0.4f, -0.3f, 0.2f);
+    ASSERT_EQ(SetNetParams({3, 2.0f, 1e38f, 0.9f, 0.0001f}), NetParamsOk);
+    const std::vector<std::uint32_t> before = ExactValues(*System.GetNet());
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ(System.LearnPass(), LearnDiverged) << "pass " << pass;
+        EXPECT_TRUE(ExactValues(*System.GetNet()) == before) << "pass " << pass;
+        EXPECT_TRUE(EveryValueFinite(*System.GetNet()));
+    }
+}
+
 TEST_F(RecognitionTest, DivergenceIsFoundAtTheStepThatMakesIt)
 {
     ASSERT_EQ(System.NewNet(3), 0);
