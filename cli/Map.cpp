@@ -103,7 +103,11 @@ int RunNeuronMap(const TMapOptions& options, const TMapPlane& plane)
     {
         std::string sizes;
         for (std::uint32_t i = 0; i < net.LayerCount; ++i)
-            sizes += (i == 0 ? "" : "-") + std::to_string(net.GetLayer(i)->NeuronCount);
+        {
+            if (i > 0)
+                sizes += '-';
+            sizes += std::to_string(net.GetLayer(i)->NeuronCount);
+        }
         return Fail(ExitBadInput, "--neuron '" + options.Neuron + "'",
                     "the network " + sizes + " has no such neuron: LAYER from 1 to " +
                         std::to_string(net.LayerCount - 1) + ", INDEX below the layer's size");
