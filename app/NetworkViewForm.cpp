@@ -4,28 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/MapPlaneControls.h"
 #include "app/NetworkView.h"
 #include "net/NetParams.h"
 #include "net/NeuronMap.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
-#include "samples/SensorErrorSettings.h"
 #include "ui_NetworkViewForm.h"
 
 namespace
 {
-// The slider divides the third component's range into about this many steps, as on the decision map.
-constexpr int SliderSteps = 100;
-// Room beyond the sensor's range on each side, as a share of the range.
-constexpr float RangeMargin = 0.05f;
 // The large map's side on screen, in pixels.
 constexpr int LargeMapPixels = 256;
-
-TAxisRange Widened(const TAxisRange& range)
-{
-    const float margin = (range.Max - range.Min) * RangeMargin;
-    return {range.Min - margin, range.Max + margin};
-}
 
 // The output that takes a map's full colour: the activation's own bound.
 float OutputRange()
@@ -53,19 +43,9 @@ TNetworkViewForm::TNetworkViewForm(QWidget* parent) : QWidget(parent), Form(new 
 {
     Form->setupUi(this);
     setWindowFlags(Qt::Window);
-    for (int axis = 0; axis < ForceAxisCount; ++axis)
-    {
-        const QString name = QString::fromLatin1(ForceAxisName(static_cast<ForceAxis>(axis)));
-        Form->XAxisBox->addItem(name);
-        Form->YAxisBox->addItem(name);
-    }
-    Form->XAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fx));
-    Form->YAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fz));
-    ReadAxes();
-
-    connect(Form->XAxisBox, &QComboBox::currentIndexChanged, this, &TNetworkViewForm::XAxisBoxChange);
-    connect(Form->YAxisBox, &QComboBox::currentIndexChanged, this, &TNetworkViewForm::YAxisBoxChange);
-    connect(Form->FixedSlider, &QSlider::valueChanged, this, &TNetworkViewForm::FixedSliderChange);
+    PlaneControls =
+        new TMapPlaneControls(Form->XAxisBox, Form->YAxisBox, Form->FixedSlider, Form->FixedLabel, this);
+    connect(PlaneControls, &TMapPlaneControls::PlaneChanged, this, &TNetworkViewForm::Refresh);
     connect(Form->NetView, &TNetworkView::NeuronClicked, this, &TNetworkViewForm::NetViewNeuronClick);
 }
 
@@ -86,86 +66,12 @@ void TNetworkViewForm::showEvent(QShowEvent* event)
         Refresh();
 }
 
-ForceAxis TNetworkViewForm::ThirdAxis() const
-{
-    return static_cast<ForceAxis>(3 - static_cast<int>(Plane.XAxis) - static_cast<int>(Plane.YAxis));
-}
-
-void TNetworkViewForm::ReadAxes()
-{
-    Plane.XAxis = static_cast<ForceAxis>(Form->XAxisBox->currentIndex());
-    Plane.YAxis = static_cast<ForceAxis>(Form->YAxisBox->currentIndex());
-    std::uint32_t fx = 0, fz = 0, my = 0;
-    SensorErrors.GetMistakes(fx, fz, my);
-    Plane.XRange = Widened(SensorRange(Plane.XAxis, fx, fz, my));
-    Plane.YRange = Widened(SensorRange(Plane.YAxis, fx, fz, my));
-    FixedRange = SensorRange(ThirdAxis(), fx, fz, my);
-    SetUpSlider();
-    Plane.Fixed = FixedValue;
-}
-
-float TNetworkViewForm::SliderStep() const
-{
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
-    return std::isfinite(step) && step > 0.0f ? step : 1.0f;
-}
-
-void TNetworkViewForm::SetUpSlider()
-{
-    // Whole steps from 0, so that the reading without force is always one of the positions.
-    const float step = SliderStep();
-    const int low = static_cast<int>(std::floor(FixedRange.Min / step));
-    const int high = static_cast<int>(std::ceil(FixedRange.Max / step));
-    const int position = std::clamp(static_cast<int>(std::lround(FixedValue / step)), low, high);
-    const QSignalBlocker blocker(Form->FixedSlider);
-    Form->FixedSlider->setRange(low, high);
-    Form->FixedSlider->setValue(position);
-    FixedValue = static_cast<float>(position) * step;
-    ShowFixedValue();
-}
-
-void TNetworkViewForm::ShowFixedValue()
-{
-    Form->FixedLabel->setText(QStringLiteral("%1 = %2 о. е.")
-                                  .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
-                                  .arg(static_cast<double>(FixedValue), 0, 'f', 3));
-}
-
-void TNetworkViewForm::XAxisBoxChange()
-{
-    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
-    {
-        const QSignalBlocker blocker(Form->YAxisBox);
-        Form->YAxisBox->setCurrentIndex(static_cast<int>(Plane.XAxis));
-    }
-    FixedValue = 0.0f;
-    Refresh();
-}
-
-void TNetworkViewForm::YAxisBoxChange()
-{
-    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
-    {
-        const QSignalBlocker blocker(Form->XAxisBox);
-        Form->XAxisBox->setCurrentIndex(static_cast<int>(Plane.YAxis));
-    }
-    FixedValue = 0.0f;
-    Refresh();
-}
-
-void TNetworkViewForm::FixedSliderChange()
-{
-    FixedValue = static_cast<float>(Form->FixedSlider->value()) * SliderStep();
-    ShowFixedValue();
-    Refresh();
-}
-
 void TNetworkViewForm::Refresh()
 {
     Stale = !isVisible();
     if (Stale)
         return;
-    ReadAxes();
+    PlaneControls->ReadPlane(Plane);
     ComputePicture();
 }
 

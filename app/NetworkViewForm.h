@@ -4,6 +4,7 @@
 
 #include "net/DecisionMap.h"
 
+class TMapPlaneControls;
 class TNetworkView;
 namespace Ui
 {
@@ -31,29 +32,20 @@ class TNetworkViewForm : public QWidget
     bool ChooseNeuron(int layer, int neuron);
     TNetworkView* View() const;
 
-    void XAxisBoxChange(); // the other box gives up the axis chosen here
-    void YAxisBoxChange();
-    void FixedSliderChange();                       // the value of the third component
     void NetViewNeuronClick(int layer, int neuron); // a drawn neuron clicked
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void ReadAxes();
-    void SetUpSlider();
-    float SliderStep() const; // the third component's change per slider position
-    void ShowFixedValue();
-    ForceAxis ThirdAxis() const;
     // Everything the picture needs from the network, computed at once; the one place that computes.
     void ComputePicture();
     void ShowChosen(); // the chosen neuron's large map and weights, or the hint to click one
 
-    Ui::TNetworkViewForm* Form; // the widgets of NetworkViewForm.ui
-    TMapPlane Plane;            // the plane of the maps; its Size is chosen for each network
-    TAxisRange FixedRange;      // the third component's range for the spreads
-    float FixedValue = 0.0f;    // 0; the third component, a whole number of slider steps
-    bool Stale = true;          // true; something changed while the window was hidden
-    int ChosenLayer = -1;       // -1; the chosen neuron's places in the picture
+    Ui::TNetworkViewForm* Form;       // the widgets of NetworkViewForm.ui
+    TMapPlane Plane;                  // the plane of the maps; its Size is chosen for each network
+    TMapPlaneControls* PlaneControls; // the axis boxes and the slider of the third component
+    bool Stale = true;                // true; something changed while the window was hidden
+    int ChosenLayer = -1;             // -1; the chosen neuron's places in the picture
     int ChosenNeuron = -1;
 };
