@@ -90,6 +90,15 @@ bool PrepareTrainedNetwork(TMainForm& mainForm)
     dialog.AutoLearnTimer->stop();
     return true;
 }
+
+// One recognition tick of a reading in one-point contact, the peg left where it is.
+void RecognizeOnePointContact()
+{
+    const ContactState state = Peg.ReportedState;
+    Peg.ReportedState = ContactState::LeftOnePoint;
+    RecognitionSystem.Recognize();
+    Peg.ReportedState = state;
+}
 } // namespace
 
 QPixmap EvaluationScreenshot(TMainForm& mainForm)
@@ -105,10 +114,7 @@ QPixmap MapScreenshot(TMainForm& mainForm)
     window->show();
     window->FinishNow();
     // The marker of a reading taken in one-point contact.
-    const ContactState state = Peg.ReportedState;
-    Peg.ReportedState = ContactState::LeftOnePoint;
-    RecognitionSystem.Recognize();
-    Peg.ReportedState = state;
+    RecognizeOnePointContact();
     window->ShowReading(RecognitionSystem.LastReading);
     return Picture(window);
 }
@@ -121,10 +127,7 @@ QPixmap NetworkScreenshot(TMainForm& mainForm)
     window->show();
     window->Refresh();
     window->ChooseNeuron(1, 0);
-    const ContactState state = Peg.ReportedState;
-    Peg.ReportedState = ContactState::LeftOnePoint;
-    RecognitionSystem.Recognize();
-    Peg.ReportedState = state;
+    RecognizeOnePointContact();
     window->ShowActivations();
     return Picture(window);
 }
