@@ -244,6 +244,7 @@ TMainForm::TMainForm(QWidget* parent)
     ViewWindows = new TViewWindows(this);
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
+    connect(Form->ViewNetworkItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowNetwork);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
     connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
     // The parameters change what the network answers, as the activation is not stored with it.
