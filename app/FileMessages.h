@@ -2,6 +2,8 @@
 #include <QString>
 
 struct TFileError;
+struct TPatternReadReport;
+struct TSettingsReadReport;
 class QWidget;
 
 // Whether a failed file operation was reading or writing; the warning says which.
@@ -28,3 +30,15 @@ bool ReportFileResult(QWidget* parent, int result, const QString& path, TFileAct
 // Warns, naming the file, about every spread of the sensor settings above the largest one the program
 // takes from a user; the spreads are kept as read. Returns false when it warned.
 bool ReportSpreadsOutOfRange(QWidget* parent, const QString& path);
+
+// The Russian text about the samples of a pattern file whose label is no class: the first few one by
+// one with their line and the number the file gave, then how many more; empty when every label is a class.
+QString OddLabelsText(const TPatternReadReport& report);
+// Shows that text as a warning naming the file, when there is one; returns false when it warned.
+bool ReportOddLabels(QWidget* parent, const QString& path, const TPatternReadReport& report);
+
+// The Russian text about a settings file whose three lines were not all read: which line, why, and
+// which spreads kept their values; empty when all three were read.
+QString SettingsStopText(const TSettingsReadReport& report);
+// Shows that text as a warning naming the file, when there is one; returns false when it warned.
+bool ReportSettingsStop(QWidget* parent, const QString& path, const TSettingsReadReport& report);

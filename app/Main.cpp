@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
+#include "app/Language.h"
 #include "app/PaintBox.h"
 #include "app/SaveQuestions.h"
 #include "app/ViewWindows.h"
@@ -33,10 +35,13 @@
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
 #include "forms/ProgramCaption.h"
+#include "net/HiddenSizes.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "samples/forms/Config.h"
@@ -117,23 +122,6 @@ std::string ToPath(const QString& path)
     return path.toStdString();
 }
 
-// Runs a file operation of the core. Memory that runs out on the way ends the operation, not the
-// program: the result is FileRefused with the reason left for the warning.
-template <class TOperation> int Guarded(TOperation operation)
-{
-    try
-    {
-        return operation();
-    }
-    catch (const std::bad_alloc&)
-    {
-        TFileError error;
-        error.Problem = FileProblem::OutOfMemory;
-        SetFileError(error);
-        return FileRefused;
-    }
-}
-
 // Proposes the name in a save dialog. An empty name given to selectFile is ignored and would leave the
 // name chosen last time, which belongs to another object, so the name entry is emptied instead.
 void PresetFileName(QFileDialog* dialog, const QString& name)
@@ -179,6 +167,7 @@ TMainForm::TMainForm(QWidget* parent)
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
     NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
     NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
+    AddLanguageMenu(*menuBar(), Form->HelpMenu->menuAction());
     Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);
@@ -218,11 +207,13 @@ TMainForm::TMainForm(QWidget* parent)
     connect(Form->PaintBox1, &TPaintBox::Paint, this, &TMainForm::FormPaint);
 
     connect(Form->FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
+    connect(Form->FileNewDeepItem, &QAction::triggered, this, &TMainForm::FileNewDeep);
     connect(Form->FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(Form->FileSaveItem, &QAction::triggered, this, &TMainForm::FileSave);
     connect(Form->FileSaveAsItem, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(Form->FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
     connect(Form->N3, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(Form->NetParamsItem, &QAction::triggered, this, &TMainForm::NetParamsItemClick);
     connect(Form->N11, &QAction::triggered, this, &TMainForm::N11Click);
     connect(Form->N9, &QAction::triggered, this, &TMainForm::N9Click);
     connect(Form->N10, &QAction::triggered, this, &TMainForm::N10Click);
@@ -253,9 +244,11 @@ TMainForm::TMainForm(QWidget* parent)
     ViewWindows = new TViewWindows(this);
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
+    connect(Form->ViewNetworkItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowNetwork);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
     connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
-    for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
+    // The parameters change what the network answers, as the activation is not stored with it.
+    for (QAction* item : {Form->FileNewItem, Form->FileNewDeepItem, Form->FileOpenItem, Form->NetParamsItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
     for (QAction* item : {Form->N11, Form->N9, Form->UndoSamplesItem, Form->RedoSamplesItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
@@ -274,7 +267,8 @@ TMainForm::TMainForm(QWidget* parent)
 
     for (int i = 0; i < ContactClassCount; ++i)
         Main::ContactClassNames[i] = QString::fromUtf8(ContactClassName(static_cast<ContactClass>(i)));
-    ApplyNetParams(DefaultStartupSettings());
+    // Every parameter, not only those the start-up settings name: a new window starts afresh.
+    SetNetParams(StartupNetParams());
     // A missing start-up file is the usual case and is not reported; one that is there but cannot be
     // read is.
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
@@ -391,6 +385,13 @@ void TMainForm::HomePoseItemClick()
     Peg.ReportedState = Peg.DetectContact();
     FormPaint();
     Form->PaintBox1->update();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Form->retranslateUi(this);
+    QMainWindow::changeEvent(event);
 }
 
 void TMainForm::AddJogItems()
@@ -590,14 +591,41 @@ void TMainForm::FileNew()
                                  .arg(dialog.HiddenCount));
 }
 
+void TMainForm::FileNewDeep()
+{
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Новая многослойная сеть"));
+    dialog.setLabelText(QStringLiteral("Размеры промежуточных слоёв через запятую,\n"
+                                       "например 8,8 для сети 3-8-8-6:"));
+    dialog.setTextValue(QString::fromStdString(HiddenSizesText(LastDeepSizes)));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<std::uint32_t> sizes;
+    if (ParseHiddenSizes(dialog.textValue().toStdString(), UINT32_MAX, sizes) != HiddenSizesOk)
+    {
+        QMessageBox::warning(
+            this, QString::fromUtf8(ProgramCaption),
+            QStringLiteral("Введите от 1 до %1 целых чисел больше 0 через запятую, например 8,8.")
+                .arg(TRecognitionSystem::MaxHiddenLayers));
+        return;
+    }
+    LastDeepSizes = sizes;
+    if (!AskBeforeReplacing(true, false))
+        return;
+    if (RecognitionSystem.NewNet(sizes) != NewNetOk)
+        QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
+                             QStringLiteral("Не удалось создать сеть %1; прежняя сеть сохранена.")
+                                 .arg(QString::fromStdString(NetShapeText(sizes))));
+}
+
 void TMainForm::FileOpen()
 {
     if (!AskBeforeReplacing(true, false))
         return;
     const QString path = ChooseFile(OpenDialog, {});
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.OpenNet(ToPath(path)); }), path,
-                         TFileAction::Open);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.OpenNet(ToPath(path)); }),
+                         path, TFileAction::Open);
 }
 
 void TMainForm::FileSave()
@@ -606,16 +634,16 @@ void TMainForm::FileSave()
     if (name.empty())
         FileSaveAs();
     else
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(name); }), FromPath(name),
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.SaveNet(name); }),
+                         FromPath(name), TFileAction::Save);
 }
 
 void TMainForm::FileSaveAs()
 {
     const QString path = ChooseFile(SaveDialog, RecognitionSystem.GetNetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return RecognitionSystem.SaveNet(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return RecognitionSystem.SaveNet(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::FileExit()
@@ -633,6 +661,13 @@ void TMainForm::N2Click()
     AutoLearnForm = nullptr;
 }
 
+void TMainForm::NetParamsItemClick()
+{
+    TNetParamsForm dialog(GetNetParams(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetNetParams(dialog.Params);
+}
+
 void TMainForm::N11Click()
 {
     TInputNumbElemForm dialog(this);
@@ -648,9 +683,13 @@ void TMainForm::N9Click()
     if (!AskBeforeReplacing(false, true))
         return;
     const QString path = ChooseFile(OpenPatternDialog, {});
-    if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return LearnPattern.LoadFromFile(ToPath(path)); }), path,
-                         TFileAction::Open);
+    if (path.isEmpty())
+        return;
+    TPatternReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return LearnPattern.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+        ReportOddLabels(this, path, report);
 }
 
 void TMainForm::N10Click()
@@ -659,16 +698,16 @@ void TMainForm::N10Click()
     if (name.empty())
         N12Click();
     else
-        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(name); }), FromPath(name),
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.SaveToFile(name); }),
+                         FromPath(name), TFileAction::Save);
 }
 
 void TMainForm::N12Click()
 {
     const QString path = ChooseFile(SavePatternDialog, LearnPattern.GetFileName());
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return LearnPattern.SaveToFile(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return LearnPattern.SaveToFile(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::N5Click()
@@ -681,8 +720,8 @@ void TMainForm::N6Click()
 {
     const QString path = ChooseFile(SaveConfigDialog, SensorErrors.FileName);
     if (!path.isEmpty())
-        ReportFileResult(this, Guarded([&] { return SensorErrors.SaveToFile(ToPath(path)); }), path,
-                         TFileAction::Save);
+        ReportFileResult(this, GuardedFileOperation([&] { return SensorErrors.SaveToFile(ToPath(path)); }),
+                         path, TFileAction::Save);
 }
 
 void TMainForm::N7Click()
@@ -694,9 +733,14 @@ void TMainForm::N7Click()
 
 void TMainForm::LoadSettings(const QString& path)
 {
-    if (ReportFileResult(this, Guarded([&] { return SensorErrors.LoadFromFile(ToPath(path)); }), path,
-                         TFileAction::Open))
+    TSettingsReadReport report;
+    if (ReportFileResult(
+            this, GuardedFileOperation([&] { return SensorErrors.LoadFromFile(ToPath(path), report); }), path,
+            TFileAction::Open))
+    {
+        ReportSettingsStop(this, path, report);
         ReportSpreadsOutOfRange(this, path);
+    }
 }
 
 void TMainForm::HelpContents()

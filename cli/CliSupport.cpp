@@ -11,6 +11,7 @@
 #include "cli/Limits.h"
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
+#include "common/PortableChars.h"
 #include "common/PrintableName.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
@@ -372,7 +373,7 @@ bool ParseFloat(std::string_view text, float& value)
             return false;
     }
     float result = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto [end, error] = PortableChars::FromChars(text.data(), text.data() + text.size(), result);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(result))
         return false;
     value = result;
@@ -382,9 +383,7 @@ bool ParseFloat(std::string_view text, float& value)
 void AppendDecimal(std::string& text, double value, int digits)
 {
     char buffer[400];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits).ptr;
-    text.append(buffer, end);
+    text.append(buffer, PortableChars::ToCharsFixed(buffer, buffer + sizeof buffer, value, digits));
 }
 
 void PrepareCore()

@@ -18,7 +18,7 @@ enum ExitCode : int
                               // before that pass is saved
     ExitOutOfMemory = 5,      // not enough memory for the work asked for; nothing is written
     ExitSomePointsFailed = 6, // sweep only: at least one point failed; its row says why
-    ExitInterrupted = 130,    // train only: interrupted; the network is saved
+    ExitInterrupted = 130,    // interrupted: train saves the network, sweep writes the table of what finished
 };
 
 // Prints "glem-cli: subject: reason" as one line on standard error and returns code.

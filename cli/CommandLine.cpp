@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Limits.h"
+#include "cli/NetOptions.h"
 
 namespace
 {
@@ -72,9 +73,12 @@ void AddGenerate(CLI::App& app, TCommand& chosen)
 void AddNew(CLI::App& app, TCommand& chosen)
 {
     auto options = std::make_shared<TNewOptions>();
-    CLI::App* command =
-        app.add_subcommand("new", "Build a new 3-HIDDEN-6 network with random weights and save it");
-    AddValue(command, "HIDDEN", options->Hidden, "Hidden-layer size, 1 to " + LimitText(MaxHidden), "N")
+    CLI::App* command = app.add_subcommand(
+        "new", "Build a new 3-HIDDEN-6 network with random weights and save it; a list of\n"
+               "sizes builds one hidden layer per size, e.g. 8,8 for 3-8-8-6");
+    AddValue(command, "HIDDEN", options->Hidden,
+             "Hidden-layer size, 1 to " + LimitText(MaxHidden) + ", or several separated by commas",
+             "N[,N...]")
         ->required();
     AddValue(command, "-o,--output", options->Output, "Network file to write (.img)", "FILE")->required();
     Choose(command, chosen, options, RunNew);
@@ -88,7 +92,9 @@ void AddTrain(CLI::App& app, TCommand& chosen)
                  "progress on standard error (a live line on a terminal, else one summary line)");
     AddValue(command, "SET", options->Set, "Pattern file to train on (.pat)", "FILE")->required();
     CLI::Option* hidden = AddValue(command, "--hidden", options->Hidden,
-                                   "Build a new network of this hidden-layer size first, as 'new' does", "N");
+                                   "Build a new network of this hidden-layer size (or sizes, 8,8) first, as\n"
+                                   "'new' does",
+                                   "N[,N...]");
     CLI::Option* net =
         AddValue(command, "--net", options->Net, "Train the network of this file (.img)", "FILE");
     hidden->excludes(net);
@@ -98,6 +104,7 @@ void AddTrain(CLI::App& app, TCommand& chosen)
              "Steps to make before the stop test may end training (a new network: 6 x HIDDEN;\n"
              "a network from a file: 0, so it counts as trained)",
              "N");
+    AddNetParamOptions(command, options->Params, false);
     Choose(command, chosen, options, RunTrain);
 }
 
@@ -112,7 +119,8 @@ void AddEvaluate(CLI::App& app, TCommand& chosen)
     command->add_flag("--json", options->Json, "Print JSON");
     AddValue(command, "--csv", options->Csv,
              "Also write the confusion matrix as CSV: label, class_name, one column per recognised\n"
-             "class, support; UTF-8, each row ended by CR LF",
+             "class, support; UTF-8, each row ended by CR LF; - writes it to standard output instead of\n"
+             "the report",
              "FILE");
     Choose(command, chosen, options, RunEvaluate);
 }
@@ -145,7 +153,8 @@ void AddExport(CLI::App& app, TCommand& chosen)
         "export", "Write a sample set as CSV for a spreadsheet or a dataframe: the header\n"
                   "label,class_name,fx,fz,my and one row per sample; UTF-8, each row ended by CR LF");
     AddValue(command, "SET", options->Set, "Pattern file (.pat)", "FILE")->required();
-    AddValue(command, "-o,--output", options->Output, "CSV file to write", "FILE")->required();
+    AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
+        ->required();
     Choose(command, chosen, options, RunExport);
 }
 
@@ -169,7 +178,12 @@ void AddMap(CLI::App& app, TCommand& chosen)
     AddValue(command, "--errors", options->Errors,
              "Sensor error spreads FX,FZ,MY in percent whose readings the axes cover (default 0,0,0)",
              "FX,FZ,MY");
-    AddValue(command, "-o,--output", options->Output, "CSV file to write", "FILE")->required();
+    AddValue(command, "--neuron", options->Neuron,
+             "Write this neuron's output at each point instead of the class: LAYER from 1 (the first\n"
+             "hidden layer) to the output layer, INDEX from 0",
+             "LAYER:INDEX");
+    AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
+        ->required();
     Choose(command, chosen, options, RunMap);
 }
 
@@ -186,7 +200,9 @@ void AddSweep(CLI::App& app, TCommand& chosen)
         "  train train.pat --hidden HIDDEN [--max-passes P] -o net.img\n"
         "  evaluate net.img train.pat; evaluate net.img check.pat\n"
         "whatever --jobs is; only the seconds vary. A failed point is reported in its row and the\n"
-        "others go on (exit status 6)");
+        "others go on (exit status 6). Ctrl-C or a termination request stops the points under way at\n"
+        "their next check and writes the table of what finished (exit status 130); a second one ends\n"
+        "them at once");
     AddValue(command, "--hidden", options->Hidden,
              "Hidden-layer sizes, 1 to " + LimitText(MaxHidden) + ", e.g. 2,5,10,50,1000", "N,N,...")
         ->required();
@@ -202,13 +218,17 @@ void AddSweep(CLI::App& app, TCommand& chosen)
     AddValue(command, "--max-passes", options->MaxPasses, "Pass limit of each training (default none)", "N");
     AddValue(command, "--jobs", options->Jobs,
              "Worker processes at once, 1 to " + LimitText(MaxJobs) + " (default: the processors)", "N");
-    AddValue(command, "--csv", options->Csv, "Also write the table as CSV (UTF-8, rows ended by CR LF)",
+    AddValue(command, "--csv", options->Csv,
+             "Also write the table as CSV (UTF-8, rows ended by CR LF); - for standard output instead\n"
+             "of the text table",
              "FILE");
-    AddValue(command, "--json", options->Json, "Also write the table as JSON", "FILE");
+    AddValue(command, "--json", options->Json, "Also write the table as JSON; - for standard output instead",
+             "FILE");
     AddValue(command, "--keep", options->Keep,
-             "Keep every point's sets, network and messages in this folder (default: a temporary\n"
-             "folder, removed at the end)",
+             "Keep every point's sets, network and messages in this folder, which one sweep at a time\n"
+             "may use (default: a temporary folder, each point's files removed when it is done)",
              "FOLDER");
+    AddNetParamOptions(command, options->Params, true);
     Choose(command, chosen, options, RunSweep);
 }
 
@@ -224,6 +244,7 @@ void AddSweepPoint(CLI::App& app, TCommand& chosen)
     AddValue(command, "--max-passes", options->MaxPasses, "", "N");
     AddValue(command, "--folder", options->Folder, "", "FOLDER")->required();
     AddValue(command, "--parent", options->Parent, "", "PID");
+    AddNetParamOptions(command, options->Params, false);
     Choose(command, chosen, options, RunSweepPoint);
 }
 

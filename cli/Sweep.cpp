@@ -8,6 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "cli/NetOptions.h"
 #include "cli/SweepPlan.h"
 #include "cli/SweepTable.h"
 #include "cli/SweepWorkers.h"
@@ -46,6 +47,10 @@ int RunSweep(const TSweepOptions& options)
     const std::string program = Platform::OwnProgramPath();
     if (program.empty())
         return Fail(ExitIoFailure, "sweep", "cannot find the program's own file to start its workers");
+    // Ctrl-C and a termination request alike: the workers stop at their next check and the table of what
+    // finished is written; a second request ends the workers at once, and the table is written still.
+    Platform::CountStopRequests("\nglem-cli: sweep: stopping: no further point starts, the points under way "
+                                "stop at their next check; press Ctrl-C again to end them at once\n");
     RemoveEndedWorkFolders();
     TSweepFolder folder;
     if (const int result = plan.Keep.empty() ? folder.MakeTemporary() : folder.Lock(plan.Keep);
@@ -53,10 +58,6 @@ int RunSweep(const TSweepOptions& options)
         return result;
 
     std::vector<TPointResult> results(plan.Points.size());
-    // Ctrl-C and a termination request alike: the workers stop at their next check and the table of what
-    // finished is written; a second request ends the workers at once, and the table is written still.
-    Platform::CountStopRequests("\nglem-cli: sweep: stopping: no further point starts, the points under way "
-                                "stop at their next check; press Ctrl-C again to end them at once\n");
     RunPoints(plan, program, folder.GetPath(), results);
     folder.Release();
 
@@ -106,15 +107,20 @@ int RunSweepPoint(const TSweepPointOptions& options)
         result != ExitOk)
         return result;
     TTrainSummary summary;
-    const int trained = RunTrainWithSummary({train, options.Hidden, "", net, options.MaxPasses, ""}, summary);
+    const TTrainOptions training{train, options.Hidden, "", net, options.MaxPasses, "", options.Params};
+    const int trained = RunTrainWithSummary(training, summary);
     if (trained != ExitOk && trained != ExitPassLimit)
         return trained;
-    TConfusion training, checking;
-    if (const int result = EvaluateFiles(net, train, training); result != ExitOk)
+    // The answers come from the activation the network was trained with.
+    TNetParams params;
+    if (const int result = CheckNetParamOptions(options.Params, params); result != ExitOk)
         return result;
-    if (const int result = EvaluateFiles(net, check, checking); result != ExitOk)
+    TConfusion trainingAnswers, checking;
+    if (const int result = EvaluateFiles(net, train, trainingAnswers, &params); result != ExitOk)
         return result;
-    if (!WriteOutput(PointResultLine(trained == ExitOk, summary, training, checking)))
+    if (const int result = EvaluateFiles(net, check, checking, &params); result != ExitOk)
+        return result;
+    if (!WriteOutput(PointResultLine(trained == ExitOk, summary, trainingAnswers, checking)))
         return ExitIoFailure;
     return FinishOutput();
 }

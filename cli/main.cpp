@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         "refused file, 3 train stopped by --max-passes, 4 train diverged (the network as it was before\n"
         "the diverging pass saved), 5 not enough memory, 6 a sweep point failed (its row says why),\n"
         "130 interrupted (train: the network saved after the first Ctrl-C; a second Ctrl-C quits\n"
-        "without saving).",
+        "without saving; sweep: the table of the points that finished written).",
         "glem-cli");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("glem-cli ") + GlemVersion, "Print the version and exit");

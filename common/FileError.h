@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -88,3 +89,16 @@ void SetFileError(const TFileError& error);
 void ClearFileError();
 // Sets the detail for a content of this many bytes that does not fit in memory; returns FileRefused.
 int RefuseOutOfMemory(std::uint64_t bytes);
+// Runs a file operation of a front end. Memory that runs out on the way ends the operation, not the program:
+// the result is FileRefused with the reason left in LastFileError.
+template <class TOperation> int GuardedFileOperation(TOperation operation)
+{
+    try
+    {
+        return operation();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return RefuseOutOfMemory(0);
+    }
+}

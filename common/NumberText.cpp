@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/PortableChars.h"
+
 void AppendUnsigned(std::string& text, std::uint64_t value)
 {
     char buffer[24];
@@ -14,8 +16,7 @@ void AppendFixed(std::string& text, double value)
 {
     // Large enough for the 309 integer digits of the largest double and the six decimals.
     char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
-    text.append(buffer, end);
+    text.append(buffer, PortableChars::ToCharsFixed(buffer, buffer + sizeof buffer, value, 6));
 }
 
 namespace
@@ -39,9 +40,7 @@ char* WriteFixed(char* out, float value)
     // Infinities, NaNs and values of 2^63 and more are rare enough for the general conversion.
     if (exponent == 0xFF || power > 39)
     {
-        const auto result =
-            std::to_chars(out, out + FixedTextSize, static_cast<double>(value), std::chars_format::fixed, 6);
-        return result.ptr;
+        return PortableChars::ToCharsFixed(out, out + FixedTextSize, static_cast<double>(value), 6);
     }
     // The sign as a count of characters: the signs of weights and readings follow no pattern, and a
     // branch on them would be mispredicted half the time.

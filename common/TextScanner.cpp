@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 
+#include "common/PortableChars.h"
 #include "common/platform/Files.h"
 
 namespace
@@ -464,7 +465,8 @@ bool TTextScanner::ReadFloatSlowly(float& value, std::size_t restart)
     }
     else
     {
-        const auto [end, error] = std::from_chars(Text.data() + digitsStart, Text.data() + Position, parsed);
+        const auto [end, error] =
+            PortableChars::FromChars(Text.data() + digitsStart, Text.data() + Position, parsed);
         if (error == std::errc::result_out_of_range)
         {
             // Beyond the float range either way: a first digit below the units place rounds to zero,

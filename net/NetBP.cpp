@@ -24,7 +24,13 @@ void NetBP::BuildLayers(std::uint32_t layerCount, const std::uint32_t* sizes)
     {
         const std::size_t layer =
             LayerBytes(sizes[i], i == 0 ? 0 : sizes[i - 1], NeuronMajorLayer(i, sizes[i]));
-        bytes = layer > MaxNetBytes - bytes ? MaxNetBytes + 1 : bytes + layer;
+        // Once over, the sum stays over: a saturated layer added to it would wrap around to a small size.
+        if (layer > MaxNetBytes - bytes)
+        {
+            bytes = MaxNetBytes + 1;
+            break;
+        }
+        bytes += layer;
     }
     if (layerCount == 0 || bytes > MaxNetBytes || !MakeLayerTable(layerCount))
     {

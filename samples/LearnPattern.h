@@ -42,7 +42,8 @@ enum PatternEditResult : int
 // 257 becomes 1 and 128 becomes -128, and training skips a label outside 0 to 4.
 struct TLabelNote
 {
-    std::uint64_t Line = 0;   // the line of the sample in the file, from 1
+    std::uint64_t Line =
+        0; // the line of the sample in the file, from 1 (of its last number, if it has several)
     std::uint64_t Sample = 0; // the sample's number in the set, from 1
     std::uint32_t Given = 0;  // the number the file gave, as "%u" reads it ("-1" gives 4294967295)
 };

@@ -4,7 +4,7 @@
 #   scripts/cross.sh mingw     64-bit Windows (MinGW-w64), tests under Wine
 #   scripts/cross.sh aarch64 glem-cli   only the named targets, and no tests
 # GoogleTest is built for the target from Debian's source package first, into build/<target>-deps,
-# together with a copy of the header-only CLI11.
+# together with a copy of the header-only CLI11 (scripts/target-deps.sh).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")/.."
 . scripts/packages.sh
@@ -22,29 +22,7 @@ case "$target" in
     echo "usage: scripts/cross.sh aarch64|mingw [BUILD-TARGET...]" >&2
     exit 2 ;;
 esac
-deps="$PWD/build/$target-deps"
-
-# GoogleTest and GoogleMock for the target, once per deps folder.
-if [ ! -f "$deps/.googletest-done" ]; then
-  rm -rf "$deps"
-  cmake -S /usr/src/googletest -B "$deps/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=ON \
-    -Dgtest_disable_pthreads=OFF >/dev/null
-  cmake --build "$deps/googletest-build"
-  cmake --install "$deps/googletest-build" >/dev/null
-  # CLI11 is headers and a CMake package file that finds them relative to itself.
-  mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/CLI "$deps/include/"
-  cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
-  touch "$deps/.googletest-done"
-fi
-# The JSON reader of glem-cli's tests is headers and a package file alike; a deps folder made before it
-# was needed gets it here.
-if [ ! -d "$deps/share/cmake/nlohmann_json" ]; then
-  mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/nlohmann "$deps/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
-fi
+scripts/target-deps.sh "$PWD/build/$target-deps" "$PWD/$toolchain" -Dgtest_disable_pthreads=OFF
 
 cmake --preset "$target" >/dev/null
 if [ ${#only[@]} -gt 0 ]; then

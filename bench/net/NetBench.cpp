@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ArithmeticRates.h"
+#include "bench/StepSamples.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "net/Kernels.h"
@@ -27,53 +28,19 @@
 
 namespace
 {
-constexpr unsigned Hidden = 1000;
-constexpr std::size_t SampleCount = 1024; // inputs cycled through by the per-step benchmarks
-
-struct TSamples
-{
-    std::vector<float> Inputs;  // SampleCount rows of 3
-    std::vector<float> Targets; // SampleCount rows of 6
-    std::vector<ContactClass> Labels;
-};
+constexpr unsigned Hidden = StepHidden;
+constexpr std::size_t SampleCount = StepSampleCount;
+using TSamples = TStepSamples;
 
 const TSamples& Samples()
 {
-    static const TSamples samples = [] {
-        TSamples s;
-        std::uint32_t state = 7;
-        auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-        };
-        for (std::size_t i = 0; i < SampleCount; ++i)
-        {
-            const auto label = static_cast<ContactClass>((state >> 13) % ContactClassCount);
-            s.Labels.push_back(label);
-            for (int p = 0; p < 3; ++p)
-                s.Inputs.push_back(next());
-            for (int p = 0; p < 6; ++p)
-                s.Targets.push_back(p < ContactClassCount ? ClassTargets[label][p] : SpareOutputTarget);
-        }
-        return s;
-    }();
+    static const TSamples samples = MakeStepSamples();
     return samples;
-}
-
-void UseProgramParams()
-{
-    ResetNetParams();
-    ApplyNetParams(DefaultStartupSettings());
 }
 
 std::unique_ptr<TRecognitionNet> NewNetwork()
 {
-    UseProgramParams();
-    SetRandomState(InitialRandomState);
-    auto net = std::make_unique<TRecognitionNet>(3, Hidden, 6);
-    net->Connect();
-    net->RandomizeWeights(1.0f);
-    return net;
+    return NewStepNetwork();
 }
 
 fann* NewFann()

@@ -93,13 +93,10 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
            const std::string& outputPath, const std::string& errorPath, bool inJob, TChildProcess& child,
            std::string& error)
 {
+    // A system without job objects, or one that refuses this process a job (an older Windows whose own
+    // job around the program allows no other), still runs the worker, which then does not end with the
+    // program.
     const HANDLE job = inJob ? WorkersJob() : nullptr;
-    if (inJob && job == nullptr)
-    {
-        error = "cannot start " + program + ": cannot make a job object for the workers (error " +
-                std::to_string(::GetLastError()) + ")";
-        return false;
-    }
     const std::wstring wideProgram = Widen(program);
     std::wstring line;
     AppendQuoted(line, wideProgram);
@@ -128,29 +125,18 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
         handlesOpen && ::CreateProcessW(wideProgram.c_str(), line.data(), nullptr, nullptr, TRUE,
                                         DETACHED_PROCESS | (inJob ? CREATE_SUSPENDED : 0), nullptr, nullptr,
                                         &startup, &process);
-    DWORD code = ::GetLastError();
-    bool assigned = !inJob;
+    const DWORD code = ::GetLastError();
+    if (started && job != nullptr)
+        ::AssignProcessToJobObject(job, process.hProcess);
     if (started && inJob)
-    {
-        assigned = ::AssignProcessToJobObject(job, process.hProcess) != 0;
-        code = ::GetLastError();
-        if (assigned)
-            ::ResumeThread(process.hThread);
-        else
-        {
-            ::TerminateProcess(process.hProcess, 1);
-            ::CloseHandle(process.hThread);
-            ::CloseHandle(process.hProcess);
-        }
-    }
+        ::ResumeThread(process.hThread);
     for (HANDLE handle : {input, output, errors})
         if (handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(handle);
-    if (!started || !assigned)
+    if (!started)
     {
         error = "cannot start " + program + (handlesOpen ? "" : ": cannot open its output files") +
-                (started ? ": cannot put it in the workers' job" : "") + " (error " + std::to_string(code) +
-                ")";
+                " (error " + std::to_string(code) + ")";
         return false;
     }
     ::CloseHandle(process.hThread);
@@ -217,10 +203,10 @@ void EndWorker(const TChildProcess& worker)
     ::TerminateProcess(reinterpret_cast<HANDLE>(worker.Id), 130);
 }
 
-bool EndWithParent(std::int64_t)
+bool EndWithParent(std::int64_t parent)
 {
     // The parent put the worker in its job before the worker ran, and the job ends it with the parent.
-    return true;
+    return ProcessIsRunning(parent);
 }
 
 std::int64_t OwnProcessId()

@@ -78,6 +78,10 @@ class MainFormTest : public QObject
     void HugeSetUnderAMemoryLimitGivesAWarning();
     void SpreadsBeyondRangeAreKeptWithAWarning_data();
     void SpreadsBeyondRangeAreKeptWithAWarning();
+    void SettingsReadOnlyInPartAreNamed_data();
+    void SettingsReadOnlyInPartAreNamed();
+    void LabelsThatAreNoClassAreNamed_data();
+    void LabelsThatAreNoClassAreNamed();
     void FileReasonsInRussian_data();
     void FileReasonsInRussian();
     void TrainingDialogRunsUntilFinished();
@@ -1043,6 +1047,90 @@ void MainFormTest::SpreadsBeyondRangeAreKeptWithAWarning()
     QCOMPARE(QString::fromStdString(SensorErrors.FileName), file.fileName());
 }
 
+void MainFormTest::SettingsReadOnlyInPartAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<uint>>("spreads");
+    QTest::addColumn<QStringList>("warning");
+    const QByteArray good("+Fx Mistake 10\r\n+Fz Mistake 5\r\n+My Mistake 0");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + good << QList<uint>{7, 7, 7}
+                                     << QStringList{"строка 1", "метки порядка байтов", "Fx, Fz, My"};
+    QTest::newRow("lines in another order")
+        << QByteArray("+Fz Mistake 5\r\n+Fx Mistake 10\r\n+My Mistake 0") << QList<uint>{7, 7, 7}
+        << QStringList{"строка 1", "не с «+Fx Mistake»"};
+    QTest::newRow("misspelt name") << QByteArray("+Fx Mistake 10\r\n+Fz Mistak 5\r\n+My Mistake 0")
+                                   << QList<uint>{10, 7, 7}
+                                   << QStringList{"строка 2", "не с «+Fz Mistake»", "Fz, My"};
+    QTest::newRow("too large") << QByteArray("+Fx Mistake 4294967296\r\n+Fz Mistake 5\r\n+My Mistake 0")
+                               << QList<uint>{7, 7, 7} << QStringList{"строка 1", "больше 4294967295"};
+    QTest::newRow("fraction") << QByteArray("+Fx Mistake 10.5\r\n+Fz Mistake 5\r\n+My Mistake 0")
+                              << QList<uint>{10, 7, 7}
+                              << QStringList{"строка 1", "не целое число", "Fz, My не прочитан"};
+    QTest::newRow("complete") << good << QList<uint>{10, 5, 0} << QStringList{};
+}
+
+void MainFormTest::SettingsReadOnlyInPartAreNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<uint>, spreads);
+    QFETCH(QStringList, warning);
+    SensorErrors.SetMistakes(7, 7, 7);
+    QFile file(TempPath("part.cfg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QString text;
+    TModalDriver driver;
+    driver.Then(ChooseInFileDialog(file.fileName()));
+    if (!warning.isEmpty())
+        driver.Then(ClickMessageButton(QMessageBox::Ok, &text));
+    Trigger("N7");
+    QCOMPARE(driver.Pending(), 0u);
+    for (const QString& part : warning)
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    QCOMPARE(QList<uint>({fx, fz, my}), spreads);
+}
+
+void MainFormTest::LabelsThatAreNoClassAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("warning");
+    const QByteArray reading(" 0.100000 0.200000 0.300000");
+    QTest::newRow("beyond 8 bits") << QByteArray("2\r\n257") + reading + "\r\n1" + reading
+                                   << QStringList{"строка 2", "класс 257", "прочитан как 1"};
+    QTest::newRow("outside 0 to 4, kept")
+        << QByteArray("1\r\n7") + reading << QStringList{"строка 2", "класс 7, вне 0–4"};
+    QTest::newRow("wraps to negative")
+        << QByteArray("1\r\n128") + reading << QStringList{"класс 128", "прочитан как -128"};
+    QByteArray many("5");
+    for (int i = 0; i < 5; ++i)
+        many += "\r\n9" + reading;
+    QTest::newRow("many") << many << QStringList{"строка 4", "и ещё у 2 примеров"};
+    QTest::newRow("all classes") << QByteArray("1\r\n4") + reading << QStringList{};
+}
+
+void MainFormTest::LabelsThatAreNoClassAreNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, warning);
+    QFile file(TempPath("labels.pat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QString text;
+    TModalDriver driver;
+    driver.Then(ChooseInFileDialog(file.fileName()));
+    if (!warning.isEmpty())
+        driver.Then(ClickMessageButton(QMessageBox::Ok, &text));
+    Trigger("N9");
+    QCOMPARE(driver.Pending(), 0u);
+    for (const QString& part : warning)
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+    QCOMPARE(QString::fromStdString(LearnPattern.GetFileName()), file.fileName());
+}
+
 void MainFormTest::FileReasonsInRussian_data()
 {
     QTest::addColumn<int>("problem");
@@ -1051,10 +1139,11 @@ void MainFormTest::FileReasonsInRussian_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<quint64>("amount");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<quint64>("found");
     const auto row = [](const char* name, FileProblem problem, quint64 line, quint64 column,
-                        FileExpectation expected, quint64 amount, const char* reason) {
+                        FileExpectation expected, quint64 amount, const char* reason, quint64 found = 0) {
         QTest::newRow(name) << static_cast<int>(problem) << line << column << static_cast<int>(expected)
-                            << amount << QString::fromUtf8(reason);
+                            << amount << QString::fromUtf8(reason) << found;
     };
     row("no space", FileProblem::NoSpace, 0, 0, FileExpectation::Nothing, 0, "на диске не осталось места");
     row("read-only", FileProblem::ReadOnlyFilesystem, 0, 0, FileExpectation::Nothing, 0,
@@ -1077,6 +1166,12 @@ void MainFormTest::FileReasonsInRussian_data()
         "строка 7: файл обрывается раньше времени (ожидалось: «|+», открывающий или закрывающий нейрон)");
     row("value out of range", FileProblem::ValueOutOfRange, 3, 1, FileExpectation::Label, 0,
         "строка 3, столбец 1: число вне допустимого диапазона (ожидалось: номер класса примера)");
+    row("more layers than the file may hold", FileProblem::ValueOutOfRange, 1, 0, FileExpectation::LayerCount,
+        1645,
+        "строка 1: в сети 3 000 слоёв — больше, чем может содержать файл такого размера: в память, "
+        "отведённую "
+        "для чтения, помещаются только первые 1 645 (ожидалось: число слоёв)",
+        3000);
 }
 
 void MainFormTest::FileReasonsInRussian()
@@ -1087,12 +1182,14 @@ void MainFormTest::FileReasonsInRussian()
     QFETCH(int, expected);
     QFETCH(quint64, amount);
     QFETCH(QString, reason);
+    QFETCH(quint64, found);
     TFileError error;
     error.Problem = static_cast<FileProblem>(problem);
     error.Line = line;
     error.Column = column;
     error.Expected = static_cast<FileExpectation>(expected);
     error.Amount = amount;
+    error.Found = found;
     // The locale writes thousands apart with a no-break space.
     QCOMPARE(FileErrorReason(error).replace(QChar(0x00A0), QLatin1Char(' ')), reason);
 }

@@ -29,6 +29,16 @@ TEST(FileErrorTextTest, DescriptionsSayWhereAndWhy)
          "not enough memory for 4,000,000 samples"},
         {{FileProblem::Truncated, 0, 7, 3, FileExpectation::ValueMarker, 0, 0},
          "line 7, column 3: the file ends too early (expected \"||\" before a value)"},
+        {{FileProblem::CountTooLarge, 0, 2, 2, FileExpectation::NeuronCount, 4294967292, 0},
+         "line 2, column 2: the count is negative, -4 (read as 4,294,967,292, more than the 0 entries that "
+         "follow) (expected the number of neurons of a layer)"},
+        {{FileProblem::CountTooLarge, 0, 1, 1, FileExpectation::Nothing, 2147483647, 3},
+         "line 1, column 1: the count 2,147,483,647 is larger than the 3 entries that follow"},
+        {{FileProblem::ValueOutOfRange, 0, 1, 0, FileExpectation::LayerCount, 1645, 3000},
+         "line 1: the network's 3,000 layers are more than a file of this size may hold: only the first "
+         "1,645 fit "
+         "in the memory the reader allows it, as every layer takes at least 1 KiB (expected the number of "
+         "layers)"},
         {{FileProblem::NonFiniteValue, 0, 0, 0, FileExpectation::Nothing, 0, 0},
          "a value is infinite or not a number, which no reader accepts"},
     };

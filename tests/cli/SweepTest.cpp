@@ -221,6 +221,22 @@ TEST_F(SweepTest, CheckSetWithoutSamplesLeavesTheCheckColumnsEmpty)
         EXPECT_EQ(rows[1][column], "") << rows[0][column];
 }
 
+TEST_F(SweepTest, SweepWithoutAFinishedPointSaysSo)
+{
+    if (CliIsEmulated)
+        GTEST_SKIP() << NoWorkersUnderEmulation;
+    // Neither point's network can be saved: a folder stands where each file would go.
+    for (const char* point : {"001-h4-e0-0-0", "002-h5-e0-0-0"})
+        std::filesystem::create_directories(Path("kept/" + std::string(point) + "/net.img"));
+    const TCliRun sweep = Run({"sweep", "--hidden", "4,5", "--train", "20", "--check", "10", "--max-passes",
+                               "2", "--keep", "kept"});
+    EXPECT_EQ(sweep.Status, 6) << sweep.Err;
+    EXPECT_NE(sweep.Err.find("glem-cli: sweep: warning: no point finished; each row says why\n"),
+              std::string::npos)
+        << sweep.Err;
+    EXPECT_EQ(sweep.Err.find("no check set"), std::string::npos) << sweep.Err;
+}
+
 TEST_F(SweepTest, OutOfRangeValuesAreRefusedBeforeAnyWork)
 {
     struct TCase

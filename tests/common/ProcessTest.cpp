@@ -1,7 +1,12 @@
 #include "common/platform/Process.h"
+#include "tests/NodeSkip.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +55,7 @@ class ProcessTest : public ::testing::Test
 
 TEST_F(ProcessTest, ChildrenWriteTheirFilesAndEachStatusComesBackWithItsIndex)
 {
+    GLEM_SKIP_UNDER_NODE("child process");
     struct TCase
     {
         const char* Script;
@@ -148,9 +154,74 @@ TEST_F(ProcessTest, OwnProgramPathStartsThisProgram)
 }
 #endif
 
+// The system's id of a started child.
+std::int64_t IdOf(const Platform::TChildProcess& child)
+{
+#ifdef _WIN32
+    return static_cast<std::int64_t>(::GetProcessId(reinterpret_cast<HANDLE>(child.Id)));
+#else
+    return static_cast<std::int64_t>(child.Id);
+#endif
+}
+
+TEST_F(ProcessTest, WorkersStopOnRequestAndWaitsCanTimeOut)
+{
+    GLEM_SKIP_UNDER_NODE("child process");
+    struct TCase
+    {
+        const char* What;
+        void (*Request)(const Platform::TChildProcess&);
+        int Status;
+    };
+#ifdef _WIN32
+    // No request reaches a process without a console: both end it with an interrupted run's status.
+    const TCase cases[] = {{"stop", Platform::StopWorker, 130}, {"end", Platform::EndWorker, 130}};
+    const char* const script = "ping -n 30 127.0.0.1 >NUL";
+#else
+    const TCase cases[] = {{"stop", Platform::StopWorker, 128 + 15}, {"end", Platform::EndWorker, 128 + 9}};
+    const char* const script = "sleep 30";
+#endif
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        Platform::TChildProcess worker;
+        std::string error;
+        ASSERT_TRUE(
+            Platform::StartWorker(Shell(), {ShellRuns, script}, File("w.out"), File("w.err"), worker, error))
+            << error;
+        int status = -1;
+        EXPECT_EQ(Platform::WaitForChild({worker}, status, 20), Platform::NoChildEnded);
+        EXPECT_TRUE(Platform::ProcessIsRunning(IdOf(worker)));
+        c.Request(worker);
+        ASSERT_EQ(Platform::WaitForChild({worker}, status, 10'000), 0) << "the request ends the worker";
+        EXPECT_EQ(status, c.Status);
+    }
+    EXPECT_TRUE(Platform::ProcessIsRunning(Platform::OwnProcessId()));
+    EXPECT_FALSE(Platform::ProcessIsRunning(0));
+}
+
+TEST_F(ProcessTest, LockIsHeldOnceAndItsFileGoesWithIt)
+{
+    GLEM_SKIP_UNDER_NODE("lock on a file: every lock is granted there");
+    const std::string path = File("folder.lock");
+    Platform::TFileLock first, second;
+    std::int64_t holder = -1;
+    ASSERT_EQ(Platform::TakeLock(path, first, holder), Platform::LockTaken);
+    // A second hold, even of this process, is refused and learns who holds the lock.
+    EXPECT_EQ(Platform::TakeLock(path, second, holder), Platform::LockHeld);
+    EXPECT_EQ(holder, Platform::OwnProcessId());
+    EXPECT_EQ(second.Handle, -1);
+    Platform::ReleaseLock(first, path);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Platform::TakeLock(path, second, holder), Platform::LockTaken);
+    Platform::ReleaseLock(second, path);
+    EXPECT_EQ(Platform::TakeLock(File("no/such/folder.lock"), first, holder), Platform::LockFailed);
+}
+
 TEST(ProcessorCountTest, AtLeastOne)
 {
     EXPECT_GE(Platform::ProcessorCount(), 1u);
+    GLEM_SKIP_UNDER_NODE("path of its own program to start again");
     EXPECT_FALSE(Platform::OwnProgramPath().empty());
 }
 } // namespace

@@ -29,6 +29,7 @@
 #include "common/OutputCheck.h"
 #include "common/TextFile.h"
 #include "common/platform/Process.h"
+#include "tests/NodeSkip.h"
 #include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +124,7 @@ TEST_F(SaveTest, LinksAreWrittenThroughAndStayLinks)
 // A FIFO, a socket or a device, named directly or through a link, is never replaced by a plain file.
 TEST_F(SaveTest, FifosSocketsAndDevicesAreRefused)
 {
+    GLEM_SKIP_UNDER_NODE("FIFO, socket or device");
     ASSERT_EQ(::mkfifo(In("fifo.pat").c_str(), 0600), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -172,6 +174,7 @@ TEST_F(SaveTest, NamesOfTheLongestLegalLengthSave)
     EXPECT_EQ(LastFileError().Problem, FileProblem::NameTooLong);
 
     // 255 ASCII bytes, given relative to the working folder of a child so that the path fits.
+    GLEM_SKIP_UNDER_NODE("child process for the rest");
     const std::string ascii(255, 'a');
     const int status = InChild([&] {
         if (::chdir(Folder.c_str()) != 0)
@@ -196,6 +199,7 @@ TEST_F(SaveTest, NamesOfTheLongestLegalLengthSave)
 // next save into the folder removes it.
 TEST_F(SaveTest, KilledSavesLeaveNoTemporary)
 {
+    GLEM_SKIP_UNDER_NODE("child process to kill");
     const std::string path = In("big.pat");
     const std::string oldText(1 << 20, 'o');
     const std::string newText(8 << 20, 'n'); // 8 MB: long enough to be killed in the middle
@@ -232,6 +236,7 @@ TEST_F(SaveTest, KilledSavesLeaveNoTemporary)
 // removed by the next save into the folder, once its process has ended; a running save's stays.
 TEST_F(SaveTest, NextSaveRemovesTemporariesOfEndedSaves)
 {
+    GLEM_SKIP_UNDER_NODE("child process");
     const pid_t ended = ::fork();
     if (ended == 0)
         ::_exit(0);
@@ -249,6 +254,9 @@ TEST_F(SaveTest, NextSaveRemovesTemporariesOfEndedSaves)
 // file and leave nothing else. The mounts need a private mount namespace; without one the test is skipped.
 TEST_F(SaveTest, FailedSavesGiveTheSystemsReason)
 {
+#if defined(__EMSCRIPTEN__)
+    GLEM_SKIP_UNDER_NODE("child process and no mount");
+#else
     // The unprivileged user of the last step has to reach the file through the test's private folder.
     fs::permissions(Folder,
                     fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
@@ -306,6 +314,7 @@ TEST_F(SaveTest, FailedSavesGiveTheSystemsReason)
     if (status == NotPermitted)
         GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(status, Passed) << "step " << status << " failed";
+#endif
 }
 
 #endif

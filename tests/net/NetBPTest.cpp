@@ -97,10 +97,17 @@ TEST_F(NetBPTest, CountersLayersAndStability)
 
 TEST_F(NetBPTest, TooLargeNetworkFailsWithoutAllocating)
 {
-    NetBP net{3, 400000000u, 6};
-    EXPECT_TRUE(net.Failed);
-    EXPECT_EQ(net.LayerCount, 0u);
-    EXPECT_EQ(net.Connect(), 0);
+    // The last sizes make a layer beyond any size_t after the sum is already over the limit: the sum stays
+    // over instead of wrapping around.
+    const std::vector<std::vector<std::uint32_t>> cases = {
+        {3, 400000000u, 6}, {3, 4000000000u, 4000000000u}, {3, 100000u, 100000u, 6}};
+    for (const std::vector<std::uint32_t>& sizes : cases)
+    {
+        NetBP net(static_cast<std::uint32_t>(sizes.size()), sizes.data());
+        EXPECT_TRUE(net.Failed) << sizes[1];
+        EXPECT_EQ(net.LayerCount, 0u) << sizes[1];
+        EXPECT_EQ(net.Connect(), 0) << sizes[1];
+    }
 }
 
 // The network of the class design, one object per neuron, each step following the order of

@@ -31,14 +31,20 @@ std::string FileBytes(const std::string& path);
 // The text of prefix followed by a megabyte of one character, without a line end.
 std::string MegabyteOf(char c, std::string prefix = "");
 
-// A full disk is played by a file-size limit on the writer's process, which Windows does not have.
-#ifdef _WIN32
+// A full disk is played by a file-size limit on the writer's process, which Windows does not have, nor
+// a WebAssembly program under Node, which starts no child process.
+#if defined(_WIN32)
 constexpr bool FileSizeLimitsHold = false;
-#else
-constexpr bool FileSizeLimitsHold = true;
-#endif
 constexpr const char* NoFileSizeLimits =
     "Windows holds no process to a file-size limit, so no full disk is played";
+#elif defined(__EMSCRIPTEN__)
+constexpr bool FileSizeLimitsHold = false;
+constexpr const char* NoFileSizeLimits =
+    "Node gives a WebAssembly program no child process with a file-size limit, so no full disk is played";
+#else
+constexpr bool FileSizeLimitsHold = true;
+constexpr const char* NoFileSizeLimits = "";
+#endif
 
 // Runs a writer in a child process that may write at most sizeLimit bytes into any one file (with
 // SIGXFSZ ignored, so a longer write fails with EFBIG instead of ending the child). The result is the

@@ -1,0 +1,12 @@
+# Makes the page in one file: index.html with its style sheet and scripts written into it, the core's
+# module (its WebAssembly inside) first among them. SITE: the page's folder; MODULE: the module; OUTPUT.
+file(READ ${SITE}/index.html page)
+file(READ ${SITE}/style.css style)
+string(REPLACE "<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${style}</style>" page "${page}")
+foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js)
+  file(READ ${SITE}/${script} text)
+  string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
+endforeach()
+file(READ ${MODULE} module)
+string(REPLACE "<script src=\"glem-core.js\"></script>" "<script>\n${module}</script>" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

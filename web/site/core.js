@@ -1,0 +1,101 @@
+// The page's access to the core: the module's start, the scene's surface calls replayed onto a canvas, and
+// files carried between the user's computer and the module's file system in memory, byte for byte.
+"use strict";
+
+const GlemPage = {
+  Core: null, // the module once started
+  // The file kinds of the menus: what the core's openFile and saveFile call them, the extension, the filter.
+  Kinds: {
+    net: { Id: 0, Extension: "img", Accept: ".img" },
+    pattern: { Id: 1, Extension: "pat", Accept: ".pat" },
+    config: { Id: 2, Extension: "cfg", Accept: ".cfg" },
+  },
+  Caption: "Макет ГЛЕМ на базе нейросети",
+  Folder: "/files", // the module's folder of the files the user opens and saves
+};
+
+// True when this browser runs WebAssembly with 128-bit SIMD: a module of one function that adds two vectors.
+GlemPage.HasSimd = function () {
+  const probe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0,
+    65, 0, 253, 15, 253, 98, 11]);
+  return typeof WebAssembly === "object" && WebAssembly.validate(probe);
+};
+
+GlemPage.Start = async function () {
+  const core = await GlemCore();
+  core.FS.mkdir(GlemPage.Folder);
+  core.start();
+  GlemPage.Core = core;
+  return core;
+};
+
+// Replays the recorded surface calls: pen, fill, move to, line to, ellipse, clear, with colours as 0xRRGGBB.
+GlemPage.Replay = function (context, calls) {
+  const color = (value) => "#" + (value >>> 0).toString(16).padStart(6, "0");
+  let x = 0, y = 0;
+  const n = calls.size();
+  let i = 0;
+  context.lineWidth = 1;
+  while (i < n) {
+    const op = calls.get(i);
+    if (op === 0) { context.strokeStyle = color(calls.get(i + 1)); i += 2; }
+    else if (op === 1) { context.fillStyle = color(calls.get(i + 1)); i += 2; }
+    else if (op === 2) { x = calls.get(i + 1); y = calls.get(i + 2); i += 3; }
+    else if (op === 3) {
+      const toX = calls.get(i + 1), toY = calls.get(i + 2);
+      context.beginPath();
+      context.moveTo(x + 0.5, y + 0.5);
+      context.lineTo(toX + 0.5, toY + 0.5);
+      context.stroke();
+      x = toX; y = toY; i += 3;
+    } else if (op === 4) {
+      const x1 = calls.get(i + 1), y1 = calls.get(i + 2), x2 = calls.get(i + 3), y2 = calls.get(i + 4);
+      context.beginPath();
+      context.ellipse((x1 + x2) / 2, (y1 + y2) / 2, Math.max(0, (x2 - x1) / 2 - 0.5), Math.max(0, (y2 - y1) / 2 - 0.5),
+        0, 0, 2 * Math.PI);
+      context.fill();
+      context.stroke();
+      i += 5;
+    } else if (op === 5) {
+      context.fillStyle = color(calls.get(i + 1));
+      context.fillRect(0, 0, context.canvas.width, context.canvas.height);
+      i += 2;
+    } else break;
+  }
+  calls.delete();
+};
+
+// The name a file of the module's folder has for the user: its last part.
+GlemPage.BaseName = function (path) {
+  return path ? path.substring(path.lastIndexOf("/") + 1) : "";
+};
+
+// Opens a file of the given kind that the user chooses; resolves to a message for the user or "" when done.
+GlemPage.OpenFile = function (kind, chosen) {
+  const core = GlemPage.Core;
+  const name = chosen.name;
+  return chosen.arrayBuffer().then((buffer) => {
+    const path = GlemPage.Folder + "/" + name;
+    core.FS.writeFile(path, new Uint8Array(buffer));
+    const result = core.openFile(GlemPage.Kinds[kind].Id, path);
+    return result === 0 ? "" : `Не удалось открыть файл «${name}»: ${core.lastFileErrorText()}.`;
+  });
+};
+
+// Saves the object of the given kind under name and hands the bytes to the user as a download; the result
+// is a message for the user, or "" when done.
+GlemPage.SaveFile = function (kind, name) {
+  const core = GlemPage.Core;
+  const path = GlemPage.Folder + "/" + name;
+  const result = core.saveFile(GlemPage.Kinds[kind].Id, path);
+  if (result !== 0) return `Не удалось сохранить файл «${name}»: ${core.lastFileErrorText()}.`;
+  const bytes = core.FS.readFile(path);
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  return "";
+};
