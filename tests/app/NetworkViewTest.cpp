@@ -10,6 +10,7 @@
 #include "app/NetworkViewForm.h"
 #include "app/ViewWindows.h"
 #include "net/Layer.h"
+#include "net/NetParams.h"
 #include "net/NeuronMap.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -34,6 +35,7 @@ class NetworkViewTest : public QObject
     void ALayerOfMoreThan32ShowsTheStrongest32();
     void AHugeLayerIsDrawnWithASmallGrid();
     void ATrainingPassRedrawsThePicture();
+    void NewParametersRedrawTheMaps();
 
   private:
     // A 3-2-6 network: hidden neuron 0 takes +Fz, neuron 1 -Fz; output 0 takes hidden 0 with +0.8,
@@ -232,6 +234,24 @@ void NetworkViewTest::ATrainingPassRedrawsThePicture()
     const QImage picture = form->View()->grab().toImage();
     const QPoint middle = (form->View()->NodeRect(1, 0).center() + form->View()->NodeRect(2, 0).center()) / 2;
     QVERIFY2(Orangish(picture.pixel(middle)), qPrintable(Describe(picture.pixel(middle))));
+}
+
+void NetworkViewTest::NewParametersRedrawTheMaps()
+{
+    MakeKnownNetwork();
+    TNetworkViewForm* form = Shown();
+    const auto topOfHidden0 = [&] {
+        const QRect box = form->View()->NodeRect(1, 0);
+        return form->View()->grab().toImage().pixel(box.center().x(), box.top() + 3);
+    };
+    // Under tanh the top of the map is nearly, not quite, the full colour; the step kind gives +0.5
+    // there, its bound, so the full colour itself.
+    QVERIFY(topOfHidden0() != PositiveColor().rgb());
+    const int kind = SetActivationKind(2);
+    Window->Views()->ParametersChanged();
+    const QRgb stepped = topOfHidden0();
+    SetActivationKind(static_cast<std::uint8_t>(kind));
+    QCOMPARE(Describe(stepped), Describe(PositiveColor().rgb()));
 }
 
 QTEST_MAIN(NetworkViewTest)
