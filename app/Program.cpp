@@ -12,6 +12,7 @@
 
 #include "GlemVersion.h"
 #include "app/FileMessages.h"
+#include "app/Language.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "app/ViewScreenshots.h"
@@ -145,7 +146,17 @@ int main(int argc, char** argv)
     parser.addOption(scaleScreenshot);
     parser.addOption(contrastScreenshot);
     parser.addOption(helpScreenshot);
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("Starts in this language for this run only, without remembering it: en or ru."),
+        QStringLiteral("LANGUAGE"));
+    parser.addOption(language);
     parser.process(application);
+    if (parser.isSet(language) && !LanguageFromCode(parser.value(language)))
+    {
+        qCritical("glem: unknown language %s; use en or ru", qPrintable(parser.value(language)));
+        return 2;
+    }
 
     const bool lookScreenshots =
         parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
@@ -160,6 +171,9 @@ int main(int argc, char** argv)
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, noSettings->path());
     }
 
+    // After the screenshots' settings are set aside, so that they follow --language and nothing else.
+    InstallLanguage(
+        StartupLanguage(parser.isSet(language), parser.value(language)).value_or(TLanguage::Russian));
     TMainForm mainForm;
     mainForm.show();
     if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)

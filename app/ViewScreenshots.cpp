@@ -146,7 +146,8 @@ QPixmap SamplesScreenshot(TMainForm& mainForm)
                 .data(TSampleSetModel::MismatchRole)
                 .toBool())
             wrong.push_back(window->Model()->SampleAt(row));
-    window->Select(wrong);
+    // The first of them in view, so that the picture shows a mark.
+    window->ShowPicked(wrong, TSampleSetModel::AllClasses);
     return Picture(window);
 }
 

@@ -23,9 +23,11 @@
 #include "app/SampleSetForm.h"
 #include "app/SceneLook.h"
 #include "app/ViewWindows.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "samples/forms/Config.h"
@@ -591,6 +593,7 @@ void LookTest::AboutBoxGivesTheVersion()
 void LookTest::EveryControlHasATooltip()
 {
     TInputParmForm inputParm(Window);
+    TNetParamsForm netParams(GetNetParams(), Window);
     TConfigForm config(Window);
     TInputNumbElemForm inputNumbElem(Window);
     TLearnForm learn(Window);
@@ -599,6 +602,7 @@ void LookTest::EveryControlHasATooltip()
     THelpForm help(Window);
     QWidget* const windows[] = {Window,
                                 &inputParm,
+                                &netParams,
                                 &config,
                                 &inputNumbElem,
                                 &learn,
