@@ -34,6 +34,7 @@ class NetworkViewTest : public QObject
     void OutputsAreShownWhileJoggingOnly();
     void ALayerOfMoreThan32ShowsTheStrongest32();
     void AHugeLayerIsDrawnWithASmallGrid();
+    void ADeepNetworkDrawsItsFirstLayersAndItsOutputs();
     void ATrainingPassRedrawsThePicture();
     void NewParametersRedrawTheMaps();
 
@@ -221,6 +222,26 @@ void NetworkViewTest::AHugeLayerIsDrawnWithASmallGrid()
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
              QStringLiteral("Сеть 3-300000-6; карты 3 × 3 точек"));
     QVERIFY(form->ChooseNeuron(2, 0));
+}
+
+void NetworkViewTest::ADeepNetworkDrawsItsFirstLayersAndItsOutputs()
+{
+    QCOMPARE(RecognitionSystem.NewNet(std::vector<std::uint32_t>(TRecognitionSystem::MaxHiddenLayers, 5)), 0);
+    Window->Views()->NetworkChanged();
+    TNetworkViewForm* form = Shown();
+    const TNetSelection& selection = form->View()->Selection();
+    QCOMPARE(selection.Layers.size(), std::size_t(MaxShownLayers));
+    QCOMPARE(selection.LayersLeftOut, TRecognitionSystem::MaxHiddenLayers + 2 - MaxShownLayers);
+    QCOMPARE(selection.Layers.back().Layer, TRecognitionSystem::MaxHiddenLayers + 1);
+    // Every drawn neuron lies inside the view, the output layer in the last column.
+    for (int l = 0; l < static_cast<int>(selection.Layers.size()); ++l)
+        for (int n = 0; n < static_cast<int>(selection.Layers[l].Neurons.size()); ++n)
+            QVERIFY(form->View()->rect().contains(form->View()->NodeRect(l, n)));
+    QVERIFY(form->View()->NodeRect(MaxShownLayers - 1, 0).left() >
+            form->View()->NodeRect(MaxShownLayers - 2, 0).right());
+    QVERIFY(form->ChooseNeuron(MaxShownLayers - 1, 5));
+    const QString weights = form->findChild<QPlainTextEdit*>(QStringLiteral("WeightsText"))->toPlainText();
+    QVERIFY2(weights.contains(QStringLiteral("от слоёв, которые не показаны")), qPrintable(weights));
 }
 
 void NetworkViewTest::ATrainingPassRedrawsThePicture()
