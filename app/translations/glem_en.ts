@@ -846,6 +846,10 @@ is not read in full: </translation>
         <translation>&amp;Decision map</translation>
     </message>
     <message>
+        <source>&amp;Устройство сети</source>
+        <translation>&amp;Inside the network</translation>
+    </message>
+    <message>
         <source>П&amp;оказания датчика</source>
         <translation>Sensor &amp;readings</translation>
     </message>
