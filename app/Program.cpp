@@ -135,6 +135,12 @@ int main(int argc, char** argv)
         QStringLiteral("screenshot-samples"),
         QStringLiteral("Renders the window \"Выборка\" after a short training to a PNG file and exits."),
         QStringLiteral("FILE"));
+    const QCommandLineOption networkScreenshot(
+        QStringLiteral("screenshot-network"),
+        QStringLiteral(
+            "Renders the window \"Устройство сети\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    parser.addOption(networkScreenshot);
     parser.addOption(readingsScreenshot);
     parser.addOption(samplesScreenshot);
     parser.addOption(scaleScreenshot);
@@ -156,7 +162,7 @@ int main(int argc, char** argv)
         parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
     const bool viewScreenshots = lookScreenshots || parser.isSet(evaluationScreenshot) ||
                                  parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot) ||
-                                 parser.isSet(samplesScreenshot);
+                                 parser.isSet(samplesScreenshot) || parser.isSet(networkScreenshot);
     // Screenshots show the designed look whatever the user chose, and leave the user's settings alone.
     std::optional<QTemporaryDir> noSettings;
     if (viewScreenshots || parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
@@ -182,6 +188,8 @@ int main(int argc, char** argv)
             saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
         if (parser.isSet(mapScreenshot))
             saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(networkScreenshot))
+            saved = SavePicture(NetworkScreenshot(mainForm), parser.value(networkScreenshot)) && saved;
         if (parser.isSet(samplesScreenshot))
             saved = SavePicture(SamplesScreenshot(mainForm), parser.value(samplesScreenshot)) && saved;
         if (parser.isSet(readingsScreenshot))

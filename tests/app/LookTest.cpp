@@ -17,14 +17,17 @@
 #include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
 #include "app/SampleSetForm.h"
 #include "app/SceneLook.h"
 #include "app/ViewWindows.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "samples/forms/Config.h"
@@ -590,6 +593,7 @@ void LookTest::AboutBoxGivesTheVersion()
 void LookTest::EveryControlHasATooltip()
 {
     TInputParmForm inputParm(Window);
+    TNetParamsForm netParams(GetNetParams(), Window);
     TConfigForm config(Window);
     TInputNumbElemForm inputNumbElem(Window);
     TLearnForm learn(Window);
@@ -598,6 +602,7 @@ void LookTest::EveryControlHasATooltip()
     THelpForm help(Window);
     QWidget* const windows[] = {Window,
                                 &inputParm,
+                                &netParams,
                                 &config,
                                 &inputNumbElem,
                                 &learn,
@@ -607,7 +612,8 @@ void LookTest::EveryControlHasATooltip()
                                 Window->Views()->Evaluation(),
                                 Window->Views()->Map(),
                                 Window->Views()->Readings(),
-                                Window->Views()->Samples()};
+                                Window->Views()->Samples(),
+                                Window->Views()->Network()};
     for (QWidget* window : windows)
     {
         int controls = 0;
