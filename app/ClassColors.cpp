@@ -44,7 +44,29 @@ namespace
     QT_TRANSLATE_NOOP("ContactClass", "Одноточка"),    QT_TRANSLATE_NOOP("ContactClass", "Двухточка"),
     QT_TRANSLATE_NOOP("ContactClass", "Заклинивание"),
 };
+// The core's names of the contact states, gathered here for the English catalogue.
+[[maybe_unused]] const char* const StateNameTexts[] = {
+    QT_TRANSLATE_NOOP("ContactState", "Нет контакта"),
+    QT_TRANSLATE_NOOP("ContactState", "Слева поверхность"),
+    QT_TRANSLATE_NOOP("ContactState", "Справа поверхность"),
+    QT_TRANSLATE_NOOP("ContactState", "Слева фаска"),
+    QT_TRANSLATE_NOOP("ContactState", "Справа фаска"),
+    QT_TRANSLATE_NOOP("ContactState", "Слева одноточка"),
+    QT_TRANSLATE_NOOP("ContactState", "Справа одноточка"),
+    QT_TRANSLATE_NOOP("ContactState", "Слева двухточка"),
+    QT_TRANSLATE_NOOP("ContactState", "Справа двухточка"),
+    QT_TRANSLATE_NOOP("ContactState", "Слева заклинивание"),
+    QT_TRANSLATE_NOOP("ContactState", "Справа заклинивание"),
+    QT_TRANSLATE_NOOP("ContactState", "Слева завершена"),
+    QT_TRANSLATE_NOOP("ContactState", "Справа завершена"),
+};
 } // namespace
+
+QString StateName(ContactState state)
+{
+    const char* name = ContactStateName(state);
+    return *name == '\0' ? QString() : QCoreApplication::translate("ContactState", name);
+}
 
 QString ClassName(int contactClass)
 {

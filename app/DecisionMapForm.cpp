@@ -1,12 +1,14 @@
 #include "app/DecisionMapForm.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 
+#include "app/ClassColors.h"
 #include "app/FileMessages.h"
 #include "app/MapPlaneControls.h"
 #include "common/FileError.h"
@@ -73,7 +75,7 @@ TDecisionMapForm::TDecisionMapForm(QWidget* parent)
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setNameFilter(QStringLiteral("PNG (*.png)"));
     SaveDialog->setDefaultSuffix(QStringLiteral("png"));
-    SaveDialog->setWindowTitle(QStringLiteral("Сохранить карту"));
+    ShowCodeTexts();
 
     connect(PlaneControls, &TMapPlaneControls::PlaneChanged, this, &TDecisionMapForm::Refresh);
     connect(Form->SaveButton, &QPushButton::clicked, this, &TDecisionMapForm::SaveButtonClick);
@@ -89,6 +91,24 @@ void TDecisionMapForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Refresh();
+}
+
+void TDecisionMapForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        ShowCodeTexts();
+        // The status and the names on the map come from the computation, which starts over in the new words.
+        Refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TDecisionMapForm::ShowCodeTexts()
+{
+    SaveDialog->setWindowTitle(tr("Сохранить карту"));
+    PlaneControls->ShowFixedValue();
 }
 
 void TDecisionMapForm::SetSliceBudget(int milliseconds)
@@ -129,18 +149,18 @@ void TDecisionMapForm::StartComputing()
     {
         Computing = false;
         SliceTimer->stop();
-        ShowMap(QStringLiteral("Нет сети, пригодной для распознавания"));
+        ShowMap(tr("Нет сети, пригодной для распознавания"));
         return;
     }
     if (CheckMapPlane(Plane) != MapOk)
     {
         Computing = false;
         SliceTimer->stop();
-        ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
+        ShowMap(tr("Для этих разбросов датчика карту построить нельзя"));
         return;
     }
     Computing = true;
-    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется..."));
+    Form->StatusLabel->setText(tr("Карта вычисляется..."));
     SliceTimer->start();
 }
 
@@ -164,7 +184,7 @@ void TDecisionMapForm::SliceTimerTimer()
         {
             Computing = false;
             SliceTimer->stop();
-            ShowMap(QStringLiteral("Нет сети, пригодной для распознавания"));
+            ShowMap(tr("Нет сети, пригодной для распознавания"));
             return;
         }
         const std::vector<TPatternElem>& samples = LearnPattern.Samples();
@@ -210,7 +230,7 @@ void TDecisionMapForm::SliceTimerTimer()
             return;
         }
     } while (Slices.PieceDone(count));
-    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется: %1 %").arg(Progress()));
+    Form->StatusLabel->setText(tr("Карта вычисляется: %1 %").arg(Progress()));
 }
 
 int TDecisionMapForm::Progress() const
@@ -224,8 +244,7 @@ void TDecisionMapForm::ShowMap(const QString& message)
 {
     std::vector<TMapLabel> labels;
     for (const ContactState state : NamedStates)
-        labels.push_back({OnPlane(NominalReading(state), Plane),
-                          QString::fromUtf8(ContactClassName(ClassOfState(state)))});
+        labels.push_back({OnPlane(NominalReading(state), Plane), ClassName(ClassOfState(state))});
     if (message.isEmpty())
         Form->MapView->SetMap(Plane, Grid, std::move(Points), std::move(labels));
     else
@@ -233,7 +252,7 @@ void TDecisionMapForm::ShowMap(const QString& message)
     Points.clear();
     ShowMarks();
     Form->MapView->SetMessage(message);
-    Form->StatusLabel->setText(message.isEmpty() ? QStringLiteral("Карта %1 × %1 точек; %2 = %3 о. е.")
+    Form->StatusLabel->setText(message.isEmpty() ? tr("Карта %1 × %1 точек; %2 = %3 о. е.")
                                                        .arg(Plane.Size)
                                                        .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
                                                        .arg(static_cast<double>(Plane.Fixed), 0, 'f', 3)
@@ -280,7 +299,7 @@ bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
     if (Computing)
     {
         if (reason != nullptr)
-            *reason = QStringLiteral("карта ещё вычисляется (готово %1 %)").arg(Progress());
+            *reason = tr("карта ещё вычисляется (готово %1 %)").arg(Progress());
         return false;
     }
     // A folder, a device or a FIFO is refused before anything is written; the file itself appears only
@@ -300,7 +319,7 @@ bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
     if (!buffer.open(QIODevice::WriteOnly) || !Form->MapView->grab().toImage().save(&buffer, "PNG"))
     {
         if (reason != nullptr)
-            *reason = QStringLiteral("не удалось закодировать изображение PNG");
+            *reason = tr("не удалось закодировать изображение PNG");
         return false;
     }
     const int result = WriteTextFileAtomically(
@@ -315,11 +334,10 @@ void TDecisionMapForm::SaveButtonClick()
 {
     if (Computing)
     {
-        QMessageBox::information(
-            this, QString::fromUtf8(ProgramCaption),
-            QStringLiteral("Карта ещё вычисляется (готово %1 %). Сохраните её, когда она "
-                           "будет готова.")
-                .arg(Progress()));
+        QMessageBox::information(this, ProgramTitle(),
+                                 tr("Карта ещё вычисляется (готово %1 %). Сохраните её, когда она "
+                                    "будет готова.")
+                                     .arg(Progress()));
         return;
     }
     if (SaveDialog->exec() != QDialog::Accepted)
@@ -329,6 +347,6 @@ void TDecisionMapForm::SaveButtonClick()
         return;
     QString reason;
     if (!SavePicture(path, &reason))
-        QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
-                             QStringLiteral("Не удалось сохранить карту в файл «%1»: %2").arg(path, reason));
+        QMessageBox::warning(this, ProgramTitle(),
+                             tr("Не удалось сохранить карту в файл «%1»: %2").arg(path, reason));
 }

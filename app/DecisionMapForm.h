@@ -49,8 +49,10 @@ class TDecisionMapForm : public QWidget
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new language: the texts anew and the map recomputed
 
   private:
+    void ShowCodeTexts(); // the texts set from code: the save dialog's caption, the third component
     void ReadAxes();
     void StartComputing();
     void ShowMap(const QString& message); // the computed map, or only the message and the named readings

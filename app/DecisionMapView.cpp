@@ -1,5 +1,6 @@
 #include "app/DecisionMapView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -54,7 +55,8 @@ QString Superscript(int exponent)
 
 QString AxisTitle(ForceAxis axis)
 {
-    return QString::fromLatin1(ForceAxisName(axis)) + QStringLiteral(", о. е.");
+    return QString::fromLatin1(ForceAxisName(axis)) +
+           QCoreApplication::translate("TDecisionMapView", ", о. е.");
 }
 
 // Values below this are written out in full.

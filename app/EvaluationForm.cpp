@@ -1,6 +1,7 @@
 #include "app/EvaluationForm.h"
 
 #include <QChart>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -120,7 +121,7 @@ TEvaluationForm::TEvaluationForm(QWidget* parent)
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     UseFormFilter(*OpenDialog, QStringLiteral("Pattern|*.pat"));
     OpenDialog->setDefaultSuffix(QStringLiteral("pat"));
-    OpenDialog->setWindowTitle(QStringLiteral("Открыть проверочную выборку"));
+    ShowCodeTexts();
 
     SliceTimer = new QTimer(this);
     SliceTimer->setObjectName(QStringLiteral("SliceTimer"));
@@ -143,16 +144,14 @@ void TEvaluationForm::SetUpTables()
     QTableWidget* classes = Form->ClassTable;
     classes->setRowCount(ContactClassCount);
     classes->setColumnCount(ClassColumnCount);
-    classes->setHorizontalHeaderLabels({QStringLiteral("Примеров"), QStringLiteral("Точность, %"),
-                                        QStringLiteral("Полнота, %"), QStringLiteral("F1, %")});
     QTableWidget* matrix = Form->ConfusionTable;
     matrix->setRowCount(ContactClassCount);
     matrix->setColumnCount(ContactClassCount);
     for (int k = 0; k < ContactClassCount; ++k)
     {
-        classes->setVerticalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), ClassName(k)));
-        matrix->setVerticalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), ClassName(k)));
-        matrix->setHorizontalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), ClassName(k)));
+        classes->setVerticalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), QString()));
+        matrix->setVerticalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), QString()));
+        matrix->setHorizontalHeaderItem(k, new QTableWidgetItem(ClassIcon(k), QString()));
         for (int column = 0; column < ClassColumnCount; ++column)
             classes->setItem(k, column, Cell(QString()));
         for (int column = 0; column < ContactClassCount; ++column)
@@ -176,23 +175,19 @@ void TEvaluationForm::SetUpTables()
 void TEvaluationForm::SetUpChart()
 {
     auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Верно распознано по проходам обучения"));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     chart->setTitleFont(font);
     chart->setMargins(QMargins(4, 4, 4, 4));
 
     Training = new QLineSeries(chart);
-    Training->setName(QStringLiteral("обучающая выборка"));
     Training->setPen(QPen(TrainingCurveColor, 2));
     Check = new QLineSeries(chart);
-    Check->setName(QStringLiteral("проверочная выборка"));
     Check->setPen(QPen(CheckCurveColor, 2));
     chart->addSeries(Training);
     chart->addSeries(Check);
 
     PassAxis = new QValueAxis(chart);
-    PassAxis->setTitleText(QStringLiteral("проход"));
     ShowPasses(*PassAxis, 0);
     auto* percentAxis = new QValueAxis(chart);
     percentAxis->setTitleText(QStringLiteral("%"));
@@ -215,6 +210,38 @@ void TEvaluationForm::SetUpChart()
     chart->legend()->setAlignment(Qt::AlignBottom);
     ReplaceChart(*Form->ProgressChart, chart);
     Form->ProgressChart->setRenderHint(QPainter::Antialiasing, true);
+}
+
+void TEvaluationForm::ShowCodeTexts()
+{
+    Form->ClassTable->setHorizontalHeaderLabels(
+        {tr("Примеров"), tr("Точность, %"), tr("Полнота, %"), QStringLiteral("F1, %")});
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        Form->ClassTable->verticalHeaderItem(k)->setText(ClassName(k));
+        Form->ConfusionTable->verticalHeaderItem(k)->setText(ClassName(k));
+        Form->ConfusionTable->horizontalHeaderItem(k)->setText(ClassName(k));
+    }
+    Form->ProgressChart->chart()->setTitle(tr("Верно распознано по проходам обучения"));
+    Training->setName(tr("обучающая выборка"));
+    Check->setName(tr("проверочная выборка"));
+    PassAxis->setTitleText(tr("проход"));
+    OpenDialog->setWindowTitle(tr("Открыть проверочную выборку"));
+}
+
+void TEvaluationForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        ShowCodeTexts();
+        ShowSetName();
+        // Work under way shows its progress on its next slice; finished numbers are shown again in the new
+        // words.
+        if (!IsComputing())
+            ShowConfusion(UsableNet() != nullptr);
+    }
+    QWidget::changeEvent(event);
 }
 
 void TEvaluationForm::showEvent(QShowEvent* event)
@@ -376,7 +403,7 @@ void TEvaluationForm::SliceTimerTimer()
     const std::size_t total = trainingSize + (JobCheck ? CheckSet.Samples().size() : 0);
     const std::size_t done = (JobSet == TJobSet::Check ? trainingSize : 0) + JobNext;
     const double share = total == 0 ? 0.0 : 100.0 * static_cast<double>(done) / static_cast<double>(total);
-    Form->AccuracyLabel->setText(QStringLiteral("Сеть проверяется: %1 % примеров…").arg(share, 0, 'f', 1));
+    Form->AccuracyLabel->setText(tr("Сеть проверяется: %1 % примеров…").arg(share, 0, 'f', 1));
 }
 
 void TEvaluationForm::SetDone()
@@ -452,12 +479,11 @@ void TEvaluationForm::ConfusionTableClick(int label, int answer)
 void TEvaluationForm::ShowSetName()
 {
     if (Form->CheckSetButton->isChecked() && HasCheckSet)
-        Form->SetLabel->setText(
-            QStringLiteral("Проверочная выборка «%1», примеров: %2; на ней сеть не обучается.")
-                .arg(QFileInfo(QString::fromStdString(CheckSet.GetFileName())).fileName())
-                .arg(CheckSet.Count()));
+        Form->SetLabel->setText(tr("Проверочная выборка «%1», примеров: %2; на ней сеть не обучается.")
+                                    .arg(QFileInfo(QString::fromStdString(CheckSet.GetFileName())).fileName())
+                                    .arg(CheckSet.Count()));
     else
-        Form->SetLabel->setText(QStringLiteral("Обучающая выборка, примеров: %1.").arg(LearnPattern.Count()));
+        Form->SetLabel->setText(tr("Обучающая выборка, примеров: %1.").arg(LearnPattern.Count()));
 }
 
 void TEvaluationForm::ShowConfusion(bool haveNet)
@@ -465,16 +491,15 @@ void TEvaluationForm::ShowConfusion(bool haveNet)
     const bool checkSet = Form->CheckSetButton->isChecked() && HasCheckSet;
     const TRatio accuracy = Accuracy(Confusion);
     if (!haveNet)
-        Form->AccuracyLabel->setText(QStringLiteral("Нет сети, пригодной для распознавания"));
+        Form->AccuracyLabel->setText(tr("Нет сети, пригодной для распознавания"));
     else if (!accuracy.Defined)
-        Form->AccuracyLabel->setText(QStringLiteral("В выборке нет примеров с метками 0–4"));
+        Form->AccuracyLabel->setText(tr("В выборке нет примеров с метками 0–4"));
     else
-        Form->AccuracyLabel->setText(QStringLiteral("Верно распознано: %1 % (%2 из %3)")
+        Form->AccuracyLabel->setText(tr("Верно распознано: %1 % (%2 из %3)")
                                          .arg(Percent(accuracy))
                                          .arg(Confusion.Correct())
                                          .arg(Confusion.Classified()));
-    Form->SkippedLabel->setText(
-        QStringLiteral("Пропущено примеров с меткой вне 0–4: %1").arg(Confusion.Skipped));
+    Form->SkippedLabel->setText(tr("Пропущено примеров с меткой вне 0–4: %1").arg(Confusion.Skipped));
 
     for (int k = 0; k < ContactClassCount; ++k)
     {
@@ -494,9 +519,9 @@ void TEvaluationForm::ShowConfusion(bool haveNet)
             cell->setText(QString::number(count));
             cell->setBackground(HeatCell(share));
             cell->setForeground(share > WhiteTextShare ? Qt::white : Qt::black);
-            cell->setToolTip(checkSet ? QStringLiteral("Примеры проверочной выборки не выделяются")
-                                      : QStringLiteral("Примеров: %1. Щелчок выделяет их в окне «Выборка» и "
-                                                       "отмечает на карте решений")
+            cell->setToolTip(checkSet ? tr("Примеры проверочной выборки не выделяются")
+                                      : tr("Примеров: %1. Щелчок выделяет их в окне «Выборка» и "
+                                           "отмечает на карте решений")
                                             .arg(count));
         }
     }

@@ -66,8 +66,10 @@ class TEvaluationForm : public QWidget
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new language: every text anew, the numbers kept
 
   private:
+    void ShowCodeTexts(); // the texts set from code: headers, the chart's words, the dialog's caption
     // Which set a piece of the work classifies.
     enum class TJobSet
     {

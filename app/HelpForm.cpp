@@ -1,9 +1,13 @@
 #include "app/HelpForm.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <cmath>
 
+#include "app/ClassColors.h"
+#include "app/Language.h"
 #include "common/Types.h"
 #include "forms/FormFrame.h"
 #include "scene/ForceSensor.h"
@@ -21,9 +25,10 @@ QString Number(double value, int decimals)
 // One row per class: its states and the sensor's reading for them, as the sensor computes it.
 QString ClassTable()
 {
-    QString rows =
-        QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                       "<tr><th>Класс</th><th>Состояния</th><th>Fx</th><th>Fz</th><th>My</th></tr>");
+    QString rows = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th>") +
+                   QCoreApplication::translate("THelpForm", "Класс") + QStringLiteral("</th><th>") +
+                   QCoreApplication::translate("THelpForm", "Состояния") +
+                   QStringLiteral("</th><th>Fx</th><th>Fz</th><th>My</th></tr>");
     for (int contactClass = 0; contactClass < ContactClassCount; ++contactClass)
     {
         QStringList states;
@@ -31,14 +36,13 @@ QString ClassTable()
         for (int state = ContactStateCount - 1; state >= 0; --state)
             if (ClassOfState(static_cast<ContactState>(state)) == contactClass)
             {
-                states.prepend(QString::fromUtf8(ContactStateName(static_cast<ContactState>(state))));
+                states.prepend(StateName(static_cast<ContactState>(state)));
                 reading = NominalReading(static_cast<ContactState>(state));
             }
         rows += QStringLiteral("<tr><td>%1 %2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td></tr>")
                     .arg(contactClass)
-                    .arg(QString::fromUtf8(ContactClassName(static_cast<ContactClass>(contactClass))),
-                         states.join(QStringLiteral(", ")), Number(reading.Fx, 2), Number(reading.Fz, 2),
-                         Number(reading.My, 2));
+                    .arg(ClassName(contactClass), states.join(QStringLiteral(", ")), Number(reading.Fx, 2),
+                         Number(reading.Fz, 2), Number(reading.My, 2));
     }
     return rows + QStringLiteral("</table>");
 }
@@ -63,6 +67,16 @@ void THelpForm::CloseButtonClick()
     close();
 }
 
+void THelpForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        Form->HelpText->setHtml(HelpText());
+    }
+    QWidget::changeEvent(event);
+}
+
 void THelpForm::keyPressEvent(QKeyEvent* event)
 {
     // Escape closes it as it closes every dialog.
@@ -75,17 +89,19 @@ void THelpForm::keyPressEvent(QKeyEvent* event)
 QString THelpForm::HelpText()
 {
     Q_INIT_RESOURCE(glem);
-    QFile file(QStringLiteral(":/help/help.html"));
+    // Each language has its own page; the numbers are filled into either.
+    const bool english = CurrentLanguage() == TLanguage::English;
+    QFile file(english ? QStringLiteral(":/help/help_en.html") : QStringLiteral(":/help/help.html"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const TPeg peg;
     const THolePart part;
     QString text = QString::fromUtf8(file.readAll());
     text.replace(QStringLiteral("{{classes}}"), ClassTable());
-    text.replace(QStringLiteral("{{step}}"),
-                 Number(peg.StepLength, 2).replace(QLatin1Char('.'), QLatin1Char(',')));
-    text.replace(QStringLiteral("{{angleStep}}"),
-                 Number(peg.AngleStep, 3).replace(QLatin1Char('.'), QLatin1Char(',')));
+    // Russian writes a decimal comma, English a decimal point.
+    const QChar point = english ? QLatin1Char('.') : QLatin1Char(',');
+    text.replace(QStringLiteral("{{step}}"), Number(peg.StepLength, 2).replace(QLatin1Char('.'), point));
+    text.replace(QStringLiteral("{{angleStep}}"), Number(peg.AngleStep, 3).replace(QLatin1Char('.'), point));
     // The tilt stops short of half the chamfer's opening angle.
     text.replace(QStringLiteral("{{tiltLimit}}"),
                  QString::number(std::lround(part.ChamferAngle / 2.0 * 180.0 / 3.1415)));

@@ -20,11 +20,13 @@ class THelpForm : public QWidget
 
     void CloseButtonClick(); // hides the window
 
-    // The help text as HTML, with the numbers of the scene and the sensor filled in.
+    // The help text as HTML in the interface's language, with the numbers of the scene and the sensor
+    // filled in.
     static QString HelpText();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new language: the page of that language
 
   private:
     Ui::THelpForm* Form; // the widgets of HelpForm.ui

@@ -87,7 +87,7 @@ void TMapPlaneControls::SetUpSlider()
 
 void TMapPlaneControls::ShowFixedValue()
 {
-    FixedLabel->setText(QStringLiteral("%1 = %2 о. е.")
+    FixedLabel->setText(tr("%1 = %2 о. е.")
                             .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
                             .arg(static_cast<double>(FixedValue), 0, 'f', 3));
 }

@@ -27,6 +27,7 @@ class TMapPlaneControls : public QObject
     void XAxisBoxChange(); // the other box gives up the axis chosen here
     void YAxisBoxChange();
     void FixedSliderChange(); // the value of the third component
+    void ShowFixedValue();    // the third component's value in the label, in the interface's language
 
   signals:
     void PlaneChanged(); // an axis or the third component was changed by the user
@@ -34,7 +35,6 @@ class TMapPlaneControls : public QObject
   private:
     void SetUpSlider();
     float SliderStep() const; // the third component's change per slider position
-    void ShowFixedValue();
 
     QComboBox* XAxisBox;
     QComboBox* YAxisBox;

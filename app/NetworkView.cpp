@@ -1,5 +1,6 @@
 #include "app/NetworkView.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -28,8 +29,9 @@ QColor Mixed(const QColor& color, double share)
 QString LayerCaption(const TShownLayer& layer, bool last)
 {
     if (layer.Layer == 0)
-        return QStringLiteral("Входы");
-    return last ? QStringLiteral("Выходы") : QStringLiteral("Слой %1").arg(layer.Layer);
+        return QCoreApplication::translate("TNetworkView", "Входы");
+    return last ? QCoreApplication::translate("TNetworkView", "Выходы")
+                : QCoreApplication::translate("TNetworkView", "Слой %1").arg(layer.Layer);
 }
 
 const char* const InputNames[] = {"Fx", "Fz", "My"};
@@ -242,7 +244,7 @@ void TNetworkView::DrawCaptions(QPainter& painter) const
         {
             const QRect bottom(x - 70, NodeRect(l, static_cast<int>(layer.Neurons.size()) - 1).bottom() + 2,
                                140, CaptionHeight);
-            painter.drawText(bottom, Qt::AlignCenter, QStringLiteral("не показано: %1").arg(layer.LeftOut()));
+            painter.drawText(bottom, Qt::AlignCenter, tr("не показано: %1").arg(layer.LeftOut()));
         }
     }
     if (Shown.LayersLeftOut > 0 && count >= 2)
@@ -251,7 +253,7 @@ void TNetworkView::DrawCaptions(QPainter& painter) const
         // Below the columns, where no neuron is drawn.
         painter.drawText(QRect(x - 60, height() - Margin - 2 * CaptionHeight, 120, 2 * CaptionHeight),
                          Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("… слоёв не показано: %1").arg(Shown.LayersLeftOut));
+                         tr("… слоёв не показано: %1").arg(Shown.LayersLeftOut));
     }
 }
 

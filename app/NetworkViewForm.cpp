@@ -1,5 +1,7 @@
 #include "app/NetworkViewForm.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -27,10 +29,11 @@ QString NeuronName(const TShownLayer& layer, std::uint32_t neuron, bool last)
 {
     static const char* const inputNames[] = {"Fx", "Fz", "My"};
     if (layer.Layer == 0)
-        return QStringLiteral("вход %1").arg(QString::fromLatin1(inputNames[neuron % 3]));
+        return QCoreApplication::translate("TNetworkViewForm", "вход %1")
+            .arg(QString::fromLatin1(inputNames[neuron % 3]));
     if (last)
-        return QStringLiteral("выход %1").arg(neuron);
-    return QStringLiteral("нейрон %1 слоя %2").arg(neuron).arg(layer.Layer);
+        return QCoreApplication::translate("TNetworkViewForm", "выход %1").arg(neuron);
+    return QCoreApplication::translate("TNetworkViewForm", "нейрон %1 слоя %2").arg(neuron).arg(layer.Layer);
 }
 
 QString WeightText(float value)
@@ -59,6 +62,18 @@ TNetworkView* TNetworkViewForm::View() const
     return Form->NetView;
 }
 
+void TNetworkViewForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        PlaneControls->ShowFixedValue();
+        // The picture's captions, the status and the chosen neuron's text are written as it is computed.
+        Refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
 void TNetworkViewForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -80,7 +95,7 @@ void TNetworkViewForm::ComputePicture()
     TRecognitionNet* net = RecognitionSystem.GetNet();
     if (net == nullptr || !CanMapNeurons(*net))
     {
-        Form->NetView->SetNetwork({}, {}, QStringLiteral("Нет сети с тремя входами"));
+        Form->NetView->SetNetwork({}, {}, tr("Нет сети с тремя входами"));
         Form->StatusLabel->setText(QString());
         ChosenLayer = ChosenNeuron = -1;
         ShowChosen();
@@ -111,9 +126,9 @@ void TNetworkViewForm::ComputePicture()
     QString sizes;
     for (std::uint32_t i = 0; i < net->LayerCount; ++i)
         sizes += (i == 0 ? QString() : QStringLiteral("-")) + QString::number(net->GetLayer(i)->NeuronCount);
-    Form->StatusLabel->setText(
-        Plane.Size != 0 ? QStringLiteral("Сеть %1; карты %2 × %2 точек").arg(sizes).arg(Plane.Size)
-                        : QStringLiteral("Сеть %1; карты не строятся: сеть слишком велика").arg(sizes));
+    Form->StatusLabel->setText(Plane.Size != 0
+                                   ? tr("Сеть %1; карты %2 × %2 точек").arg(sizes).arg(Plane.Size)
+                                   : tr("Сеть %1; карты не строятся: сеть слишком велика").arg(sizes));
 
     ChosenLayer = ChosenNeuron = -1;
     for (int l = 0; hadChosen && l < static_cast<int>(selection.Layers.size()); ++l)
@@ -153,7 +168,7 @@ void TNetworkViewForm::ShowChosen()
     TRecognitionNet* net = RecognitionSystem.GetNet();
     if (ChosenLayer < 0 || net == nullptr)
     {
-        Form->ChosenLabel->setText(QStringLiteral("Щёлкните по нейрону, чтобы увидеть его карту и веса"));
+        Form->ChosenLabel->setText(tr("Щёлкните по нейрону, чтобы увидеть его карту и веса"));
         Form->ChosenMap->clear();
         Form->WeightsText->clear();
         return;
@@ -177,28 +192,28 @@ void TNetworkViewForm::ShowChosen()
     if (ChosenLayer > 0)
     {
         const TShownLayer& before = selection.Layers[ChosenLayer - 1];
-        lines << QStringLiteral("Входные веса:");
+        lines << tr("Входные веса:");
         for (const TShownWeight& weight : layer.Weights)
             if (weight.To == static_cast<std::uint32_t>(ChosenNeuron))
-                lines << QStringLiteral("  от %1: %2")
+                lines << tr("  от %1: %2")
                              .arg(NeuronName(before, before.Neurons[weight.From], false),
                                   WeightText(weight.Value));
         if (layer.Weights.empty())
-            lines << QStringLiteral("  от слоёв, которые не показаны");
+            lines << tr("  от слоёв, которые не показаны");
         else if (before.LeftOut() > 0)
-            lines << QStringLiteral("  и от %1 не показанных нейронов").arg(before.LeftOut());
+            lines << tr("  и от %1 не показанных нейронов").arg(before.LeftOut());
     }
     if (ChosenLayer + 1 < count && !selection.Layers[ChosenLayer + 1].Weights.empty())
     {
         const TShownLayer& after = selection.Layers[ChosenLayer + 1];
-        lines << QStringLiteral("Выходные веса:");
+        lines << tr("Выходные веса:");
         for (const TShownWeight& weight : after.Weights)
             if (weight.From == static_cast<std::uint32_t>(ChosenNeuron))
-                lines << QStringLiteral("  к %1: %2")
+                lines << tr("  к %1: %2")
                              .arg(NeuronName(after, after.Neurons[weight.To], ChosenLayer + 2 == count),
                                   WeightText(weight.Value));
         if (after.LeftOut() > 0)
-            lines << QStringLiteral("  и к %1 не показанным нейронам").arg(after.LeftOut());
+            lines << tr("  и к %1 не показанным нейронам").arg(after.LeftOut());
     }
     Form->WeightsText->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -36,6 +36,7 @@ class TNetworkViewForm : public QWidget
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new language: the texts and the picture anew
 
   private:
     // Everything the picture needs from the network, computed at once; the one place that computes.

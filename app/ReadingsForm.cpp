@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QEvent>
 #include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -39,8 +40,7 @@ QFont SmallFont()
 
 QString StateText(ContactState state)
 {
-    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(ContactStateName(state)),
-                                         ClassName(ClassOfState(state)));
+    return QStringLiteral("%1 (%2)").arg(StateName(state), ClassName(ClassOfState(state)));
 }
 } // namespace
 
@@ -50,6 +50,30 @@ TReadingsForm::TReadingsForm(QWidget* parent) : QWidget(parent), Form(new Ui::TR
     setWindowFlags(Qt::Window);
     SetUpStripChart();
     SetUpOutputChart();
+    ShowCodeTexts();
+}
+
+void TReadingsForm::ShowCodeTexts()
+{
+    Form->StripChart->chart()->setTitle(tr("Показания за последние 5 с"));
+    TimeAxis->setTitleText(tr("время до последнего показания, с"));
+    ValueAxis->setTitleText(tr("о. е."));
+    Form->OutputChart->chart()->setTitle(tr("Выходы сети: цель своего класса +0.5, остальных −0.5"));
+    for (int output = 0; output < OutputCount; ++output)
+        Bars[output]->setLabel(output < ContactClassCount ? ClassName(output) : tr("нет класса"));
+    Categories->setCategories({tr("выходы 0–5")});
+}
+
+void TReadingsForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        ShowCodeTexts();
+        if (!History.empty())
+            ShowStates(History.back().Reading);
+    }
+    QWidget::changeEvent(event);
 }
 
 TReadingsForm::~TReadingsForm()
@@ -60,16 +84,13 @@ TReadingsForm::~TReadingsForm()
 void TReadingsForm::SetUpStripChart()
 {
     auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Показания за последние 5 с"));
     chart->setTitleFont(SmallFont());
     chart->setMargins(QMargins(4, 4, 4, 4));
     TimeAxis = new QValueAxis(chart);
-    TimeAxis->setTitleText(QStringLiteral("время до последнего показания, с"));
     TimeAxis->setRange(-StripSeconds, 0.0);
     TimeAxis->setTickCount(static_cast<int>(StripSeconds) + 1);
     TimeAxis->setLabelFormat(QStringLiteral("%d"));
     ValueAxis = new QValueAxis(chart);
-    ValueAxis->setTitleText(QStringLiteral("о. е."));
     ValueAxis->setLabelFormat(QStringLiteral("%.2f"));
     for (QValueAxis* axis : {TimeAxis, ValueAxis})
     {
@@ -96,14 +117,12 @@ void TReadingsForm::SetUpStripChart()
 void TReadingsForm::SetUpOutputChart()
 {
     auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Выходы сети: цель своего класса +0.5, остальных −0.5"));
     chart->setTitleFont(SmallFont());
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* series = new QBarSeries(chart);
     for (int output = 0; output < OutputCount; ++output)
     {
-        const QString name = output < ContactClassCount ? ClassName(output) : QStringLiteral("нет класса");
-        Bars[output] = new QBarSet(name, series);
+        Bars[output] = new QBarSet(QString(), series);
         Bars[output]->append(0.0);
         Bars[output]->setColor(output < ContactClassCount ? ClassColor(output) : SpareOutputColor());
         Bars[output]->setBorderColor(QColor(0x20, 0x20, 0x20));
@@ -111,7 +130,7 @@ void TReadingsForm::SetUpOutputChart()
     }
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis(chart);
-    categories->append(QStringLiteral("выходы 0–5"));
+    Categories = categories;
     auto* values = new QValueAxis(chart);
     values->setRange(-1.0, 1.0);
     values->setTickCount(5);
@@ -175,13 +194,8 @@ void TReadingsForm::RecognitionTick(double seconds, ContactClass recognized)
         Strips[component]->replace(points[component]);
     FitValueAxis();
 
-    Form->StateLabel->setText(StateText(Peg.State));
-    Form->ReportedLabel->setText(StateText(Peg.GetReportedState()));
-    Form->RecognizedLabel->setText(ClassName(recognized));
-    Form->ReadingLabel->setText(QStringLiteral("Fx = %1, Fz = %2, My = %3 о. е.")
-                                    .arg(static_cast<double>(reading.Fx), 0, 'f', 3)
-                                    .arg(static_cast<double>(reading.Fz), 0, 'f', 3)
-                                    .arg(static_cast<double>(reading.My), 0, 'f', 3));
+    Recognized = recognized;
+    ShowStates(reading);
 
     const TRecognitionNet* net = RecognitionSystem.GetNet();
     const LayerBP* output = net != nullptr && net->IsUsable() ? net->GetLayer(net->LayerCount - 1) : nullptr;
@@ -189,4 +203,15 @@ void TReadingsForm::RecognitionTick(double seconds, ContactClass recognized)
         Bars[j]->replace(0, output != nullptr
                                 ? static_cast<double>(output->GetOutput(static_cast<std::uint32_t>(j)))
                                 : 0.0);
+}
+
+void TReadingsForm::ShowStates(const SensorReading& reading)
+{
+    Form->StateLabel->setText(StateText(Peg.State));
+    Form->ReportedLabel->setText(StateText(Peg.GetReportedState()));
+    Form->RecognizedLabel->setText(ClassName(Recognized));
+    Form->ReadingLabel->setText(tr("Fx = %1, Fz = %2, My = %3 о. е.")
+                                    .arg(static_cast<double>(reading.Fx), 0, 'f', 3)
+                                    .arg(static_cast<double>(reading.Fz), 0, 'f', 3)
+                                    .arg(static_cast<double>(reading.My), 0, 'f', 3));
 }

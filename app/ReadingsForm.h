@@ -4,6 +4,7 @@
 
 #include "common/Types.h"
 
+class QBarCategoryAxis;
 class QBarSet;
 class QLineSeries;
 class QValueAxis;
@@ -32,7 +33,12 @@ class TReadingsForm : public QWidget
     QLineSeries* Series(int component) const;
     QBarSet* OutputBar(int output) const; // the bar of output 0 to 5
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language: every text anew
+
   private:
+    void ShowCodeTexts();                          // the charts' words
+    void ShowStates(const SensorReading& reading); // the states, the answer and the reading named
     void SetUpStripChart();
     void SetUpOutputChart();
     void FitValueAxis(); // the value axis covers every reading the sensor can give with the spreads
@@ -43,10 +49,12 @@ class TReadingsForm : public QWidget
         SensorReading Reading; // what was classified
     };
 
-    Ui::TReadingsForm* Form;           // the widgets of ReadingsForm.ui
-    std::deque<TTimedReading> History; // the readings of the last 5 seconds, oldest first
-    QLineSeries* Strips[3];            // Fx, Fz, My against time in seconds
-    QBarSet* Bars[6];                  // one bar per output
-    QValueAxis* TimeAxis;              // -5 to 0 seconds
-    QValueAxis* ValueAxis;             // scaled reading units
+    Ui::TReadingsForm* Form;                  // the widgets of ReadingsForm.ui
+    std::deque<TTimedReading> History;        // the readings of the last 5 seconds, oldest first
+    QLineSeries* Strips[3];                   // Fx, Fz, My against time in seconds
+    QBarSet* Bars[6];                         // one bar per output
+    QValueAxis* TimeAxis;                     // -5 to 0 seconds
+    QValueAxis* ValueAxis;                    // scaled reading units
+    QBarCategoryAxis* Categories;             // the one category under the bars
+    ContactClass Recognized = NoContactClass; // the answer of the latest tick
 };

@@ -30,12 +30,13 @@ TSampleSetForm::TSampleSetForm(QWidget* parent)
 {
     Form->setupUi(this);
     setWindowFlags(Qt::Window);
-    Form->FilterBox->addItem(QStringLiteral("все классы"), TSampleSetModel::AllClasses);
+    Form->FilterBox->addItem(QString(), TSampleSetModel::AllClasses);
     for (int k = 0; k < ContactClassCount; ++k)
     {
-        Form->FilterBox->addItem(Swatch(k), ClassName(k), k);
-        Form->LabelBox->addItem(Swatch(k), ClassName(k), k);
+        Form->FilterBox->addItem(Swatch(k), QString(), k);
+        Form->LabelBox->addItem(Swatch(k), QString(), k);
     }
+    ShowClassNames();
     Form->SamplesView->setModel(Rows);
     // Rows of one height let the view lay out millions of them without asking each one.
     Form->SamplesView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -45,7 +46,11 @@ TSampleSetForm::TSampleSetForm(QWidget* parent)
     // Widths from the longest texts, not from the rows, which a large set has too many of to measure.
     const QFontMetrics metrics = Form->SamplesView->fontMetrics();
     const int padding = 3 * metrics.horizontalAdvance(QLatin1Char(' '));
-    const int nameWidth = metrics.horizontalAdvance(QStringLiteral("Заклинивание")) + padding;
+    // The class columns fit the longest name of either language: the widths stay when the language changes.
+    int nameWidth = metrics.horizontalAdvance(QStringLiteral("Заклинивание"));
+    for (int k = 0; k < ContactClassCount; ++k)
+        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(ClassName(k)));
+    nameWidth += padding;
     const std::pair<int, int> widths[] = {
         {TSampleSetModel::NumberColumn, metrics.horizontalAdvance(QStringLiteral("0000000")) + padding},
         {TSampleSetModel::ClassColumn, nameWidth + 2 * metrics.height()},
@@ -77,6 +82,30 @@ TSampleSetForm::~TSampleSetForm()
 TSampleSetModel* TSampleSetForm::Model() const
 {
     return Rows;
+}
+
+void TSampleSetForm::ShowClassNames()
+{
+    Form->FilterBox->setItemText(0, tr("все классы"));
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        Form->FilterBox->setItemText(k + 1, ClassName(k));
+        Form->LabelBox->setItemText(k, ClassName(k));
+    }
+}
+
+void TSampleSetForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        ShowClassNames();
+        ShowCounts();
+        // The rows' class names and the headers come from the model as they are drawn.
+        emit Rows->headerDataChanged(Qt::Horizontal, 0, Rows->columnCount() - 1);
+        Form->SamplesView->viewport()->update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TSampleSetForm::showEvent(QShowEvent* event)
@@ -120,8 +149,8 @@ void TSampleSetForm::ShowCounts()
     for (int k = 0; k < ContactClassCount; ++k)
         parts << QStringLiteral("%1: %2").arg(ClassName(k)).arg(counts[static_cast<std::size_t>(k)]);
     if (counts[ContactClassCount] > 0)
-        parts << QStringLiteral("другие метки: %1").arg(counts[ContactClassCount]);
-    Form->CountsLabel->setText(QStringLiteral("Примеров: %1. ").arg(LearnPattern.Count()) +
+        parts << tr("другие метки: %1").arg(counts[ContactClassCount]);
+    Form->CountsLabel->setText(tr("Примеров: %1. ").arg(LearnPattern.Count()) +
                                parts.join(QStringLiteral(", ")));
 }
 

@@ -42,9 +42,11 @@ class TSampleSetForm : public QWidget
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;                 // the map no longer rings the selection
     bool eventFilter(QObject* watched, QEvent* event) override; // the table's Delete key
+    void changeEvent(QEvent* event) override;                   // a new language: every text anew
 
   private:
     void ShowCounts();
+    void ShowClassNames(); // the items of the two class boxes
 
     Ui::TSampleSetForm* Form; // the widgets of SampleSetForm.ui
     TSampleSetModel* Rows;    // the table's rows

@@ -188,9 +188,9 @@ QVariant TSampleSetModel::headerData(int section, Qt::Orientation orientation, i
     switch (section)
     {
     case NumberColumn:
-        return QStringLiteral("№");
+        return tr("№");
     case ClassColumn:
-        return QStringLiteral("Класс");
+        return tr("Класс");
     case FxColumn:
         return QStringLiteral("Fx");
     case FzColumn:
@@ -198,7 +198,7 @@ QVariant TSampleSetModel::headerData(int section, Qt::Orientation orientation, i
     case MyColumn:
         return QStringLiteral("My");
     case AnswerColumn:
-        return QStringLiteral("Ответ сети");
+        return tr("Ответ сети");
     default:
         return {};
     }

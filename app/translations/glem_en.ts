@@ -25,6 +25,61 @@
     </message>
 </context>
 <context>
+    <name>ContactState</name>
+    <message>
+        <source>Нет контакта</source>
+        <translation>No contact</translation>
+    </message>
+    <message>
+        <source>Слева поверхность</source>
+        <translation>Surface on the left</translation>
+    </message>
+    <message>
+        <source>Справа поверхность</source>
+        <translation>Surface on the right</translation>
+    </message>
+    <message>
+        <source>Слева фаска</source>
+        <translation>Chamfer on the left</translation>
+    </message>
+    <message>
+        <source>Справа фаска</source>
+        <translation>Chamfer on the right</translation>
+    </message>
+    <message>
+        <source>Слева одноточка</source>
+        <translation>One-point on the left</translation>
+    </message>
+    <message>
+        <source>Справа одноточка</source>
+        <translation>One-point on the right</translation>
+    </message>
+    <message>
+        <source>Слева двухточка</source>
+        <translation>Two-point on the left</translation>
+    </message>
+    <message>
+        <source>Справа двухточка</source>
+        <translation>Two-point on the right</translation>
+    </message>
+    <message>
+        <source>Слева заклинивание</source>
+        <translation>Jammed on the left</translation>
+    </message>
+    <message>
+        <source>Справа заклинивание</source>
+        <translation>Jammed on the right</translation>
+    </message>
+    <message>
+        <source>Слева завершена</source>
+        <translation>Done on the left</translation>
+    </message>
+    <message>
+        <source>Справа завершена</source>
+        <translation>Done on the right</translation>
+    </message>
+</context>
+<context>
     <name>FileMessages</name>
     <message>
         <source>число примеров</source>
@@ -491,6 +546,278 @@ is not read in full: </translation>
     </message>
 </context>
 <context>
+    <name>TDecisionMapForm</name>
+    <message>
+        <source>Карта решений</source>
+        <translation>Decision map</translation>
+    </message>
+    <message>
+        <source>Составляющая показания по горизонтальной оси карты</source>
+        <translation>The reading&apos;s component along the map&apos;s horizontal axis</translation>
+    </message>
+    <message>
+        <source>По &amp;горизонтали:</source>
+        <translation>&amp;Horizontal:</translation>
+    </message>
+    <message>
+        <source>Составляющая показания по вертикальной оси карты</source>
+        <translation>The reading&apos;s component along the map&apos;s vertical axis</translation>
+    </message>
+    <message>
+        <source>По &amp;вертикали:</source>
+        <translation>&amp;Vertical:</translation>
+    </message>
+    <message>
+        <source>Значение третьей составляющей, при котором построена карта</source>
+        <translation>The value of the third component the map is drawn at</translation>
+    </message>
+    <message>
+        <source>Задаёт третью составляющую показания</source>
+        <translation>Sets the reading&apos;s third component</translation>
+    </message>
+    <message>
+        <source>Каждая точка плоскости окрашена в цвет класса, который даёт сеть</source>
+        <translation>Each point of the plane has the colour of the class the network gives it</translation>
+    </message>
+    <message>
+        <source>Цвета классов</source>
+        <translation>Class colours</translation>
+    </message>
+    <message>
+        <source>Что означают точки и значки на карте</source>
+        <translation>What the dots and marks on the map mean</translation>
+    </message>
+    <message>
+        <source>Точки — примеры выборки в цвете их метки, × — пример распознан неверно, ◆ — номинальные показания состояний, кольцо — текущее показание.</source>
+        <translation>Dots: the set&apos;s samples in their label&apos;s colour; ×: a sample recognised wrongly; ◆: the states&apos; nominal readings; ring: the current reading.</translation>
+    </message>
+    <message>
+        <source>Ход построения карты</source>
+        <translation>How far the map is computed</translation>
+    </message>
+    <message>
+        <source>Сохранить карту в файл PNG</source>
+        <translation>Save the map to a PNG file</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить PNG...</source>
+        <translation>&amp;Save PNG...</translation>
+    </message>
+    <message>
+        <source>Сохранить карту</source>
+        <translation>Save the map</translation>
+    </message>
+    <message>
+        <source>Нет сети, пригодной для распознавания</source>
+        <translation>No network fit for recognition</translation>
+    </message>
+    <message>
+        <source>Для этих разбросов датчика карту построить нельзя</source>
+        <translation>No map can be drawn for these sensor spreads</translation>
+    </message>
+    <message>
+        <source>Карта вычисляется...</source>
+        <translation>Computing the map...</translation>
+    </message>
+    <message>
+        <source>Карта вычисляется: %1 %</source>
+        <translation>Computing the map: %1 %</translation>
+    </message>
+    <message>
+        <source>Карта %1 × %1 точек; %2 = %3 о. е.</source>
+        <translation>Map of %1 × %1 points; %2 = %3 r.u.</translation>
+    </message>
+    <message>
+        <source>карта ещё вычисляется (готово %1 %)</source>
+        <translation>the map is still being computed (%1 % done)</translation>
+    </message>
+    <message>
+        <source>не удалось закодировать изображение PNG</source>
+        <translation>the PNG image could not be encoded</translation>
+    </message>
+    <message>
+        <source>Карта ещё вычисляется (готово %1 %). Сохраните её, когда она будет готова.</source>
+        <translation>The map is still being computed (%1 % done). Save it when it is ready.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить карту в файл «%1»: %2</source>
+        <translation>Cannot save the map to the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TDecisionMapView</name>
+    <message>
+        <source>, о. е.</source>
+        <translation>, r.u.</translation>
+    </message>
+</context>
+<context>
+    <name>TEvaluationForm</name>
+    <message>
+        <source>Проверка сети</source>
+        <translation>Network check</translation>
+    </message>
+    <message>
+        <source>Какую выборку проверять текущей сетью</source>
+        <translation>Which set the current network is checked on</translation>
+    </message>
+    <message>
+        <source>Выборка:</source>
+        <translation>Set:</translation>
+    </message>
+    <message>
+        <source>Проверить сеть на выборке, на которой она обучается</source>
+        <translation>Check the network on the set it is trained on</translation>
+    </message>
+    <message>
+        <source>&amp;обучающая</source>
+        <translation>&amp;training</translation>
+    </message>
+    <message>
+        <source>Проверить сеть на проверочной выборке из файла, на которой она не обучалась</source>
+        <translation>Check the network on a check set from a file, which it was not trained on</translation>
+    </message>
+    <message>
+        <source>&amp;проверочная</source>
+        <translation>&amp;check</translation>
+    </message>
+    <message>
+        <source>Прочитать проверочную выборку из файла *.pat</source>
+        <translation>Read a check set from a *.pat file</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть проверочную...</source>
+        <translation>&amp;Open check set...</translation>
+    </message>
+    <message>
+        <source>Проверяемая выборка и число примеров в ней</source>
+        <translation>The set being checked and its number of samples</translation>
+    </message>
+    <message>
+        <source>Доля примеров, которые сеть распознаёт верно</source>
+        <translation>The share of samples the network recognises correctly</translation>
+    </message>
+    <message>
+        <source>Примеры с меткой вне классов 0–4: они не проверяются</source>
+        <translation>Samples labelled outside classes 0–4: they are not checked</translation>
+    </message>
+    <message>
+        <source>По каждому классу: число примеров, точность, полнота и F1</source>
+        <translation>For each class: the number of samples, precision, recall and F1</translation>
+    </message>
+    <message>
+        <source>Как читать матрицу ошибок</source>
+        <translation>How to read the confusion matrix</translation>
+    </message>
+    <message>
+        <source>Матрица ошибок: строки — метка примера, столбцы — ответ сети, в клетках — число примеров</source>
+        <translation>Confusion matrix: rows are the sample&apos;s label, columns the network&apos;s answer, cells the number of samples</translation>
+    </message>
+    <message>
+        <source>Сколько примеров каждого класса сеть относит к каждому классу; на диагонали — верные ответы. Щелчок по клетке выделяет её примеры обучающей выборки</source>
+        <translation>How many samples of each class the network puts in each class; the diagonal holds the right answers. A click on a cell selects its samples of the training set</translation>
+    </message>
+    <message>
+        <source>Доля распознанных примеров после каждого прохода обучения</source>
+        <translation>The share of samples recognised after each training pass</translation>
+    </message>
+    <message>
+        <source>Примеров</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Точность, %</source>
+        <translation>Precision, %</translation>
+    </message>
+    <message>
+        <source>Полнота, %</source>
+        <translation>Recall, %</translation>
+    </message>
+    <message>
+        <source>Верно распознано по проходам обучения</source>
+        <translation>Recognised correctly by training pass</translation>
+    </message>
+    <message>
+        <source>обучающая выборка</source>
+        <translation>training set</translation>
+    </message>
+    <message>
+        <source>проверочная выборка</source>
+        <translation>check set</translation>
+    </message>
+    <message>
+        <source>проход</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>Открыть проверочную выборку</source>
+        <translation>Open a check set</translation>
+    </message>
+    <message>
+        <source>Сеть проверяется: %1 % примеров…</source>
+        <translation>Checking the network: %1 % of the samples…</translation>
+    </message>
+    <message>
+        <source>Проверочная выборка «%1», примеров: %2; на ней сеть не обучается.</source>
+        <translation>Check set &quot;%1&quot;, samples: %2; the network is not trained on it.</translation>
+    </message>
+    <message>
+        <source>Обучающая выборка, примеров: %1.</source>
+        <translation>Training set, samples: %1.</translation>
+    </message>
+    <message>
+        <source>Нет сети, пригодной для распознавания</source>
+        <translation>No network fit for recognition</translation>
+    </message>
+    <message>
+        <source>В выборке нет примеров с метками 0–4</source>
+        <translation>The set has no samples labelled 0–4</translation>
+    </message>
+    <message>
+        <source>Верно распознано: %1 % (%2 из %3)</source>
+        <translation>Recognised correctly: %1 % (%2 of %3)</translation>
+    </message>
+    <message>
+        <source>Пропущено примеров с меткой вне 0–4: %1</source>
+        <translation>Samples skipped for a label outside 0–4: %1</translation>
+    </message>
+    <message>
+        <source>Примеры проверочной выборки не выделяются</source>
+        <translation>The check set&apos;s samples cannot be selected</translation>
+    </message>
+    <message>
+        <source>Примеров: %1. Щелчок выделяет их в окне «Выборка» и отмечает на карте решений</source>
+        <translation>Samples: %1. A click selects them in the window &quot;Sample set&quot; and marks them on the decision map</translation>
+    </message>
+</context>
+<context>
+    <name>THelpForm</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Что делают режимы, кнопки и цвета, что показывает датчик для каждого класса, и урок в десять шагов</source>
+        <translation>What the modes, buttons and colours do, what the sensor shows for each class, and a lesson in ten steps</translation>
+    </message>
+    <message>
+        <source>Закрыть справку; F1 в главном окне откроет её снова</source>
+        <translation>Close the help; F1 in the main window opens it again</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Класс</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>Состояния</source>
+        <translation>States</translation>
+    </message>
+</context>
+<context>
     <name>TInputNumbElemForm</name>
     <message>
         <source>Введите длину выборки</source>
@@ -920,6 +1247,304 @@ is not read in full: </translation>
     <message>
         <source>&amp;Устройство сети</source>
         <translation>&amp;Network structure</translation>
+    </message>
+</context>
+<context>
+    <name>TMapPlaneControls</name>
+    <message>
+        <source>%1 = %2 о. е.</source>
+        <translation>%1 = %2 r.u.</translation>
+    </message>
+</context>
+<context>
+    <name>TNetworkView</name>
+    <message>
+        <source>Входы</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Выходы</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>Слой %1</source>
+        <translation>Layer %1</translation>
+    </message>
+    <message>
+        <source>не показано: %1</source>
+        <translation>not shown: %1</translation>
+    </message>
+    <message>
+        <source>… слоёв не показано: %1</source>
+        <translation>… layers not shown: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TNetworkViewForm</name>
+    <message>
+        <source>Устройство сети</source>
+        <translation>Network structure</translation>
+    </message>
+    <message>
+        <source>Составляющая показания по горизонтали карт нейронов</source>
+        <translation>The reading&apos;s component across the neurons&apos; maps</translation>
+    </message>
+    <message>
+        <source>По &amp;горизонтали:</source>
+        <translation>&amp;Horizontal:</translation>
+    </message>
+    <message>
+        <source>Составляющая показания по вертикали карт нейронов</source>
+        <translation>The reading&apos;s component up the neurons&apos; maps</translation>
+    </message>
+    <message>
+        <source>По &amp;вертикали:</source>
+        <translation>&amp;Vertical:</translation>
+    </message>
+    <message>
+        <source>Значение третьей составляющей, при котором построены карты</source>
+        <translation>The value of the third component the maps are drawn at</translation>
+    </message>
+    <message>
+        <source>Задаёт третью составляющую показания</source>
+        <translation>Sets the reading&apos;s third component</translation>
+    </message>
+    <message>
+        <source>Нейроны сети по слоям с картами их выходов; линии — веса: синие положительные, оранжевые отрицательные, чем толще, тем больше. Щелчок по нейрону показывает его карту крупно</source>
+        <translation>The network&apos;s neurons by layer with maps of their outputs; lines are weights: blue positive, orange negative, the thicker the larger. A click on a neuron shows its map large</translation>
+    </message>
+    <message>
+        <source>Выбранный нейрон</source>
+        <translation>The chosen neuron</translation>
+    </message>
+    <message>
+        <source>Щёлкните по нейрону</source>
+        <translation>Click a neuron</translation>
+    </message>
+    <message>
+        <source>Карта выхода выбранного нейрона: синий — выход больше нуля, оранжевый — меньше</source>
+        <translation>The chosen neuron&apos;s output map: blue where the output is above zero, orange below</translation>
+    </message>
+    <message>
+        <source>Веса выбранного нейрона: входные и выходные, к показанным нейронам</source>
+        <translation>The chosen neuron&apos;s weights, in and out, to the neurons shown</translation>
+    </message>
+    <message>
+        <source>Размеры сети и карт</source>
+        <translation>The sizes of the network and the maps</translation>
+    </message>
+    <message>
+        <source>вход %1</source>
+        <translation>input %1</translation>
+    </message>
+    <message>
+        <source>выход %1</source>
+        <translation>output %1</translation>
+    </message>
+    <message>
+        <source>нейрон %1 слоя %2</source>
+        <translation>neuron %1 of layer %2</translation>
+    </message>
+    <message>
+        <source>Нет сети с тремя входами</source>
+        <translation>No network with three inputs</translation>
+    </message>
+    <message>
+        <source>Сеть %1; карты %2 × %2 точек</source>
+        <translation>Network %1; maps of %2 × %2 points</translation>
+    </message>
+    <message>
+        <source>Сеть %1; карты не строятся: сеть слишком велика</source>
+        <translation>Network %1; no maps: the network is too large</translation>
+    </message>
+    <message>
+        <source>Щёлкните по нейрону, чтобы увидеть его карту и веса</source>
+        <translation>Click a neuron to see its map and weights</translation>
+    </message>
+    <message>
+        <source>Входные веса:</source>
+        <translation>Input weights:</translation>
+    </message>
+    <message>
+        <source>  от %1: %2</source>
+        <translation>  from %1: %2</translation>
+    </message>
+    <message>
+        <source>  от слоёв, которые не показаны</source>
+        <translation>  from layers that are not shown</translation>
+    </message>
+    <message>
+        <source>  и от %1 не показанных нейронов</source>
+        <translation>  and from %1 neurons not shown</translation>
+    </message>
+    <message>
+        <source>Выходные веса:</source>
+        <translation>Output weights:</translation>
+    </message>
+    <message>
+        <source>  к %1: %2</source>
+        <translation>  to %1: %2</translation>
+    </message>
+    <message>
+        <source>  и к %1 не показанным нейронам</source>
+        <translation>  and to %1 neurons not shown</translation>
+    </message>
+</context>
+<context>
+    <name>TReadingsForm</name>
+    <message>
+        <source>Показания датчика</source>
+        <translation>Sensor readings</translation>
+    </message>
+    <message>
+        <source>Состояние контакта по геометрии сцены</source>
+        <translation>The contact state from the scene&apos;s geometry</translation>
+    </message>
+    <message>
+        <source>Состояние контакта:</source>
+        <translation>Contact state:</translation>
+    </message>
+    <message>
+        <source>Состояние, по которому датчик формирует показание</source>
+        <translation>The state the sensor makes its reading from</translation>
+    </message>
+    <message>
+        <source>Передано датчику:</source>
+        <translation>Given to the sensor:</translation>
+    </message>
+    <message>
+        <source>Класс, который распознала сеть</source>
+        <translation>The class the network recognised</translation>
+    </message>
+    <message>
+        <source>Ответ сети:</source>
+        <translation>Network&apos;s answer:</translation>
+    </message>
+    <message>
+        <source>Последнее показание датчика Fx, Fz, My в относительных единицах</source>
+        <translation>The sensor&apos;s latest reading Fx, Fz, My in relative units</translation>
+    </message>
+    <message>
+        <source>Показание:</source>
+        <translation>Reading:</translation>
+    </message>
+    <message>
+        <source>Fx, Fz и My за последние 5 секунд движения</source>
+        <translation>Fx, Fz and My over the last 5 seconds of movement</translation>
+    </message>
+    <message>
+        <source>Шесть выходов сети; ответ — класс, чей образец ближе всего к первым пяти</source>
+        <translation>The network&apos;s six outputs; the answer is the class whose pattern is nearest the first five</translation>
+    </message>
+    <message>
+        <source>Показания за последние 5 с</source>
+        <translation>Readings over the last 5 s</translation>
+    </message>
+    <message>
+        <source>время до последнего показания, с</source>
+        <translation>time before the latest reading, s</translation>
+    </message>
+    <message>
+        <source>о. е.</source>
+        <translation>r.u.</translation>
+    </message>
+    <message>
+        <source>Выходы сети: цель своего класса +0.5, остальных −0.5</source>
+        <translation>Network outputs: target +0.5 for its own class, −0.5 for the rest</translation>
+    </message>
+    <message>
+        <source>нет класса</source>
+        <translation>no class</translation>
+    </message>
+    <message>
+        <source>выходы 0–5</source>
+        <translation>outputs 0–5</translation>
+    </message>
+    <message>
+        <source>Fx = %1, Fz = %2, My = %3 о. е.</source>
+        <translation>Fx = %1, Fz = %2, My = %3 r.u.</translation>
+    </message>
+</context>
+<context>
+    <name>TSampleSetForm</name>
+    <message>
+        <source>Выборка</source>
+        <translation>Sample set</translation>
+    </message>
+    <message>
+        <source>Какие примеры показывать в таблице</source>
+        <translation>Which samples the table shows</translation>
+    </message>
+    <message>
+        <source>&amp;Показать:</source>
+        <translation>S&amp;how:</translation>
+    </message>
+    <message>
+        <source>Показать все примеры или только примеры одного класса; номера остаются номерами во всей выборке</source>
+        <translation>Show every sample or only those of one class; the numbers stay those of the whole set</translation>
+    </message>
+    <message>
+        <source>Сколько примеров в выборке и сколько в каждом классе</source>
+        <translation>How many samples the set has, and how many in each class</translation>
+    </message>
+    <message>
+        <source>Примеры выборки: номер, класс, Fx, Fz, My и ответ текущей сети; «≠» — сеть отвечает не так, как размечено. Выделенные примеры отмечены на карте решений</source>
+        <translation>The set&apos;s samples: number, class, Fx, Fz, My and the current network&apos;s answer; &quot;≠&quot;: the network answers otherwise than labelled. The selected samples are marked on the decision map</translation>
+    </message>
+    <message>
+        <source>Класс, который «Назначить» даёт выделенным примерам</source>
+        <translation>The class that &quot;Assign&quot; gives the selected samples</translation>
+    </message>
+    <message>
+        <source>&amp;Класс:</source>
+        <translation>&amp;Class:</translation>
+    </message>
+    <message>
+        <source>Класс для выделенных примеров</source>
+        <translation>The class for the selected samples</translation>
+    </message>
+    <message>
+        <source>&amp;Назначить</source>
+        <translation>&amp;Assign</translation>
+    </message>
+    <message>
+        <source>Даёт выделенным примерам выбранный класс</source>
+        <translation>Gives the selected samples the chosen class</translation>
+    </message>
+    <message>
+        <source>&amp;Удалить</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Удаляет выделенные примеры (Delete); Ctrl+Z возвращает их</source>
+        <translation>Deletes the selected samples (Delete); Ctrl+Z brings them back</translation>
+    </message>
+    <message>
+        <source>все классы</source>
+        <translation>all classes</translation>
+    </message>
+    <message>
+        <source>другие метки: %1</source>
+        <translation>other labels: %1</translation>
+    </message>
+    <message>
+        <source>Примеров: %1. </source>
+        <translation>Samples: %1. </translation>
+    </message>
+</context>
+<context>
+    <name>TSampleSetModel</name>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Класс</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>Ответ сети</source>
+        <translation>Network&apos;s answer</translation>
     </message>
 </context>
 </TS>
