@@ -771,7 +771,7 @@ is not read in full: </translation>
     </message>
     <message>
         <source>В выборке нет примеров с метками 0–4</source>
-        <translation>The set has no samples labelled 0–4</translation>
+        <translation>No samples in the set are labelled 0–4</translation>
     </message>
     <message>
         <source>Верно распознано: %1 % (%2 из %3)</source>

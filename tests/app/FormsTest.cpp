@@ -20,8 +20,14 @@
 #include <optional>
 
 #include "app/AboutForm.h"
+#include "app/DecisionMapForm.h"
+#include "app/EvaluationForm.h"
+#include "app/HelpForm.h"
 #include "app/Language.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
+#include "app/ReadingsForm.h"
+#include "app/SampleSetForm.h"
 #include "app/Startup.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
@@ -72,6 +78,12 @@ const TFormCase FormCases[] = {
     {"sensor settings", [] { return static_cast<QWidget*>(new TConfigForm); }, "Настройки"},
     {"set length", [] { return static_cast<QWidget*>(new TInputNumbElemForm); }, "Введите длину выборки"},
     {"labelling", [] { return static_cast<QWidget*>(new TLearnForm); }, "Задайте состояние манипулятора"},
+    {"network check", [] { return static_cast<QWidget*>(new TEvaluationForm); }, "Проверка сети"},
+    {"decision map", [] { return static_cast<QWidget*>(new TDecisionMapForm); }, "Карта решений"},
+    {"network view", [] { return static_cast<QWidget*>(new TNetworkViewForm); }, "Устройство сети"},
+    {"sensor readings", [] { return static_cast<QWidget*>(new TReadingsForm); }, "Показания датчика"},
+    {"sample set", [] { return static_cast<QWidget*>(new TSampleSetForm); }, "Выборка"},
+    {"help", [] { return static_cast<QWidget*>(new THelpForm); }, "Справка"},
 };
 
 // What the training dialog's label can say.

@@ -1,15 +1,21 @@
 #include <QAction>
+#include <QChartView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QXmlStreamReader>
 
 #include "app/ClassColors.h"
+#include "app/EvaluationForm.h"
 #include "app/FileMessages.h"
+#include "app/HelpForm.h"
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/ProgramSettings.h"
@@ -28,6 +34,7 @@ class LanguageTest : public QObject
     void cleanup();
     void CatalogueTranslatesEveryText();
     void SwitchRetranslatesOpenWindowsAtOnce();
+    void SwitchRetranslatesViewWindowsAndHelp();
     void ToolkitButtonsFollowTheLanguage();
     void ChoiceIsRememberedAndDefaultsToRussian();
     void FileReasonsSpeakTheLanguage_data();
@@ -164,6 +171,55 @@ void LanguageTest::SwitchRetranslatesOpenWindowsAtOnce()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Задайте параметры"));
     QCOMPARE(label->text(), russianLabel);
     QCOMPARE(ClassName(JammingClass), QStringLiteral("Заклинивание"));
+}
+
+void LanguageTest::SwitchRetranslatesViewWindowsAndHelp()
+{
+    TEvaluationForm check;
+    check.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&check));
+    THelpForm help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    auto* classes = check.findChild<QTableWidget*>(QStringLiteral("ClassTable"));
+    auto* chart = check.findChild<QChartView*>(QStringLiteral("ProgressChart"));
+    auto* accuracy = check.findChild<QLabel*>(QStringLiteral("AccuracyLabel"));
+    auto* page = help.findChild<QTextBrowser*>(QStringLiteral("HelpText"));
+    QVERIFY(classes != nullptr && chart != nullptr && accuracy != nullptr && page != nullptr);
+    const auto texts = [&] {
+        return QStringList{check.windowTitle(),
+                           classes->horizontalHeaderItem(0)->text(),
+                           classes->verticalHeaderItem(JammingClass)->text(),
+                           chart->chart()->title(),
+                           accuracy->text(),
+                           help.windowTitle()};
+    };
+    const QStringList russian{QStringLiteral("Проверка сети"),
+                              QStringLiteral("Примеров"),
+                              QStringLiteral("Заклинивание"),
+                              QStringLiteral("Верно распознано по проходам обучения"),
+                              QStringLiteral("В выборке нет примеров с метками 0–4"),
+                              QStringLiteral("Справка")};
+    QCOMPARE(texts(), russian);
+    QVERIFY(page->toPlainText().contains(QStringLiteral("Урок в десять шагов")));
+
+    QVERIFY(InstallLanguage(TLanguage::English));
+    // The texts set from code change with those of the form, and the help shows its English page with
+    // the numbers filled in, a decimal point in place of the comma.
+    QCOMPARE(texts(),
+             (QStringList{QStringLiteral("Network check"), QStringLiteral("Samples"),
+                          QStringLiteral("Jamming"), QStringLiteral("Recognised correctly by training pass"),
+                          QStringLiteral("No samples in the set are labelled 0–4"), QStringLiteral("Help")}));
+    const QString english = page->toPlainText();
+    QVERIFY(english.contains(QStringLiteral("A lesson in ten steps")));
+    QVERIFY(!english.contains(QStringLiteral("{{")));
+    QVERIFY(english.contains(QStringLiteral("Jammed on the left")));
+    static const QRegularExpression step(QStringLiteral("moves the peg by \\d+\\.\\d+ pixels"));
+    QVERIFY2(step.match(english).hasMatch(), qPrintable(english.left(2000)));
+
+    QVERIFY(InstallLanguage(TLanguage::Russian));
+    QCOMPARE(texts(), russian);
+    QVERIFY(page->toPlainText().contains(QStringLiteral("Урок в десять шагов")));
 }
 
 void LanguageTest::ToolkitButtonsFollowTheLanguage()
