@@ -100,18 +100,18 @@ int main(int argc, char** argv)
         QStringLiteral("FILE"));
     const QCommandLineOption evaluationScreenshot(
         QStringLiteral("screenshot-evaluation"),
-        QStringLiteral(
-            "Renders the window \"Проверка сети\" after a short training to a PNG file and exits."),
+        QStringLiteral("Renders the window \"Проверка сети\" (\"Network check\") after a short training to a "
+                       "PNG file and exits."),
         QStringLiteral("FILE"));
     const QCommandLineOption mapScreenshot(
         QStringLiteral("screenshot-map"),
-        QStringLiteral(
-            "Renders the window \"Карта решений\" after a short training to a PNG file and exits."),
+        QStringLiteral("Renders the window \"Карта решений\" (\"Decision map\") after a short training to a "
+                       "PNG file and exits."),
         QStringLiteral("FILE"));
     const QCommandLineOption readingsScreenshot(
         QStringLiteral("screenshot-readings"),
-        QStringLiteral(
-            "Renders the window \"Показания датчика\" after a scripted jog to a PNG file and exits."),
+        QStringLiteral("Renders the window \"Показания датчика\" (\"Sensor readings\") after a scripted jog "
+                       "to a PNG file and exits."),
         QStringLiteral("FILE"));
     const QCommandLineOption scaleScreenshot(
         QStringLiteral("screenshot-scale"),
@@ -126,19 +126,21 @@ int main(int argc, char** argv)
         QStringLiteral("FILE"));
     const QCommandLineOption helpScreenshot(
         QStringLiteral("screenshot-help"),
-        QStringLiteral("Renders the window \"Справка\" to a PNG file and exits."), QStringLiteral("FILE"));
+        QStringLiteral("Renders the window \"Справка\" (\"Help\") to a PNG file and exits."),
+        QStringLiteral("FILE"));
     parser.addOption(screenshot);
     parser.addOption(trainingScreenshot);
     parser.addOption(evaluationScreenshot);
     parser.addOption(mapScreenshot);
     const QCommandLineOption samplesScreenshot(
         QStringLiteral("screenshot-samples"),
-        QStringLiteral("Renders the window \"Выборка\" after a short training to a PNG file and exits."),
+        QStringLiteral("Renders the window \"Выборка\" (\"Sample set\") after a short training to a PNG file "
+                       "and exits."),
         QStringLiteral("FILE"));
     const QCommandLineOption networkScreenshot(
         QStringLiteral("screenshot-network"),
-        QStringLiteral(
-            "Renders the window \"Устройство сети\" after a short training to a PNG file and exits."),
+        QStringLiteral("Renders the window \"Устройство сети\" (\"Network structure\") after a short "
+                       "training to a PNG file and exits."),
         QStringLiteral("FILE"));
     parser.addOption(networkScreenshot);
     parser.addOption(readingsScreenshot);
