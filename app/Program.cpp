@@ -15,8 +15,10 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "app/ViewScreenshots.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 
 namespace
@@ -139,10 +141,15 @@ int main(int argc, char** argv)
     parser.addOption(scaleScreenshot);
     parser.addOption(contrastScreenshot);
     parser.addOption(helpScreenshot);
+    const QCommandLineOption paramsScreenshot(
+        QStringLiteral("screenshot-params"),
+        QStringLiteral("Renders the dialog \"Параметры обучения\" to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    parser.addOption(paramsScreenshot);
     parser.process(application);
 
-    const bool lookScreenshots =
-        parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
+    const bool lookScreenshots = parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) ||
+                                 parser.isSet(helpScreenshot) || parser.isSet(paramsScreenshot);
     const bool viewScreenshots = lookScreenshots || parser.isSet(evaluationScreenshot) ||
                                  parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot) ||
                                  parser.isSet(samplesScreenshot);
@@ -178,6 +185,13 @@ int main(int argc, char** argv)
             saved = SavePicture(ContrastScreenshot(mainForm), parser.value(contrastScreenshot)) && saved;
         if (parser.isSet(scaleScreenshot))
             saved = SavePicture(ScaledSceneScreenshot(mainForm), parser.value(scaleScreenshot)) && saved;
+        if (parser.isSet(paramsScreenshot))
+        {
+            TNetParamsForm dialog(GetNetParams(), &mainForm);
+            dialog.show();
+            QApplication::processEvents();
+            saved = SavePicture(dialog.grab(), parser.value(paramsScreenshot)) && saved;
+        }
         return saved ? 0 : 1;
     }
     application.exec();
