@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "cli/CliSupport.h"
+#include "cli/Limits.h"
 #include "net/StartupSettings.h"
 
 namespace
@@ -140,6 +141,10 @@ int CheckNetParamLists(const TNetParamOptions& options, std::vector<TNetParams>&
             continue;
         std::vector<TNetParams> wider;
         const std::vector<std::string_view> values = SplitList(text);
+        // Long lists would build a grid beyond any sweep before the count of points is checked.
+        if (grid.size() * values.size() > MaxSweepPoints)
+            return Fail(ExitBadInput, "sweep",
+                        "more than " + LimitText(MaxSweepPoints) + " points; split the sweep");
         for (const TNetParams& params : grid)
             for (const std::string_view value : values)
             {

@@ -30,7 +30,7 @@ bool AnyNetParamGiven(const TNetParamOptions& options);
 // that names the option and the reason.
 int CheckNetParamOptions(const TNetParamOptions& options, TNetParams& params);
 // Every combination of the listed values, activation slowest and tolerance fastest: ExitOk, or
-// ExitBadInput after a message.
+// ExitBadInput after a message (also for more combinations than a sweep may have points).
 int CheckNetParamLists(const TNetParamOptions& options, std::vector<TNetParams>& grid);
 
 // "logistic", "tanh", "step" or "clamp"; the kind as --activation names it.

@@ -210,6 +210,17 @@ TEST_F(ParamsTest, SweepOverRatesGivesTheNumbersOfTheSeparateCommands)
     EXPECT_NE(trainAccuracies[0], trainAccuracies[1]) << "the two rates train differently";
 }
 
+TEST_F(ParamsTest, SweepRefusesAGridBeyondItsPointsBeforeBuildingIt)
+{
+    std::string rates = "0.1";
+    for (int i = 1; i < 200; ++i)
+        rates += ",0.1";
+    const TCliRun sweep = Run({"sweep", "--hidden", "2", "--train", "10", "--check", "0", "--learning-rate",
+                               rates, "--momentum", rates.substr(0, 4 * 60 - 1), "--tolerance", rates});
+    EXPECT_EQ(sweep.Status, 2) << sweep.Err;
+    EXPECT_NE(sweep.Err.find("more than 10000 points"), std::string::npos) << sweep.Err;
+}
+
 TEST_F(ParamsTest, SweepRunsTheWholeGridOfParameters)
 {
     if (CliIsEmulated)
