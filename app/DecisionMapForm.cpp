@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/FileMessages.h"
+#include "app/MapPlaneControls.h"
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
 #include "common/TextFile.h"
@@ -27,22 +28,11 @@ constexpr std::uint32_t MapSize = 256;
 constexpr int DefaultSliceBudgetMs = 15;
 // Samples recognised per batch while the points are classified.
 constexpr std::size_t PointBatch = 1024;
-// The slider divides the third component's range into about this many steps.
-constexpr int SliderSteps = 100;
-// Room beyond the sensor's range on each side, as a share of the range, so that the readings at its
-// ends are drawn whole.
-constexpr float RangeMargin = 0.05f;
 
 // One state of each kind of contact: their nominal readings are named on the map.
 constexpr ContactState NamedStates[] = {ContactState::NoContact, ContactState::LeftChamfer,
                                         ContactState::LeftOnePoint, ContactState::LeftTwoPoint,
                                         ContactState::LeftJamming};
-
-TAxisRange Widened(const TAxisRange& range)
-{
-    const float margin = (range.Max - range.Min) * RangeMargin;
-    return {range.Min - margin, range.Max + margin};
-}
 
 // Every how many samples one is drawn, so that at most MaxDrawnPoints are: the time and the memory of
 // the points stay bounded whatever the size of the set.
@@ -68,14 +58,8 @@ TDecisionMapForm::TDecisionMapForm(QWidget* parent)
 {
     Form->setupUi(this);
     setWindowFlags(Qt::Window);
-    for (int axis = 0; axis < ForceAxisCount; ++axis)
-    {
-        const QString name = QString::fromLatin1(ForceAxisName(static_cast<ForceAxis>(axis)));
-        Form->XAxisBox->addItem(name);
-        Form->YAxisBox->addItem(name);
-    }
-    Form->XAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fx));
-    Form->YAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fz));
+    PlaneControls =
+        new TMapPlaneControls(Form->XAxisBox, Form->YAxisBox, Form->FixedSlider, Form->FixedLabel, this);
     Plane.Size = MapSize;
     ReadAxes();
 
@@ -91,9 +75,7 @@ TDecisionMapForm::TDecisionMapForm(QWidget* parent)
     SaveDialog->setDefaultSuffix(QStringLiteral("png"));
     SaveDialog->setWindowTitle(QStringLiteral("Сохранить карту"));
 
-    connect(Form->XAxisBox, &QComboBox::currentIndexChanged, this, &TDecisionMapForm::XAxisBoxChange);
-    connect(Form->YAxisBox, &QComboBox::currentIndexChanged, this, &TDecisionMapForm::YAxisBoxChange);
-    connect(Form->FixedSlider, &QSlider::valueChanged, this, &TDecisionMapForm::FixedSliderChange);
+    connect(PlaneControls, &TMapPlaneControls::PlaneChanged, this, &TDecisionMapForm::Refresh);
     connect(Form->SaveButton, &QPushButton::clicked, this, &TDecisionMapForm::SaveButtonClick);
     connect(SliceTimer, &QTimer::timeout, this, &TDecisionMapForm::SliceTimerTimer);
 }
@@ -121,80 +103,12 @@ bool TDecisionMapForm::IsComputing() const
 
 ForceAxis TDecisionMapForm::ThirdAxis() const
 {
-    return static_cast<ForceAxis>(3 - static_cast<int>(Plane.XAxis) - static_cast<int>(Plane.YAxis));
+    return PlaneControls->ThirdAxis();
 }
 
 void TDecisionMapForm::ReadAxes()
 {
-    Plane.XAxis = static_cast<ForceAxis>(Form->XAxisBox->currentIndex());
-    Plane.YAxis = static_cast<ForceAxis>(Form->YAxisBox->currentIndex());
-    std::uint32_t fx = 0, fz = 0, my = 0;
-    SensorErrors.GetMistakes(fx, fz, my);
-    Plane.XRange = Widened(SensorRange(Plane.XAxis, fx, fz, my));
-    Plane.YRange = Widened(SensorRange(Plane.YAxis, fx, fz, my));
-    FixedRange = SensorRange(ThirdAxis(), fx, fz, my);
-    SetUpSlider();
-    Plane.Fixed = FixedValue;
-}
-
-float TDecisionMapForm::SliderStep() const
-{
-    // The range always holds a nominal reading other than 0, so it is wider than 0 and finite for any
-    // spread a settings file can give; the guard keeps the slider usable if it were not.
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
-    return std::isfinite(step) && step > 0.0f ? step : 1.0f;
-}
-
-void TDecisionMapForm::SetUpSlider()
-{
-    // Whole steps from 0, so that the reading without force, 0, is always one of the positions.
-    const float step = SliderStep();
-    const int low = static_cast<int>(std::floor(FixedRange.Min / step));
-    const int high = static_cast<int>(std::ceil(FixedRange.Max / step));
-    const int position = std::clamp(static_cast<int>(std::lround(FixedValue / step)), low, high);
-    const QSignalBlocker blocker(Form->FixedSlider);
-    Form->FixedSlider->setRange(low, high);
-    Form->FixedSlider->setValue(position);
-    FixedValue = static_cast<float>(position) * step;
-    ShowFixedValue();
-}
-
-void TDecisionMapForm::ShowFixedValue()
-{
-    Form->FixedLabel->setText(QStringLiteral("%1 = %2 о. е.")
-                                  .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
-                                  .arg(static_cast<double>(FixedValue), 0, 'f', 3));
-}
-
-void TDecisionMapForm::XAxisBoxChange()
-{
-    // The two axes stay different: the vertical one takes the axis that the horizontal one left.
-    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
-    {
-        const QSignalBlocker blocker(Form->YAxisBox);
-        Form->YAxisBox->setCurrentIndex(static_cast<int>(Plane.XAxis));
-    }
-    FixedValue = 0.0f;
-    Refresh();
-}
-
-void TDecisionMapForm::YAxisBoxChange()
-{
-    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
-    {
-        const QSignalBlocker blocker(Form->XAxisBox);
-        Form->XAxisBox->setCurrentIndex(static_cast<int>(Plane.YAxis));
-    }
-    FixedValue = 0.0f;
-    Refresh();
-}
-
-void TDecisionMapForm::FixedSliderChange()
-{
-    const float step = SliderStep();
-    FixedValue = static_cast<float>(Form->FixedSlider->value()) * step;
-    ShowFixedValue();
-    Refresh();
+    PlaneControls->ReadPlane(Plane);
 }
 
 void TDecisionMapForm::Refresh()

@@ -8,6 +8,7 @@
 #include "net/DecisionMap.h"
 
 class QFileDialog;
+class TMapPlaneControls;
 class QTimer;
 namespace Ui
 {
@@ -43,31 +44,24 @@ class TDecisionMapForm : public QWidget
     bool SavePicture(const QString& path, QString* reason = nullptr) const;
     int Progress() const; // the share of the map computed, in percent
 
-    void XAxisBoxChange(); // the other box gives up the axis chosen here
-    void YAxisBoxChange();
-    void FixedSliderChange(); // the value of the third component
-    void SaveButtonClick();   // asks for a file and saves the picture
-    void SliceTimerTimer();   // computes rows until the budget is spent
+    void SaveButtonClick(); // asks for a file and saves the picture
+    void SliceTimerTimer(); // computes rows until the budget is spent
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void ReadAxes();
-    void SetUpSlider();
-    float SliderStep() const; // the third component's change per slider position
     void StartComputing();
     void ShowMap(const QString& message); // the computed map, or only the message and the named readings
-    void ShowFixedValue();
-    void ShowMarks(); // the marked samples projected onto the plane shown
+    void ShowMarks();                     // the marked samples projected onto the plane shown
     ForceAxis ThirdAxis() const;
 
     Ui::TDecisionMapForm* Form;               // the widgets of DecisionMapForm.ui
     QTimer* SliceTimer;                       // zero interval; runs while a map is computed
     QFileDialog* SaveDialog;                  // "PNG (*.png)"
     TMapPlane Plane;                          // the plane being computed or shown
-    TAxisRange FixedRange;                    // the third component's range for the spreads
-    float FixedValue = 0.0f;                  // 0; the third component, a whole number of slider steps
+    TMapPlaneControls* PlaneControls;         // the axis boxes and the slider of the third component
     std::size_t NextCell = 0;                 // the first grid point not computed yet, row by row
     std::size_t NextPoint = 0;                // the drawn samples classified so far
     bool Computing = false;                   // false; grid points or samples are left to compute

@@ -26,6 +26,7 @@
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
+#include "app/Language.h"
 #include "app/PaintBox.h"
 #include "app/SaveQuestions.h"
 #include "app/ViewWindows.h"
@@ -166,6 +167,7 @@ TMainForm::TMainForm(QWidget* parent)
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
     NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
     NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
+    AddLanguageMenu(*menuBar(), Form->HelpMenu->menuAction());
     Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);
@@ -242,6 +244,7 @@ TMainForm::TMainForm(QWidget* parent)
     ViewWindows = new TViewWindows(this);
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
+    connect(Form->ViewNetworkItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowNetwork);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
     connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
     // The parameters change what the network answers, as the activation is not stored with it.
@@ -382,6 +385,13 @@ void TMainForm::HomePoseItemClick()
     Peg.ReportedState = Peg.DetectContact();
     FormPaint();
     Form->PaintBox1->update();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Form->retranslateUi(this);
+    QMainWindow::changeEvent(event);
 }
 
 void TMainForm::AddJogItems()

@@ -129,6 +129,7 @@ class TMainForm : public QMainWindow
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new language retranslates the menus and captions
     // Takes the jog keys before the focused control, whose arrows would otherwise move the focus or
     // the mode; a jog key held as the window loses the keyboard stops.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -195,5 +195,6 @@ void TSampleSetForm::ShowPicked(const std::vector<std::uint32_t>& samples, int l
         Form->FilterBox->setCurrentIndex(filter);
     Select(samples);
     if (!samples.empty() && Rows->RowOf(samples.front()) >= 0)
-        Form->SamplesView->scrollTo(Rows->index(Rows->RowOf(samples.front()), 0));
+        Form->SamplesView->scrollTo(Rows->index(Rows->RowOf(samples.front()), 0),
+                                    QAbstractItemView::PositionAtCenter);
 }

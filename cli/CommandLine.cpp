@@ -178,6 +178,10 @@ void AddMap(CLI::App& app, TCommand& chosen)
     AddValue(command, "--errors", options->Errors,
              "Sensor error spreads FX,FZ,MY in percent whose readings the axes cover (default 0,0,0)",
              "FX,FZ,MY");
+    AddValue(command, "--neuron", options->Neuron,
+             "Write this neuron's output at each point instead of the class: LAYER from 1 (the first\n"
+             "hidden layer) to the output layer, INDEX from 0",
+             "LAYER:INDEX");
     AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
         ->required();
     Choose(command, chosen, options, RunMap);

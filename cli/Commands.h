@@ -101,6 +101,7 @@ struct TMapOptions
     std::string At;       // "my=0": the third component's value, or empty for 0
     std::string Size;     // the grid's side, or empty for 256
     std::string Errors;   // "FX,FZ,MY": the spreads whose readings the axes cover, or empty for 0,0,0
+    std::string Neuron;   // "LAYER:INDEX": one neuron's output instead of the classes, or empty
     std::string Output;   // the CSV file to write
 };
 int RunMap(const TMapOptions& options);

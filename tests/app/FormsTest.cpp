@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "app/AboutForm.h"
+#include "app/Language.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "net/forms/Autolearn.h"
@@ -169,13 +171,18 @@ void FormsTest::initTestCase()
 void FormsTest::TextsAreWholeAndReadable_data()
 {
     QTest::addColumn<int>("form");
-    for (int i = 0; i < static_cast<int>(std::size(FormCases)); ++i)
-        QTest::newRow(FormCases[i].Name) << i;
+    QTest::addColumn<TLanguage>("language");
+    for (const TLanguage language : {TLanguage::Russian, TLanguage::English})
+        for (int i = 0; i < static_cast<int>(std::size(FormCases)); ++i)
+            QTest::addRow("%s, %s", FormCases[i].Name, qPrintable(LanguageCode(language))) << i << language;
 }
 
 void FormsTest::TextsAreWholeAndReadable()
 {
     QFETCH(int, form);
+    QFETCH(TLanguage, language);
+    QVERIFY(InstallLanguage(language));
+    const auto russianAgain = qScopeGuard([] { InstallLanguage(TLanguage::Russian); });
     std::unique_ptr<QWidget> window(FormCases[form].Make());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -200,17 +207,20 @@ void FormsTest::TextsAreWholeAndReadable()
         recognized->setText(QStringLiteral("Выход нейросети"));
     }
 
+    // The file dialogs the window keeps hidden are windows of their own, measured when they are shown.
+    const auto inWindow = [&window](const QWidget* widget) { return widget->window() == window.get(); };
     QStringList faults;
     for (const QLabel* label : window->findChildren<QLabel*>())
-        if (const QString fault = LabelFault(label); !fault.isEmpty())
+        if (const QString fault = LabelFault(label); !fault.isEmpty() && inWindow(label))
             faults << label->objectName() + QStringLiteral(" \"") + label->text() + QStringLiteral("\": ") +
                           fault;
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (const QString fault = ButtonFault(button); !fault.isEmpty() && !button->objectName().isEmpty())
+        if (const QString fault = ButtonFault(button);
+            !fault.isEmpty() && !button->objectName().isEmpty() && inWindow(button))
             faults << button->objectName() + QStringLiteral(" \"") + button->text() + QStringLiteral("\": ") +
                           fault;
     for (const QGroupBox* group : window->findChildren<QGroupBox*>())
-        if (const QString fault = GroupFault(group); !fault.isEmpty())
+        if (const QString fault = GroupFault(group); !fault.isEmpty() && inWindow(group))
             faults << group->objectName() + QStringLiteral(" \"") + group->title() + QStringLiteral("\": ") +
                           fault;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -218,7 +228,9 @@ void FormsTest::TextsAreWholeAndReadable()
 
 void FormsTest::TitlesAreTheCaptions_data()
 {
-    TextsAreWholeAndReadable_data();
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < static_cast<int>(std::size(FormCases)); ++i)
+        QTest::newRow(FormCases[i].Name) << i;
 }
 
 void FormsTest::TitlesAreTheCaptions()

@@ -17,6 +17,7 @@
 #include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
 #include "app/SampleSetForm.h"
@@ -611,7 +612,8 @@ void LookTest::EveryControlHasATooltip()
                                 Window->Views()->Evaluation(),
                                 Window->Views()->Map(),
                                 Window->Views()->Readings(),
-                                Window->Views()->Samples()};
+                                Window->Views()->Samples(),
+                                Window->Views()->Network()};
     for (QWidget* window : windows)
     {
         int controls = 0;

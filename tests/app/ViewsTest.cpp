@@ -148,6 +148,7 @@ void ViewsTest::ViewMenuSitsBetweenSettingsAndHelp()
     const std::pair<const char*, const char*> items[] = {
         {"ViewEvaluationItem", "Проверка сети"},
         {"ViewMapItem", "Карта решений"},
+        {"ViewNetworkItem", "Устройство сети"},
         {"ViewReadingsItem", "Показания датчика"},
     };
     for (const auto& [name, title] : items)
