@@ -901,5 +901,25 @@ is not read in full: </translation>
         <source>&amp;О программе...</source>
         <translation>&amp;About...</translation>
     </message>
+    <message>
+        <source>Новая &amp;многослойная сеть...</source>
+        <translation>New &amp;multilayer network...</translation>
+    </message>
+    <message>
+        <source>Новая сеть с несколькими промежуточными слоями, например 3-8-8-6</source>
+        <translation>A new network with several hidden layers, for example 3-8-8-6</translation>
+    </message>
+    <message>
+        <source>&amp;Параметры обучения...</source>
+        <translation>Training &amp;parameters...</translation>
+    </message>
+    <message>
+        <source>Функция активации, скорость обучения, инерция, крутизна и допуск; действуют до конца сеанса</source>
+        <translation>The activation function, learning rate, momentum, gain and tolerance; they hold until the program ends</translation>
+    </message>
+    <message>
+        <source>&amp;Устройство сети</source>
+        <translation>&amp;Inside the network</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AboutForm.h"
 #include "app/Language.h"
@@ -100,7 +101,9 @@ QString Shown(QString text)
 
 // What is wrong with one line of text drawn in the box with the alignment, or an empty text when the
 // ink of every glyph lies inside the box and the font is tall enough to read.
-QString LineFault(const QWidget* widget, const QString& text, const QRect& box, Qt::Alignment alignment)
+// The text laid out in box by the alignment must have its ink inside clip, the box itself unless given.
+QString LineFault(const QWidget* widget, const QString& text, const QRect& box, Qt::Alignment alignment,
+                  std::optional<QRect> clip = std::nullopt)
 {
     const QFontMetrics metrics = widget->fontMetrics();
     if (metrics.height() < ReadableHeight)
@@ -108,7 +111,7 @@ QString LineFault(const QWidget* widget, const QString& text, const QRect& box, 
     const QRect line = QStyle::alignedRect(Qt::LeftToRight, alignment,
                                            QSize(metrics.horizontalAdvance(text), metrics.height()), box);
     const QRect ink = metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
-    if (!box.contains(ink))
+    if (!clip.value_or(box).contains(ink))
         return QStringLiteral("ink %1,%2 %3x%4 outside box %5,%6 %7x%8 in %9")
             .arg(ink.x())
             .arg(ink.y())
@@ -135,7 +138,11 @@ QString LabelFault(const QLabel* label)
         const int needed = label->heightForWidth(box.width());
         return needed <= box.height() ? QString() : QStringLiteral("needs %1 px of height").arg(needed);
     }
-    return LineFault(label, Shown(label->text()), box, label->alignment());
+    // A label's indent moves its text in from the side it is aligned to.
+    QRect textBox = box;
+    if (label->indent() > 0 && (label->alignment() & Qt::AlignLeft))
+        textBox.setLeft(box.left() + label->indent());
+    return LineFault(label, Shown(label->text()), textBox, label->alignment(), box);
 }
 
 QString ButtonFault(const QAbstractButton* button)

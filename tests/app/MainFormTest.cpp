@@ -220,7 +220,8 @@ void MainFormTest::StartsIdleWithFixedLayoutAndMenus()
     QStringList menus;
     for (QAction* menu : Find<QMenuBar>("MainMenu")->actions())
         menus << menu->text();
-    QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "&Помощь"}));
+    // The described five, and the language menu before help, named in both languages.
+    QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "Язык / &Language", "&Помощь"}));
 }
 
 void MainFormTest::HoldingDownMovesThePegByTheClockUntilRelease()

@@ -140,9 +140,9 @@ void ViewsTest::ViewMenuSitsBetweenSettingsAndHelp()
     QStringList titles;
     for (QAction* menu : Window->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles,
-             QStringList({QStringLiteral("&Файл"), QStringLiteral("&Обучение"), QStringLiteral("&Настройки"),
-                          QStringLiteral("&Вид"), QStringLiteral("&Помощь")}));
+    QCOMPARE(titles, QStringList({QStringLiteral("&Файл"), QStringLiteral("&Обучение"),
+                                  QStringLiteral("&Настройки"), QStringLiteral("&Вид"),
+                                  QStringLiteral("Язык / &Language"), QStringLiteral("&Помощь")}));
     QCOMPARE(Window->centralWidget()->size(), QSize(471, 257));
 
     const std::pair<const char*, const char*> items[] = {
