@@ -122,6 +122,7 @@ void AddEvaluate(CLI::App& app, TCommand& chosen)
              "class, support; UTF-8, each row ended by CR LF; - writes it to standard output instead of\n"
              "the report",
              "FILE");
+    AddActivationOptions(command, options->Params);
     Choose(command, chosen, options, RunEvaluate);
 }
 
@@ -134,6 +135,7 @@ void AddClassify(CLI::App& app, TCommand& chosen)
     AddValue(command, "FX", options->Fx, "Lateral force, scaled", "NUMBER")->required();
     AddValue(command, "FZ", options->Fz, "Axial force, scaled", "NUMBER")->required();
     AddValue(command, "MY", options->My, "Moment, scaled", "NUMBER")->required();
+    AddActivationOptions(command, options->Params);
     Choose(command, chosen, options, RunClassify);
 }
 
@@ -184,6 +186,7 @@ void AddMap(CLI::App& app, TCommand& chosen)
              "LAYER:INDEX");
     AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
         ->required();
+    AddActivationOptions(command, options->Params);
     Choose(command, chosen, options, RunMap);
 }
 

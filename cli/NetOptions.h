@@ -23,6 +23,8 @@ struct TNetParamOptions
 
 // Adds the five options to a command; lists says whether each takes a list of values (sweep).
 void AddNetParamOptions(CLI::App* command, TNetParamOptions& options, bool lists);
+// Adds --activation and --gain alone, for the commands that only compute with a network.
+void AddActivationOptions(CLI::App* command, TNetParamOptions& options);
 // Whether any of the five was given.
 bool AnyNetParamGiven(const TNetParamOptions& options);
 
