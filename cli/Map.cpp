@@ -12,7 +12,6 @@
 #include "common/Types.h"
 #include "net/DecisionMap.h"
 #include "net/NetParams.h"
-#include "net/NetParams.h"
 #include "net/NeuronMap.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
