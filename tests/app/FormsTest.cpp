@@ -31,6 +31,7 @@
 #include "app/Startup.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/forms/Config.h"
 #include "samples/forms/InputNumbElem.h"
 #include "samples/forms/Learn.h"
@@ -84,6 +85,11 @@ const TFormCase FormCases[] = {
     {"sensor readings", [] { return static_cast<QWidget*>(new TReadingsForm); }, "Показания датчика"},
     {"sample set", [] { return static_cast<QWidget*>(new TSampleSetForm); }, "Выборка"},
     {"help", [] { return static_cast<QWidget*>(new THelpForm); }, "Справка"},
+    {"training parameters",
+     [] {
+         return static_cast<QWidget*>(new TNetParamsForm(TNetParams{0, 2.0f, 0.01f, 0.9f, 0.0001f}));
+     },
+     "Параметры обучения"},
 };
 
 // What the training dialog's label can say.
