@@ -399,6 +399,13 @@ is not read in full: </translation>
     </message>
 </context>
 <context>
+    <name>InterfaceLocale</name>
+    <message>
+        <source>ru_RU</source>
+        <translation>en_GB</translation>
+    </message>
+</context>
+<context>
     <name>JogSpeed</name>
     <message>
         <source>16 шагов в секунду</source>
@@ -484,6 +491,129 @@ is not read in full: </translation>
     <message>
         <source>Версия %1</source>
         <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>TAutoLearnForm</name>
+    <message>
+        <source>Процесс обучения...</source>
+        <translation>Training...</translation>
+    </message>
+    <message>
+        <source>После каждого прохода: его номер, сделанные шаги обучения, время обучения (без времени паузы) и доля обучающей выборки, которую сеть распознаёт верно</source>
+        <translation>After each pass: its number, the training steps made, the training time (pauses left out) and the share of the training set the network recognises correctly</translation>
+    </message>
+    <message>
+        <source>Параметры обучения, которые действуют сейчас; их меняет «Обучение» → «Параметры обучения...»</source>
+        <translation>The training parameters in effect now; &quot;Training&quot; → &quot;Training parameters...&quot; changes them</translation>
+    </message>
+    <message>
+        <source>Сколько проходов делает один запуск «Обучить»; «нет» — без предела</source>
+        <translation>How many passes one run of &quot;Train&quot; makes; &quot;none&quot; for no limit</translation>
+    </message>
+    <message>
+        <source>П&amp;редел проходов:</source>
+        <translation>Pass &amp;limit:</translation>
+    </message>
+    <message>
+        <source>Сколько проходов делает один запуск «Обучить»; «нет» — без предела. Достигнув предела, обучение останавливается и сообщает об этом</source>
+        <translation>How many passes one run of &quot;Train&quot; makes; &quot;none&quot; for no limit. At the limit training stops and says so</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Начать обучение: один проход по выборке каждые 100 мс, пока сеть не обучится, не будет достигнут предел проходов или обучение не остановят</source>
+        <translation>Start training: one pass over the set every 100 ms until the network has learnt, the pass limit is reached or training is stopped</translation>
+    </message>
+    <message>
+        <source>&amp;Обучить</source>
+        <translation>&amp;Train</translation>
+    </message>
+    <message>
+        <source>Приостановить обучение после текущего прохода; «Продолжить» или «Шаг» продолжают его</source>
+        <translation>Pause training after the current pass; &quot;Continue&quot; or &quot;Step&quot; resumes it</translation>
+    </message>
+    <message>
+        <source>&amp;Пауза</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Продолжить приостановленное обучение</source>
+        <translation>Resume the paused training</translation>
+    </message>
+    <message>
+        <source>Продол&amp;жить</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message>
+        <source>Один проход по выборке, затем пауза</source>
+        <translation>One pass over the set, then a pause</translation>
+    </message>
+    <message>
+        <source>&amp;Шаг</source>
+        <translation>St&amp;ep</translation>
+    </message>
+    <message>
+        <source>Остановить обучение; сеть остаётся такой, какой её оставил последний целый проход</source>
+        <translation>Stop training; the network stays as the last whole pass left it</translation>
+    </message>
+    <message>
+        <source>&amp;Стоп</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>%1 мин %2 с</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>Обучение заканчивается, когда новая сеть из N нейронов промежуточного слоя сделала не меньше 6·N шагов и ни одно изменение веса последнего шага не больше допуска %1. До тех пор перед каждым примером проверяется, устойчива ли сеть; кривая показывает, на сколько первое слишком большое изменение превысило допуск (логарифмическая шкала). Пока идут первые 6·N шагов, проверки нет и кривая лежит внизу.</source>
+        <translation>Training ends when a new network with N hidden neurons has made at least 6·N steps and no weight change of the last step exceeds the tolerance %1. Until then the network is checked for stability before each sample; the curve shows by how much the first change that was too large exceeded the tolerance (logarithmic scale). During the first 6·N steps there is no check and the curve lies at the bottom.</translation>
+    </message>
+    <message>
+        <source>Обучение завершено</source>
+        <translation>Training complete</translation>
+    </message>
+    <message>
+        <source>Обучение остановлено</source>
+        <translation>Training stopped</translation>
+    </message>
+    <message>
+        <source>Достигнут предел проходов</source>
+        <translation>Pass limit reached</translation>
+    </message>
+    <message>
+        <source>Обучение разошлось</source>
+        <translation>Training diverged</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти для обучения</source>
+        <translation>Not enough memory to train</translation>
+    </message>
+    <message>
+        <source>В выборке нет примеров для обучения</source>
+        <translation>No samples in the set to train on</translation>
+    </message>
+    <message>
+        <source>Обучение</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>превышение допуска: %1</source>
+        <translation>excess over the tolerance: %1</translation>
+    </message>
+    <message>
+        <source>Проход %1 · шагов %2 · %3 · распознано %4</source>
+        <translation>Pass %1 · steps %2 · %3 · recognised %4</translation>
+    </message>
+    <message>
+        <source>Обучение разошлось на проходе %1, шаге %2: появилось бесконечное или нечисловое значение. Сеть возвращена к состоянию до этого прохода. Скорость обучения %3 может быть слишком велика: её меняет «Параметры обучения...» в меню «Обучение».</source>
+        <translation>Training diverged in pass %1, step %2: an infinite or non-numeric value appeared. The network is back as it was before this pass. The learning rate %3 may be too large: &quot;Training parameters...&quot; in the menu &quot;Training&quot; changes it.</translation>
     </message>
 </context>
 <context>
@@ -1248,12 +1378,205 @@ is not read in full: </translation>
         <source>&amp;Устройство сети</source>
         <translation>&amp;Network structure</translation>
     </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>&amp;Скорость движения</source>
+        <translation>&amp;Jog speed</translation>
+    </message>
+    <message>
+        <source>&amp;Исходное положение</source>
+        <translation>&amp;Home position</translation>
+    </message>
+    <message>
+        <source>Не удалось создать сеть из %1 нейронов промежуточного слоя; прежняя сеть сохранена.</source>
+        <translation>Cannot make a network with %1 hidden neurons; the previous network is kept.</translation>
+    </message>
+    <message>
+        <source>Новая многослойная сеть</source>
+        <translation>New multilayer network</translation>
+    </message>
+    <message>
+        <source>Размеры промежуточных слоёв через запятую,
+например 8,8 для сети 3-8-8-6:</source>
+        <translation>The hidden layers&apos; sizes separated by commas,
+for example 8,8 for a 3-8-8-6 network:</translation>
+    </message>
+    <message>
+        <source>Введите от 1 до %1 целых чисел больше 0 через запятую, например 8,8.</source>
+        <translation>Enter 1 to %1 whole numbers above 0 separated by commas, for example 8,8.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать сеть %1; прежняя сеть сохранена.</source>
+        <translation>Cannot make the network %1; the previous network is kept.</translation>
+    </message>
 </context>
 <context>
     <name>TMapPlaneControls</name>
     <message>
         <source>%1 = %2 о. е.</source>
         <translation>%1 = %2 r.u.</translation>
+    </message>
+</context>
+<context>
+    <name>TNetParamsForm</name>
+    <message>
+        <source>Параметры обучения</source>
+        <translation>Training parameters</translation>
+    </message>
+    <message>
+        <source>Функция, которая превращает взвешенную сумму s входов нейрона в его выход y</source>
+        <translation>The function that turns the weighted sum s of a neuron&apos;s inputs into its output y</translation>
+    </message>
+    <message>
+        <source>&amp;Функция активации:</source>
+        <translation>&amp;Activation function:</translation>
+    </message>
+    <message>
+        <source>Функция, которая превращает взвешенную сумму s входов нейрона в его выход y; под списком — её формула</source>
+        <translation>The function that turns the weighted sum s of a neuron&apos;s inputs into its output y; its formula is under the list</translation>
+    </message>
+    <message>
+        <source>Формула выбранной функции: s — взвешенная сумма входов, g — крутизна</source>
+        <translation>The chosen function&apos;s formula: s is the weighted sum of the inputs, g the gain</translation>
+    </message>
+    <message>
+        <source>Множитель каждого изменения веса: чем больше, тем быстрее и тем неустойчивее обучение; не меньше 0</source>
+        <translation>The factor of every weight change: the larger, the faster and the less stable the training; at least 0</translation>
+    </message>
+    <message>
+        <source>&amp;Скорость обучения:</source>
+        <translation>&amp;Learning rate:</translation>
+    </message>
+    <message>
+        <source>Доля прежнего изменения веса в новом: от 0 (без инерции) до числа меньше 1</source>
+        <translation>The share of the previous weight change in the new one: from 0 (no momentum) to a number below 1</translation>
+    </message>
+    <message>
+        <source>&amp;Инерция:</source>
+        <translation>&amp;Momentum:</translation>
+    </message>
+    <message>
+        <source>Крутизна g логистической функции; больше 0. Для других функций не используется</source>
+        <translation>The gain g of the logistic function; above 0. Other functions do not use it</translation>
+    </message>
+    <message>
+        <source>&amp;Крутизна g:</source>
+        <translation>&amp;Gain g:</translation>
+    </message>
+    <message>
+        <source>Наибольшее изменение веса, при котором сеть считается устойчивой и обучение заканчивается; не меньше 0</source>
+        <translation>The largest weight change at which the network counts as stable and training ends; at least 0</translation>
+    </message>
+    <message>
+        <source>&amp;Допуск:</source>
+        <translation>&amp;Tolerance:</translation>
+    </message>
+    <message>
+        <source>Почему значения не приняты</source>
+        <translation>Why the values were refused</translation>
+    </message>
+    <message>
+        <source>Показать значения, с которыми программа запускается: тангенс, 0,01, инерция 0, крутизна 2, допуск 0,0001</source>
+        <translation>Show the values the program starts with: tangent, 0.01, momentum 0, gain 2, tolerance 0.0001</translation>
+    </message>
+    <message>
+        <source>&amp;Исходные значения</source>
+        <translation>&amp;Defaults</translation>
+    </message>
+    <message>
+        <source>Принять значения; они действуют до конца сеанса (Enter)</source>
+        <translation>Accept the values; they hold until the end of the session (Enter)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Закрыть, ничего не меняя (Esc)</source>
+        <translation>Close without changing anything (Esc)</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Скорость обучения</source>
+        <translation>Learning rate</translation>
+    </message>
+    <message>
+        <source>Инерция</source>
+        <translation>Momentum</translation>
+    </message>
+    <message>
+        <source>Крутизна</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Допуск</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>%1: «%2» — не число; введите, например, %3</source>
+        <translation>%1: &quot;%2&quot; is not a number; enter, for example, %3</translation>
+    </message>
+    <message>
+        <source>Выберите функцию активации</source>
+        <translation>Choose an activation function</translation>
+    </message>
+    <message>
+        <source>Крутизна должна быть больше 0</source>
+        <translation>The gain must be above 0</translation>
+    </message>
+    <message>
+        <source>Скорость обучения не может быть отрицательной</source>
+        <translation>The learning rate cannot be negative</translation>
+    </message>
+    <message>
+        <source>Инерция должна быть не меньше 0 и меньше 1</source>
+        <translation>The momentum must be at least 0 and below 1</translation>
+    </message>
+    <message>
+        <source>Допуск не может быть отрицательным</source>
+        <translation>The tolerance cannot be negative</translation>
+    </message>
+    <message>
+        <source>Логистическая</source>
+        <translation>Logistic</translation>
+    </message>
+    <message>
+        <source>Гиперболический тангенс</source>
+        <translation>Hyperbolic tangent</translation>
+    </message>
+    <message>
+        <source>Пороговая</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Линейная с насыщением</source>
+        <translation>Saturating linear</translation>
+    </message>
+    <message>
+        <source>1/(e^(−g·s)+1) − 0,5</source>
+        <translation>1/(e^(−g·s)+1) − 0.5</translation>
+    </message>
+    <message>
+        <source>±0,5 по знаку s</source>
+        <translation>±0.5 by the sign of s</translation>
+    </message>
+    <message>
+        <source>s в пределах ±0,5</source>
+        <translation>s within ±0.5</translation>
+    </message>
+    <message>
+        <source>%1 · скорость %2 · инерция %3 · допуск %4</source>
+        <translation>%1 · rate %2 · momentum %3 · tolerance %4</translation>
     </message>
 </context>
 <context>

@@ -208,8 +208,9 @@ void FormsTest::TextsAreWholeAndReadable()
     // Texts that appear later are measured too.
     if (auto* training = window->findChild<QLabel*>(QStringLiteral("AutoLearnLabel")))
     {
-        for (const QString& text : TrainingOutcomes)
+        for (const QString& outcome : TrainingOutcomes)
         {
+            const QString text = QCoreApplication::translate("TAutoLearnForm", outcome.toUtf8().constData());
             training->setText(text);
             const QString fault = LabelFault(training);
             QVERIFY2(fault.isEmpty(), qPrintable(text + QStringLiteral(": ") + fault));
@@ -223,7 +224,7 @@ void FormsTest::TextsAreWholeAndReadable()
             const QString fault = LabelFault(recognized);
             QVERIFY2(fault.isEmpty(), qPrintable(recognized->text() + QStringLiteral(": ") + fault));
         }
-        recognized->setText(QStringLiteral("Выход нейросети"));
+        recognized->setText(QCoreApplication::translate("TMainForm", "Выход нейросети"));
     }
 
     // The file dialogs the window keeps hidden are windows of their own, measured when they are shown.
