@@ -16,10 +16,12 @@
 #include "net/DecisionMap.h"
 #include "net/Evaluation.h"
 #include "net/Layer.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
+#include "scene/JogPacer.h"
 #include "scene/Peg.h"
 
 namespace
@@ -256,6 +258,120 @@ std::vector<double> SensorRanges()
     }
     return values;
 }
+// The places of the samples that "Выборка" names, as the page hands them over.
+std::vector<std::uint32_t> Places(const std::vector<int>& rows)
+{
+    std::vector<std::uint32_t> places;
+    for (const int row : rows)
+        if (row >= 0)
+            places.push_back(static_cast<std::uint32_t>(row));
+    return places;
+}
+
+int DeleteSamples(const std::vector<int>& rows)
+{
+    return LearnPattern.Delete(Places(rows));
+}
+
+int RelabelSamples(const std::vector<int>& rows, int label)
+{
+    if (!IsContactClass(label))
+        return EditNothing;
+    return LearnPattern.Relabel(Places(rows), static_cast<std::int8_t>(label));
+}
+
+// 1 when a step was undone (or done again), 0 when there was none.
+int UndoSamples()
+{
+    return LearnPattern.Undo() ? 1 : 0;
+}
+
+int RedoSamples()
+{
+    return LearnPattern.Redo() ? 1 : 0;
+}
+
+// Bit 0: a step can be undone; bit 1: one can be done again.
+int SampleHistory()
+{
+    return (LearnPattern.CanUndo() ? 1 : 0) | (LearnPattern.CanRedo() ? 2 : 0);
+}
+
+// Generation with its choices: "Нет контакта" samples too, added to the set instead of replacing it.
+int GenerateWith(int count, bool includeNoContact, bool append)
+{
+    return count > 0 ? LearnPattern.Generate(count, {includeNoContact, append}) : GenerateOk;
+}
+
+// The current network's answer for every sample of the set; empty without a usable network.
+std::vector<int> SampleAnswers()
+{
+    TRecognitionNet* net = UsableNet();
+    const std::vector<TPatternElem>& samples = LearnPattern.Samples();
+    if (net == nullptr || samples.empty())
+        return {};
+    std::vector<SensorReading> readings;
+    readings.reserve(samples.size());
+    for (const TPatternElem& elem : samples)
+        readings.push_back(elem.Reading);
+    std::vector<ContactClass> classes(samples.size());
+    net->RecognizeBatch(readings.data(), readings.size(), classes.data());
+    return {classes.begin(), classes.end()};
+}
+
+// The jog follows the clock, not the frames' luck: the steps due by now at the chosen rate, the first one
+// at the press.
+TJogPacer Pacer;
+
+void JogStart(double nowMs, int stepsPerSecond)
+{
+    Pacer.Start(static_cast<std::int64_t>(nowMs * 1e6),
+                static_cast<std::uint32_t>(std::max(1, stepsPerSecond)));
+}
+
+int JogTakeDue(double nowMs)
+{
+    return static_cast<int>(Pacer.TakeDue(static_cast<std::int64_t>(nowMs * 1e6)));
+}
+
+void JogStop()
+{
+    Pacer.Stop();
+}
+
+// "Исходное положение": the peg at its start pose, its state found again.
+void HomePose()
+{
+    Peg = TPeg{};
+    Peg.ReportedState = Peg.DetectContact();
+}
+// The training parameters in effect: activation kind, sigmoid gain, learning rate, momentum, tolerance.
+std::vector<double> GetTrainingParams()
+{
+    const TNetParams params = GetNetParams();
+    return {static_cast<double>(params.ActivationKind), params.SigmoidGain, params.LearningRate,
+            params.Momentum, params.Tolerance};
+}
+
+// Sets all five after the library's own check: NetParamsOk, or the first parameter refused, with nothing
+// changed.
+int SetTrainingParams(int kind, double gain, double rate, double momentum, double tolerance)
+{
+    if (kind < -128 || kind > 127)
+        return BadActivationKind;
+    const TNetParams params = {static_cast<std::int8_t>(kind), static_cast<float>(gain),
+                               static_cast<float>(rate), static_cast<float>(momentum),
+                               static_cast<float>(tolerance)};
+    return SetNetParams(params);
+}
+
+// The hidden neurons of the current network's layer 1; 0 without a usable network.
+int HiddenCount()
+{
+    const TRecognitionNet* net = UsableNet();
+    const LayerBP* hidden = net != nullptr && net->LayerCount > 2 ? net->GetLayer(1) : nullptr;
+    return hidden != nullptr ? static_cast<int>(hidden->NeuronCount) : 0;
+}
 } // namespace
 
 EMSCRIPTEN_BINDINGS(glem_views)
@@ -276,4 +392,18 @@ EMSCRIPTEN_BINDINGS(glem_views)
     emscripten::function("stateName", &StateName);
     emscripten::function("stateClass", &StateClass);
     emscripten::function("sensorRanges", &SensorRanges);
+    emscripten::function("deleteSamples", &DeleteSamples);
+    emscripten::function("relabelSamples", &RelabelSamples);
+    emscripten::function("undoSamples", &UndoSamples);
+    emscripten::function("redoSamples", &RedoSamples);
+    emscripten::function("sampleHistory", &SampleHistory);
+    emscripten::function("generateWith", &GenerateWith);
+    emscripten::function("sampleAnswers", &SampleAnswers);
+    emscripten::function("jogStart", &JogStart);
+    emscripten::function("jogTakeDue", &JogTakeDue);
+    emscripten::function("jogStop", &JogStop);
+    emscripten::function("homePose", &HomePose);
+    emscripten::function("getTrainingParams", &GetTrainingParams);
+    emscripten::function("setTrainingParams", &SetTrainingParams);
+    emscripten::function("hiddenCount", &HiddenCount);
 }

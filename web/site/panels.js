@@ -54,7 +54,8 @@ Panels.WatchCore = function (core) {
 
 // The work the views show changed: the network, the set or the spreads.
 Panels.OnWorkChange = function (listener) {
-  for (const name of ["newNet", "learnPass", "openFile", "restoreWork", "addSample", "generate", "setSpreads"])
+  for (const name of ["newNet", "learnPass", "openFile", "restoreWork", "addSample", "generate", "setSpreads",
+    "generateWith", "deleteSamples", "relabelSamples", "undoSamples", "redoSamples"])
     Panels.After(name, listener);
 };
 

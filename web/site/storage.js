@@ -144,7 +144,9 @@ WorkStorage.WatchCore = function (core) {
   const byKind = (id) => Object.keys(GlemPage.Kinds).find((kind) => GlemPage.Kinds[kind].Id === id);
   const watched = {
     newNet: () => "net", learnPass: () => "net", openFile: byKind, saveFile: byKind,
-    addSample: () => "pattern", generate: () => "pattern", setSpreads: () => "config",
+    addSample: () => "pattern", generate: () => "pattern", setSpreads: () => "config", generateWith: () => "pattern",
+    deleteSamples: () => "pattern", relabelSamples: () => "pattern", undoSamples: () => "pattern",
+    redoSamples: () => "pattern",
   };
   for (const [name, kindOf] of Object.entries(watched)) {
     const call = core[name];

@@ -49,7 +49,8 @@ async function OpenPage(options = {}) {
   });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(address);
+  // The fastest jog speed, so that the holds below reach their contacts within seconds.
+  await page.goto(address + "#speed=1000");
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   return { page, context, foreign, errors };
 }

@@ -184,7 +184,7 @@ test("storage that the browser refuses is named, and the page works on without i
   const refuse = () => {
     Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
   };
-  const { page, context, errors } = await OpenPage({ init: refuse });
+  const { page, context, errors } = await OpenPage({ init: refuse, hash: "#speed=1000" });
   assert.match(await page.locator("#StorageLine").textContent(), /Хранилище браузера недоступно/);
   await IntoTwoPoint(page);
   await page.evaluate(() => GlemPage.Core.generate(20));
@@ -223,7 +223,7 @@ test("a browser without WebAssembly SIMD gets a message instead of the program",
 });
 
 test("every panel of the view menu opens and shows the core's numbers; the map is timed", async () => {
-  const { page, context, foreign, errors } = await OpenPage();
+  const { page, context, foreign, errors } = await OpenPage({ hash: "#speed=1000" });
   await page.evaluate(() => GlemPage.Core.generate(300));
   for (const [item, caption] of [["ViewEvaluationItem", "Проверка сети"], ["ViewMapItem", "Карта решений"],
     ["ViewReadingsItem", "Показания датчика"]]) {

@@ -1,0 +1,59 @@
+// The speed of the jog, "Скорость движения" in "&Вид": steps per second, 64 unless chosen, kept as a
+// preference; and "Исходное положение", which puts the peg back at its start pose.
+"use strict";
+
+const JogSpeed = {
+  Speeds: [16, 32, 64, 128, 256, 1000],
+  Default: 64, // the rate of the desktop the program was first made for, whose timers ticked 64 times a second
+  StepsPerSecond: 64,
+};
+
+JogSpeed.Caption = function (speed) {
+  const word = speed === 32 ? "шага" : "шагов";
+  return `${speed} ${word} в секунду${speed === JogSpeed.Default ? " (по умолчанию)" : ""}`;
+};
+
+// The speed itself when the menu offers it, the default for any other (a damaged preference, a link).
+JogSpeed.Offered = function (speed) {
+  return JogSpeed.Speeds.includes(speed) ? speed : JogSpeed.Default;
+};
+
+JogSpeed.Set = function (speed, keep) {
+  JogSpeed.StepsPerSecond = JogSpeed.Offered(speed);
+  for (const item of document.querySelectorAll("#JogSpeedItems button"))
+    item.setAttribute("aria-checked", String(Number(item.dataset.speed) === JogSpeed.StepsPerSecond));
+  if (keep && typeof WorkStorage !== "undefined") WorkStorage.SetPref("JogSpeed", JogSpeed.StepsPerSecond);
+};
+
+JogSpeed.HomePoseItemClick = function () {
+  MainForm.StopJog();
+  GlemPage.Core.homePose();
+  MainForm.FormPaint();
+};
+
+JogSpeed.Build = function () {
+  const group = document.getElementById("JogSpeedItems");
+  if (!group) return;
+  group.innerHTML = JogSpeed.Speeds.map((speed) =>
+    `<button role="menuitemradio" aria-checked="false" data-speed="${speed}" id="JogSpeed${speed}Item">${JogSpeed.Caption(speed)}</button>`).join("");
+  for (const item of group.querySelectorAll("button"))
+    item.addEventListener("click", () => JogSpeed.Set(Number(item.dataset.speed), true));
+  document.getElementById("HomePoseItem").addEventListener("click", JogSpeed.HomePoseItemClick);
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Home" && !event.target.closest("input, select, textarea, dialog")) {
+      JogSpeed.HomePoseItemClick();
+      event.preventDefault();
+    }
+  });
+};
+
+{
+  const start = GlemPage.Start;
+  GlemPage.Start = async function () {
+    const core = await start();
+    JogSpeed.Build();
+    const kept = typeof WorkStorage !== "undefined" ? Number(WorkStorage.Prefs.JogSpeed) : JogSpeed.Default;
+    JogSpeed.Set(kept, false);
+    return core;
+  };
+}
