@@ -5,12 +5,16 @@
 
 const SaveQuestions = {};
 
-// Resolves to "yes", "no" or null for Cancel.
+// Resolves to "yes", "no", or "cancel" or null for Cancel, Escape and the close box.
 SaveQuestions.Ask = function (text) {
-  return Dialogs.Run(GlemPage.Caption, `<p>${Dialogs.Escape(text)}</p>
+  let answer = null;
+  const shown = Dialogs.Run(GlemPage.Caption, `<p>${Dialogs.Escape(text)}</p>
     <div class="buttons"><button value="yes" data-answer="yes">Да</button> <button value="no" data-answer="no" autofocus>Нет</button>
-    <button value="cancel" formnovalidate data-answer="cancel">Отмена</button></div>`,
-  (dialog) => dialog.returnValue);
+    <button value="cancel" data-answer="cancel">Отмена</button></div>`, () => answer);
+  // The dialog is the page's last element as soon as it is built; its buttons say which answer closed it.
+  for (const button of document.body.lastElementChild.querySelectorAll("button[data-answer]"))
+    button.addEventListener("click", () => { answer = button.dataset.answer; });
+  return shown;
 };
 
 // True when the caller may go on: each object with unsaved changes is asked about, in order.

@@ -1,0 +1,195 @@
+// The lesson features of the page in Debian's Chromium: the sample set panel with undo and redo, the save
+// questions before replacing unsaved work, the jog speed and the start pose, the help, and a lesson in a
+// link: opening one sets it, the copy command gives it back, and a link with anything else is refused.
+//   node --test web/tests/    (after cmake --build --preset web)
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+const root = path.resolve(__dirname, "../..");
+const site = path.join(root, "build/web/site");
+let server, address, browser;
+
+before(async () => {
+  server = spawn(process.execPath, [path.join(root, "web/serve.js"), site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  address = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (data) => {
+      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(data));
+      if (match) resolve(match[0]);
+    });
+    server.on("exit", () => reject(new Error("the server ended")));
+  });
+  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+async function OpenPage(hash = "") {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(address + hash);
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  return { page, context, errors };
+}
+
+async function Menu(page, menu, item) {
+  await page.getByRole("button", { name: menu, exact: true }).click();
+  await page.locator("#" + item).click();
+}
+
+// Waits until every dialog has closed and gone.
+const NoDialog = (page) => page.waitForFunction(() => !document.querySelector("dialog"), null, { timeout: 5000 });
+
+const PatternText = (page) => page.evaluate(() => GlemPage.Core.workText(1));
+
+test("the sample set panel lists, filters, relabels and deletes samples, each step undone and done again", async () => {
+  const { page, context, errors } = await OpenPage();
+  await page.evaluate(() => GlemPage.Core.generate(30));
+  const generated = await PatternText(page);
+  await Menu(page, "Вид", "ViewSamplesItem");
+  const panel = page.getByRole("region", { name: "Выборка" });
+  assert.equal(await panel.locator("#SampleTable tbody tr").count(), 30);
+  assert.match(await panel.locator("#CountsLabel").textContent(), /^Примеров: 30\. Нет контакта: 0, Фаска: \d+/);
+  // Relabelled as "Заклинивание", then the first two rows deleted, from the keyboard.
+  await panel.locator("#SampleTable tbody tr").nth(0).click();
+  await panel.locator("#SampleTable tbody tr").nth(1).focus();
+  await page.keyboard.press("Space");
+  await panel.locator("#LabelBox").selectOption("4");
+  await panel.locator("#RelabelButton").click();
+  const relabelled = await PatternText(page);
+  assert.match(relabelled, /^30\r\n4 [^\r]*\r\n4 /);
+  await panel.locator("#SampleTable tbody tr").nth(0).click();
+  await panel.locator("#SampleTable tbody tr").nth(1).click();
+  await page.keyboard.press("Delete");
+  assert.equal(await page.evaluate(() => GlemPage.Core.sampleCount()), 28);
+  assert.equal(await panel.locator("#SampleTable tbody tr").count(), 28);
+  // The filter shows one class only.
+  await panel.locator("#FilterBox").selectOption("1");
+  const shown = await panel.locator("#SampleTable tbody tr td:nth-child(2)").allTextContents();
+  assert.ok(shown.length > 0 && shown.every((name) => name === "Фаска"), shown.join());
+  // Ctrl+Z twice gives the generated set back byte for byte, Ctrl+Y the relabelling again.
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press("Control+z");
+  assert.equal(await PatternText(page), relabelled);
+  await page.keyboard.press("Control+z");
+  assert.equal(await PatternText(page), generated);
+  await page.keyboard.press("Control+y");
+  assert.equal(await PatternText(page), relabelled);
+  assert.equal(await panel.locator("#RedoSamplesButton").isDisabled(), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("replacing unsaved work asks first: Cancel keeps it, No replaces it, generation added to the set does not ask", async () => {
+  const { page, context, errors } = await OpenPage();
+  await page.evaluate(() => GlemPage.Core.generate(10));
+  const kept = await PatternText(page);
+  const generate = async (count, append) => {
+    await Menu(page, "Обучение", "N11");
+    await page.locator("#ElemCountEdit").fill(String(count));
+    if (append) await page.locator("#AppendBox").check();
+    await page.getByRole("button", { name: "OK" }).click();
+  };
+  await generate(5, false);
+  await page.waitForSelector("dialog >> text=Сохранить выборку?");
+  await page.getByRole("button", { name: "Отмена" }).click();
+  assert.equal(await PatternText(page), kept);
+  await NoDialog(page);
+  await generate(5, false);
+  await page.waitForSelector("dialog >> text=Сохранить выборку?");
+  await page.keyboard.press("Escape");
+  await NoDialog(page);
+  assert.equal(await PatternText(page), kept);
+  await generate(5, true);
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 15, null, { timeout: 5000 });
+  await NoDialog(page);
+  await generate(7, false);
+  await page.getByRole("button", { name: "Нет" }).click();
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 7, null, { timeout: 5000 });
+  await NoDialog(page);
+  // "Нет контакта" among the generated classes, as the option asks.
+  await Menu(page, "Обучение", "N11");
+  await page.locator("#ElemCountEdit").fill("200");
+  await page.locator("#NoContactBox").check();
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.getByRole("button", { name: "Нет" }).click();
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 200, null, { timeout: 5000 });
+  assert.match(await PatternText(page), /\r\n0 /);
+  // A trained network is asked about before "Новая сеть"; Cancel keeps it.
+  const net = await page.evaluate(() => { GlemPage.Core.newNet(4); GlemPage.Core.learnPass(); return GlemPage.Core.workText(0); });
+  await Menu(page, "Файл", "FileNewItem");
+  await page.waitForSelector("dialog >> text=Сохранить нейросеть?");
+  await page.getByRole("button", { name: "Отмена" }).click();
+  assert.equal(await page.evaluate(() => GlemPage.Core.workText(0)), net);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the jog speed is chosen and kept, a click moves one step, the start pose comes back, F1 opens the help", async () => {
+  const { page, context, errors } = await OpenPage();
+  const pose = () => page.evaluate(() => GlemPage.Core.paintScene(0).size());
+  const start = await page.evaluate(() => { const c = GlemPage.Core.paintScene(0); const a = []; for (let i = 0; i < c.size(); ++i) a.push(c.get(i)); c.delete(); return a.join(); });
+  await Menu(page, "Вид", "JogSpeed16Item");
+  assert.equal(await page.evaluate(() => JogSpeed.StepsPerSecond), 16);
+  assert.equal(await page.locator("#JogSpeed16Item").getAttribute("aria-checked"), "true");
+  await page.waitForTimeout(900);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await page.evaluate(() => JogSpeed.StepsPerSecond), 16);
+  // A click far shorter than a step's time still moves the peg one step down.
+  const y = () => page.evaluate(() => { const c = GlemPage.Core.paintScene(0); const a = []; for (let i = 0; i < c.size(); ++i) a.push(c.get(i)); c.delete(); return a.join(); });
+  await page.locator("#DownButton").click();
+  const moved = await y();
+  assert.notEqual(moved, start);
+  await Menu(page, "Вид", "HomePoseItem");
+  assert.equal(await y(), start);
+  assert.ok((await pose()) > 0);
+  await page.keyboard.press("F1");
+  const help = page.getByRole("region", { name: "Справка" });
+  assert.equal(await help.count(), 1);
+  assert.match(await help.textContent(), /Fx/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a lesson in a link sets its values, the copy command gives them back, and anything else is refused", async () => {
+  const lesson = "#fx=10&fz=5&my=0&speed=128&rate=0.05&tolerance=0.001&hidden=7&count=250&lang=ru";
+  const { page, context, errors } = await OpenPage(lesson);
+  const state = await page.evaluate(() => {
+    const core = GlemPage.Core;
+    return { spreads: Panels.Array(core.getSpreads()), params: Panels.Array(core.getTrainingParams()),
+      hidden: core.hiddenCount(), speed: JogSpeed.StepsPerSecond, count: LessonLink.GenerationSize, hash: location.hash };
+  });
+  assert.deepEqual(state.spreads, [10, 5, 0]);
+  assert.ok(Math.abs(state.params[2] - 0.05) < 1e-7 && Math.abs(state.params[4] - 0.001) < 1e-9);
+  assert.deepEqual([state.hidden, state.speed, state.count, state.hash], [7, 128, 250, ""]);
+  assert.equal(await page.locator("dialog").count(), 0);
+  // The copy command's link, opened elsewhere, sets the same.
+  await Menu(page, "Настройки", "LessonLinkItem");
+  const link = await page.locator("#LessonLinkEdit").inputValue();
+  assert.match(link, /#fx=10&fz=5&my=0&speed=128&activation=\d&gain=[\d.e-]+&rate=0\.05\d*&momentum=0&tolerance=0\.001\d*&hidden=7&count=250&lang=ru$/);
+  await page.getByRole("button", { name: "OK" }).click();
+  const other = await OpenPage(link.slice(link.indexOf("#")));
+  assert.equal(await other.page.evaluate(() => GlemPage.Core.hiddenCount()), 7);
+  assert.equal(await other.page.evaluate(() => JogSpeed.StepsPerSecond), 128);
+  await other.context.close();
+  // A link with a script, an unknown name, a value out of range or a file is refused by name; the rest holds.
+  const bad = await OpenPage("#fx=12&speed=100&hidden=0&file=net.img&lang=%3Cscript%3Ealert(1)%3C/script%3E&rate=NaN");
+  await bad.page.waitForSelector("dialog p");
+  const message = await bad.page.locator("dialog p").textContent();
+  for (const part of ["speed=100", "hidden=0", "file=net.img", "rate=NaN", "lang="]) assert.ok(message.includes(part), part);
+  assert.equal(await bad.page.evaluate(() => Panels.Array(GlemPage.Core.getSpreads())[0]), 12);
+  assert.equal(await bad.page.evaluate(() => JogSpeed.StepsPerSecond), 64);
+  assert.equal(await bad.page.locator("dialog script").count(), 0);
+  assert.deepEqual([...errors, ...bad.errors], []);
+  await bad.context.close();
+  await context.close();
+});
