@@ -1,6 +1,10 @@
 #include "app/AboutForm.h"
 
+#include <QEvent>
+
 #include "GlemVersion.h"
+#include <QEvent>
+
 #include "forms/FormFrame.h"
 #include "ui_AboutForm.h"
 
@@ -10,7 +14,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), Form(new Ui::TAboutBox)
     Q_INIT_RESOURCE(glem);
     Form->setupUi(this);
     SetDialogFrame(*this);
-    Form->Version->setText(QStringLiteral("Версия %1").arg(QString::fromLatin1(GlemVersion)));
+    ShowVersion();
     connect(Form->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 
@@ -19,7 +23,22 @@ TAboutBox::~TAboutBox()
     delete Form;
 }
 
+void TAboutBox::ShowVersion()
+{
+    Form->Version->setText(tr("Версия %1").arg(QString::fromLatin1(GlemVersion)));
+}
+
 void TAboutBox::OKButtonClick()
 {
     accept();
+}
+
+void TAboutBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+        ShowVersion();
+    }
+    QDialog::changeEvent(event);
 }

@@ -17,6 +17,11 @@ class TAboutBox : public QDialog
 
     void OKButtonClick(); // closes the box
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language retranslates the texts at once
+
   private:
+    void ShowVersion(); // "Версия" and the version number
+
     Ui::TAboutBox* Form; // the widgets of AboutForm.ui
 };

@@ -1,5 +1,6 @@
 #include "app/ClassColors.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "common/Types.h"
@@ -35,9 +36,20 @@ QColor SpareOutputColor()
     return QColor(SpareColor);
 }
 
+namespace
+{
+// The core's names of the classes, gathered here for the English catalogue.
+[[maybe_unused]] const char* const ClassNameTexts[] = {
+    QT_TRANSLATE_NOOP("ContactClass", "Нет контакта"), QT_TRANSLATE_NOOP("ContactClass", "Фаска"),
+    QT_TRANSLATE_NOOP("ContactClass", "Одноточка"),    QT_TRANSLATE_NOOP("ContactClass", "Двухточка"),
+    QT_TRANSLATE_NOOP("ContactClass", "Заклинивание"),
+};
+} // namespace
+
 QString ClassName(int contactClass)
 {
     if (!IsContactClass(contactClass))
         return {};
-    return QString::fromUtf8(ContactClassName(static_cast<ContactClass>(contactClass)));
+    return QCoreApplication::translate("ContactClass",
+                                       ContactClassName(static_cast<ContactClass>(contactClass)));
 }

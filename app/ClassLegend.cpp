@@ -1,5 +1,6 @@
 #include "app/ClassLegend.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "app/ClassColors.h"
@@ -39,6 +40,16 @@ QRect TClassLegend::SwatchRect(int contactClass) const
     for (int k = 0; k < contactClass; ++k)
         x += Swatch + NameGap + metrics.horizontalAdvance(ClassName(k)) + EntryGap;
     return QRect(x, (height() - Swatch) / 2, Swatch, Swatch);
+}
+
+void TClassLegend::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TClassLegend::paintEvent(QPaintEvent*)

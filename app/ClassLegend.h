@@ -1,7 +1,8 @@
 #pragma once
 #include <QWidget>
 
-// The five contact classes side by side, each as a square of its colour and its Russian name.
+// The five contact classes side by side, each as a square of its colour and its name in the interface's
+// language.
 class TClassLegend : public QWidget
 {
     Q_OBJECT
@@ -15,4 +16,5 @@ class TClassLegend : public QWidget
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override; // the names change with the language, and the size with them
 };

@@ -1,14 +1,14 @@
 #include "app/DecisionMapForm.h"
 
-#include <QElapsedTimer>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 #include "app/FileMessages.h"
+#include "app/MapPlaneControls.h"
 #include "common/FileError.h"
 #include "common/OutputCheck.h"
 #include "common/TextFile.h"
@@ -28,22 +28,11 @@ constexpr std::uint32_t MapSize = 256;
 constexpr int DefaultSliceBudgetMs = 15;
 // Samples recognised per batch while the points are classified.
 constexpr std::size_t PointBatch = 1024;
-// The slider divides the third component's range into about this many steps.
-constexpr int SliderSteps = 100;
-// Room beyond the sensor's range on each side, as a share of the range, so that the readings at its
-// ends are drawn whole.
-constexpr float RangeMargin = 0.05f;
 
 // One state of each kind of contact: their nominal readings are named on the map.
 constexpr ContactState NamedStates[] = {ContactState::NoContact, ContactState::LeftChamfer,
                                         ContactState::LeftOnePoint, ContactState::LeftTwoPoint,
                                         ContactState::LeftJamming};
-
-TAxisRange Widened(const TAxisRange& range)
-{
-    const float margin = (range.Max - range.Min) * RangeMargin;
-    return {range.Min - margin, range.Max + margin};
-}
 
 // Every how many samples one is drawn, so that at most MaxDrawnPoints are: the time and the memory of
 // the points stay bounded whatever the size of the set.
@@ -65,18 +54,12 @@ QPointF OnPlane(const SensorReading& reading, const TMapPlane& plane)
 } // namespace
 
 TDecisionMapForm::TDecisionMapForm(QWidget* parent)
-    : QWidget(parent), Form(new Ui::TDecisionMapForm), SliceBudgetMs(DefaultSliceBudgetMs)
+    : QWidget(parent), Form(new Ui::TDecisionMapForm), Slices(DefaultSliceBudgetMs)
 {
     Form->setupUi(this);
     setWindowFlags(Qt::Window);
-    for (int axis = 0; axis < ForceAxisCount; ++axis)
-    {
-        const QString name = QString::fromLatin1(ForceAxisName(static_cast<ForceAxis>(axis)));
-        Form->XAxisBox->addItem(name);
-        Form->YAxisBox->addItem(name);
-    }
-    Form->XAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fx));
-    Form->YAxisBox->setCurrentIndex(static_cast<int>(ForceAxis::Fz));
+    PlaneControls =
+        new TMapPlaneControls(Form->XAxisBox, Form->YAxisBox, Form->FixedSlider, Form->FixedLabel, this);
     Plane.Size = MapSize;
     ReadAxes();
 
@@ -92,9 +75,7 @@ TDecisionMapForm::TDecisionMapForm(QWidget* parent)
     SaveDialog->setDefaultSuffix(QStringLiteral("png"));
     SaveDialog->setWindowTitle(QStringLiteral("Сохранить карту"));
 
-    connect(Form->XAxisBox, &QComboBox::currentIndexChanged, this, &TDecisionMapForm::XAxisBoxChange);
-    connect(Form->YAxisBox, &QComboBox::currentIndexChanged, this, &TDecisionMapForm::YAxisBoxChange);
-    connect(Form->FixedSlider, &QSlider::valueChanged, this, &TDecisionMapForm::FixedSliderChange);
+    connect(PlaneControls, &TMapPlaneControls::PlaneChanged, this, &TDecisionMapForm::Refresh);
     connect(Form->SaveButton, &QPushButton::clicked, this, &TDecisionMapForm::SaveButtonClick);
     connect(SliceTimer, &QTimer::timeout, this, &TDecisionMapForm::SliceTimerTimer);
 }
@@ -112,7 +93,7 @@ void TDecisionMapForm::showEvent(QShowEvent* event)
 
 void TDecisionMapForm::SetSliceBudget(int milliseconds)
 {
-    SliceBudgetMs = std::max(0, milliseconds);
+    Slices.SetBudget(milliseconds);
 }
 
 bool TDecisionMapForm::IsComputing() const
@@ -122,99 +103,25 @@ bool TDecisionMapForm::IsComputing() const
 
 ForceAxis TDecisionMapForm::ThirdAxis() const
 {
-    return static_cast<ForceAxis>(3 - static_cast<int>(Plane.XAxis) - static_cast<int>(Plane.YAxis));
+    return PlaneControls->ThirdAxis();
 }
 
 void TDecisionMapForm::ReadAxes()
 {
-    Plane.XAxis = static_cast<ForceAxis>(Form->XAxisBox->currentIndex());
-    Plane.YAxis = static_cast<ForceAxis>(Form->YAxisBox->currentIndex());
-    std::uint32_t fx = 0, fz = 0, my = 0;
-    SensorErrors.GetMistakes(fx, fz, my);
-    Plane.XRange = Widened(SensorRange(Plane.XAxis, fx, fz, my));
-    Plane.YRange = Widened(SensorRange(Plane.YAxis, fx, fz, my));
-    FixedRange = SensorRange(ThirdAxis(), fx, fz, my);
-    SetUpSlider();
-    Plane.Fixed = FixedValue;
-}
-
-float TDecisionMapForm::SliderStep() const
-{
-    // The range always holds a nominal reading other than 0, so it is wider than 0 and finite for any
-    // spread a settings file can give; the guard keeps the slider usable if it were not.
-    const float step = (FixedRange.Max - FixedRange.Min) / SliderSteps;
-    return std::isfinite(step) && step > 0.0f ? step : 1.0f;
-}
-
-void TDecisionMapForm::SetUpSlider()
-{
-    // Whole steps from 0, so that the reading without force, 0, is always one of the positions.
-    const float step = SliderStep();
-    const int low = static_cast<int>(std::floor(FixedRange.Min / step));
-    const int high = static_cast<int>(std::ceil(FixedRange.Max / step));
-    const int position = std::clamp(static_cast<int>(std::lround(FixedValue / step)), low, high);
-    const QSignalBlocker blocker(Form->FixedSlider);
-    Form->FixedSlider->setRange(low, high);
-    Form->FixedSlider->setValue(position);
-    FixedValue = static_cast<float>(position) * step;
-    ShowFixedValue();
-}
-
-void TDecisionMapForm::ShowFixedValue()
-{
-    Form->FixedLabel->setText(QStringLiteral("%1 = %2 о. е.")
-                                  .arg(QString::fromLatin1(ForceAxisName(ThirdAxis())))
-                                  .arg(static_cast<double>(FixedValue), 0, 'f', 3));
-}
-
-void TDecisionMapForm::XAxisBoxChange()
-{
-    // The two axes stay different: the vertical one takes the axis that the horizontal one left.
-    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
-    {
-        const QSignalBlocker blocker(Form->YAxisBox);
-        Form->YAxisBox->setCurrentIndex(static_cast<int>(Plane.XAxis));
-    }
-    FixedValue = 0.0f;
-    Refresh();
-}
-
-void TDecisionMapForm::YAxisBoxChange()
-{
-    if (Form->XAxisBox->currentIndex() == Form->YAxisBox->currentIndex())
-    {
-        const QSignalBlocker blocker(Form->XAxisBox);
-        Form->XAxisBox->setCurrentIndex(static_cast<int>(Plane.YAxis));
-    }
-    FixedValue = 0.0f;
-    Refresh();
-}
-
-void TDecisionMapForm::FixedSliderChange()
-{
-    const float step = SliderStep();
-    FixedValue = static_cast<float>(Form->FixedSlider->value()) * step;
-    ShowFixedValue();
-    Refresh();
+    PlaneControls->ReadPlane(Plane);
 }
 
 void TDecisionMapForm::Refresh()
 {
     if (!isVisible())
         return;
-    if (Computing)
-    {
-        Pending = true;
-        return;
-    }
     StartComputing();
 }
 
 void TDecisionMapForm::StartComputing()
 {
     ReadAxes();
-    Pending = false;
-    NextRow = 0;
+    NextCell = 0;
     NextPoint = 0;
     Grid.assign(static_cast<std::size_t>(Plane.Size) * Plane.Size, NoContactClass);
     Points.clear();
@@ -225,6 +132,13 @@ void TDecisionMapForm::StartComputing()
         ShowMap(QStringLiteral("Нет сети, пригодной для распознавания"));
         return;
     }
+    if (CheckMapPlane(Plane) != MapOk)
+    {
+        Computing = false;
+        SliceTimer->stop();
+        ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
+        return;
+    }
     Computing = true;
     Form->StatusLabel->setText(QStringLiteral("Карта вычисляется..."));
     SliceTimer->start();
@@ -232,11 +146,19 @@ void TDecisionMapForm::StartComputing()
 
 void TDecisionMapForm::SliceTimerTimer()
 {
-    QElapsedTimer clock;
-    clock.start();
+    if (!Computing)
+    {
+        SliceTimer->stop();
+        return;
+    }
+    Slices.BeginSlice();
+    const std::size_t cells = Grid.size();
+    std::vector<SensorReading> readings;
+    std::vector<ContactClass> classes;
+    std::size_t count = 0;
     do
     {
-        // The network is looked up on every slice: a menu command may have replaced it since.
+        // The network is looked up on every piece: a menu command may have replaced it since.
         TRecognitionNet* net = UsableNet();
         if (net == nullptr)
         {
@@ -246,27 +168,29 @@ void TDecisionMapForm::SliceTimerTimer()
             return;
         }
         const std::vector<TPatternElem>& samples = LearnPattern.Samples();
-        if (NextRow < Plane.Size)
+        const std::size_t stride = PointStride(samples.size());
+        if (NextCell < cells)
         {
-            if (ComputeDecisionRows(*net, Plane, NextRow, 1,
-                                    Grid.data() + static_cast<std::size_t>(NextRow) * Plane.Size) != MapOk)
+            // Each grid point gets the class that SetInput and Recognize give its reading, in pieces
+            // that may end inside a row.
+            count = std::min(Slices.PieceSize(), cells - NextCell);
+            readings.resize(count);
+            for (std::size_t i = 0; i < count; ++i)
             {
-                Computing = false;
-                Pending = false;
-                SliceTimer->stop();
-                ShowMap(QStringLiteral("Для этих разбросов датчика карту построить нельзя"));
-                return;
+                const std::size_t cell = NextCell + i;
+                readings[i] = MapReading(Plane, static_cast<std::uint32_t>(cell % Plane.Size),
+                                         static_cast<std::uint32_t>(cell / Plane.Size));
             }
-            ++NextRow;
+            net->RecognizeBatch(readings.data(), count, Grid.data() + NextCell);
+            NextCell += count;
         }
-        else if (NextPoint * PointStride(samples.size()) < samples.size())
+        else if (NextPoint * stride < samples.size())
         {
             // Only the samples that are drawn are classified: every stride-th one of a large set.
-            const std::size_t stride = PointStride(samples.size());
             const std::size_t left = (samples.size() - NextPoint * stride + stride - 1) / stride;
-            const std::size_t count = std::min(PointBatch, left);
-            std::vector<SensorReading> readings(count);
-            std::vector<ContactClass> classes(count);
+            count = std::min({Slices.PieceSize(), PointBatch, left});
+            readings.resize(count);
+            classes.resize(count);
             for (std::size_t i = 0; i < count; ++i)
                 readings[i] = samples[(NextPoint + i) * stride].Reading;
             net->RecognizeBatch(readings.data(), count, classes.data());
@@ -283,12 +207,17 @@ void TDecisionMapForm::SliceTimerTimer()
             Computing = false;
             SliceTimer->stop();
             ShowMap({});
-            if (Pending)
-                StartComputing();
             return;
         }
-    } while (clock.elapsed() < SliceBudgetMs);
-    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется: %1 %").arg(NextRow * 100 / Plane.Size));
+    } while (Slices.PieceDone(count));
+    Form->StatusLabel->setText(QStringLiteral("Карта вычисляется: %1 %").arg(Progress()));
+}
+
+int TDecisionMapForm::Progress() const
+{
+    if (!Computing)
+        return 100;
+    return static_cast<int>(Grid.empty() ? 0 : NextCell * 100 / Grid.size());
 }
 
 void TDecisionMapForm::ShowMap(const QString& message)
@@ -347,6 +276,13 @@ void TDecisionMapForm::HideReading()
 
 bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
 {
+    // A map half computed would be saved as its previous state, so nothing is written.
+    if (Computing)
+    {
+        if (reason != nullptr)
+            *reason = QStringLiteral("карта ещё вычисляется (готово %1 %)").arg(Progress());
+        return false;
+    }
     // A folder, a device or a FIFO is refused before anything is written; the file itself appears only
     // when it is complete, and a failure leaves any earlier file as it was.
     const int check = CheckOutput(path.toStdString());
@@ -358,16 +294,34 @@ bool TDecisionMapForm::SavePicture(const QString& path, QString* reason) const
                           : FileResultReason(check, TFileAction::Save);
         return false;
     }
-    const QImage picture = Form->MapView->grab().toImage();
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
-    if (!saved && reason != nullptr)
-        *reason = file.errorString();
-    return saved;
+    // The core's writer tells why a write failed, a full disk included, in words the warning can use.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !Form->MapView->grab().toImage().save(&buffer, "PNG"))
+    {
+        if (reason != nullptr)
+            *reason = QStringLiteral("не удалось закодировать изображение PNG");
+        return false;
+    }
+    const int result = WriteTextFileAtomically(
+        path.toStdString(), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (result != FileOk && reason != nullptr)
+        *reason = LastFileError().Problem != FileProblem::None ? FileErrorReason(LastFileError())
+                                                               : FileResultReason(result, TFileAction::Save);
+    return result == FileOk;
 }
 
 void TDecisionMapForm::SaveButtonClick()
 {
+    if (Computing)
+    {
+        QMessageBox::information(
+            this, QString::fromUtf8(ProgramCaption),
+            QStringLiteral("Карта ещё вычисляется (готово %1 %). Сохраните её, когда она "
+                           "будет готова.")
+                .arg(Progress()));
+        return;
+    }
     if (SaveDialog->exec() != QDialog::Accepted)
         return;
     const QString path = SaveDialog->selectedFiles().value(0);

@@ -42,11 +42,45 @@ int Decimals(double step)
     return std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 4);
 }
 
+// The exponent in superscript digits, "⁷" or "⁻¹²".
+QString Superscript(int exponent)
+{
+    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString text = exponent < 0 ? QStringLiteral("⁻") : QString();
+    for (const QChar digit : QString::number(std::abs(exponent)))
+        text += digits[digit.digitValue()];
+    return text;
+}
+
 QString AxisTitle(ForceAxis axis)
 {
     return QString::fromLatin1(ForceAxisName(axis)) + QStringLiteral(", о. е.");
 }
 
+// Values below this are written out in full.
+constexpr double LargestWrittenOut = 1e5;
+} // namespace
+
+QString TickLabel(double value, double step)
+{
+    if (!std::isfinite(value) || std::abs(value) < LargestWrittenOut || !(step > 0.0))
+        return QString::number(value, 'f', Decimals(step > 0.0 ? step : 1.0));
+    const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    // As many decimals of the mantissa as tell the grid's values apart, at most three.
+    const int decimals = std::clamp(exponent - static_cast<int>(std::floor(std::log10(step))), 0, 3);
+    QString mantissa = QString::number(value / std::pow(10.0, exponent), 'f', decimals);
+    if (mantissa.contains(QLatin1Char('.')))
+    {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+    }
+    return mantissa + QStringLiteral("·10") + Superscript(exponent);
+}
+
+namespace
+{
 // Text with a white halo, readable over every tint.
 void DrawHaloText(QPainter& painter, const QPointF& at, const QString& text)
 {
@@ -229,15 +263,15 @@ void TDecisionMapView::DrawAxes(QPainter& painter, const QRect& plot) const
         const double step = TickStep(static_cast<double>(range.Max) - range.Min);
         for (double v = std::ceil(range.Min / step) * step; v <= range.Max + step * 1e-6; v += step)
             values.push_back(std::abs(v) < step * 1e-6 ? 0.0 : v);
-        return std::make_pair(values, Decimals(step));
+        return std::make_pair(values, step);
     };
 
-    const auto [xValues, xDecimals] = ticks(MapPlane.XRange);
+    const auto [xValues, xStep] = ticks(MapPlane.XRange);
     for (const double v : xValues)
     {
         const double x = PixelOf(QPointF(v, MapPlane.YRange.Min)).x();
         painter.drawLine(QPointF(x, plot.bottom() + 1), QPointF(x, plot.bottom() + 1 + TickLength));
-        const QString text = QString::number(v, 'f', xDecimals);
+        const QString text = TickLabel(v, xStep);
         painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2.0,
                                  plot.bottom() + 4 + TickLength + metrics.ascent()),
                          text);
@@ -247,12 +281,12 @@ void TDecisionMapView::DrawAxes(QPainter& painter, const QRect& plot) const
                              plot.bottom() + BottomMargin - 4),
                      xTitle);
 
-    const auto [yValues, yDecimals] = ticks(MapPlane.YRange);
+    const auto [yValues, yStep] = ticks(MapPlane.YRange);
     for (const double v : yValues)
     {
         const double y = PixelOf(QPointF(MapPlane.XRange.Min, v)).y();
         painter.drawLine(QPointF(plot.left() - TickLength, y), QPointF(plot.left() - 1, y));
-        const QString text = QString::number(v, 'f', yDecimals);
+        const QString text = TickLabel(v, yStep);
         painter.drawText(QPointF(plot.left() - TickLength - 3 - metrics.horizontalAdvance(text),
                                  y + metrics.ascent() / 2.0 - 1),
                          text);

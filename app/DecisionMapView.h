@@ -28,6 +28,11 @@ struct TMapLabel
 // repaint tick; a larger set is thinned evenly.
 constexpr std::size_t MaxDrawnPoints = 4000;
 
+// The text of an axis value on a grid of this step: written out up to five digits before the point
+// ("0.25", "-1500"), and beyond that as a mantissa and a power of ten ("2·10⁷"), so that a label is
+// never wider than the room beside the plot.
+QString TickLabel(double value, double step);
+
 // The decision map as a picture: the class of every grid point as a tinted square, the axes with
 // their values, and over it the samples, the named readings and the marker of the current reading.
 // All but the marker is kept as an image, so that moving the marker on every recognition tick costs

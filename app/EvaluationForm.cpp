@@ -8,6 +8,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -17,6 +18,7 @@
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
 #include "forms/PassAxis.h"
+#include "net/Layer.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "ui_EvaluationForm.h"
@@ -37,6 +39,12 @@ enum ClassColumn
 const QColor HeatColor(0x1F, 0x4E, 0x9A);
 // Above this share of its row a cell is dark enough for white text.
 constexpr double WhiteTextShare = 0.55;
+
+// A slice stops starting new pieces after this long, well inside the repaint tick of the scene.
+constexpr int DefaultSliceBudgetMs = 15;
+// Work of at most this many weights times samples, a few milliseconds, is done at once whatever the
+// clock says, so that a small set is always shown before the command that changed it returns.
+constexpr double SmallWork = 16.0 * 1024 * 1024;
 
 const QColor TrainingCurveColor(0x00, 0x80, 0x00);
 const QColor CheckCurveColor(0xC0, 0x00, 0x00);
@@ -71,6 +79,24 @@ QColor HeatCell(double share)
     return QColor(mix(HeatColor.red()), mix(HeatColor.green()), mix(HeatColor.blue()));
 }
 
+// The weights a forward pass multiplies, the cost of classifying one sample.
+double WeightsPerSample(const TRecognitionNet& net)
+{
+    double weights = 0.0;
+    for (std::uint32_t layer = 1; layer < net.LayerCount; ++layer)
+        weights +=
+            static_cast<double>(net.GetLayer(layer)->NeuronCount) * net.GetLayer(layer - 1)->NeuronCount;
+    return weights;
+}
+
+void AddTo(TConfusion& sum, const TConfusion& part)
+{
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int column = 0; column < ContactClassCount; ++column)
+            sum.Counts[label][column] += part.Counts[label][column];
+    sum.Skipped += part.Skipped;
+}
+
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -79,7 +105,8 @@ QTableWidgetItem* Cell(const QString& text)
 }
 } // namespace
 
-TEvaluationForm::TEvaluationForm(QWidget* parent) : QWidget(parent), Form(new Ui::TEvaluationForm)
+TEvaluationForm::TEvaluationForm(QWidget* parent)
+    : QWidget(parent), Form(new Ui::TEvaluationForm), Slices(DefaultSliceBudgetMs)
 {
     Form->setupUi(this);
     setWindowFlags(Qt::Window);
@@ -95,9 +122,15 @@ TEvaluationForm::TEvaluationForm(QWidget* parent) : QWidget(parent), Form(new Ui
     OpenDialog->setDefaultSuffix(QStringLiteral("pat"));
     OpenDialog->setWindowTitle(QStringLiteral("Открыть проверочную выборку"));
 
+    SliceTimer = new QTimer(this);
+    SliceTimer->setObjectName(QStringLiteral("SliceTimer"));
+    SliceTimer->setInterval(0);
+    connect(SliceTimer, &QTimer::timeout, this, &TEvaluationForm::SliceTimerTimer);
+
     connect(Form->TrainingSetButton, &QRadioButton::clicked, this, &TEvaluationForm::TrainingSetButtonClick);
     connect(Form->CheckSetButton, &QRadioButton::clicked, this, &TEvaluationForm::CheckSetButtonClick);
     connect(Form->OpenCheckSetButton, &QPushButton::clicked, this, &TEvaluationForm::OpenCheckSetButtonClick);
+    connect(Form->ConfusionTable, &QTableWidget::cellClicked, this, &TEvaluationForm::ConfusionTableClick);
 }
 
 TEvaluationForm::~TEvaluationForm()
@@ -205,14 +238,16 @@ QLineSeries* TEvaluationForm::CheckSeries() const
     return Check;
 }
 
+void TEvaluationForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A hidden window computes nothing; showing it again refreshes it.
+    StopWork();
+}
+
 void TEvaluationForm::Refresh()
 {
-    ShowSetName();
-    TRecognitionNet* net = UsableNet();
-    const bool checkSet = Form->CheckSetButton->isChecked() && HasCheckSet;
-    Confusion = net != nullptr ? ClassifySamples(*net, checkSet ? CheckSet.Samples() : LearnPattern.Samples())
-                               : TConfusion{};
-    ShowConfusion(net != nullptr);
+    StartWork(0);
 }
 
 void TEvaluationForm::NetworkReplaced()
@@ -223,41 +258,168 @@ void TEvaluationForm::NetworkReplaced()
     ShowPasses(*PassAxis, 0);
     if (isVisible())
         Refresh();
+    else
+        StopWork();
 }
 
 void TEvaluationForm::TrainingPass()
 {
     ++Passes;
-    TRecognitionNet* net = UsableNet();
-    if (net != nullptr)
-    {
-        AppendPoint(Training, ClassifySamples(*net, LearnPattern.Samples()));
-        if (HasCheckSet)
-            AppendPoint(Check, ClassifySamples(*net, CheckSet.Samples()));
-    }
     ShowPasses(*PassAxis, Passes);
-    if (isVisible())
-        Refresh();
+    StartWork(Passes);
 }
 
-void TEvaluationForm::AppendPoint(QLineSeries* series, const TConfusion& confusion)
+void TEvaluationForm::AppendPoint(QLineSeries* series, const TConfusion& confusion, int pass)
 {
     const TRatio accuracy = Accuracy(confusion);
     if (accuracy.Defined)
-        series->append(Passes, accuracy.Value * 100.0);
+        series->append(pass, accuracy.Value * 100.0);
+}
+
+void TEvaluationForm::SetSliceBudget(int milliseconds)
+{
+    Slices.SetBudget(milliseconds);
+}
+
+bool TEvaluationForm::IsComputing() const
+{
+    return JobSet != TJobSet::Done;
+}
+
+void TEvaluationForm::FinishNow()
+{
+    while (IsComputing())
+        SliceTimerTimer();
+}
+
+void TEvaluationForm::StopWork()
+{
+    JobSet = TJobSet::Done;
+    JobNet = nullptr;
+    SliceTimer->stop();
+}
+
+const std::vector<TPatternElem>& TEvaluationForm::JobSamples() const
+{
+    return JobSet == TJobSet::Check ? CheckSet.Samples() : LearnPattern.Samples();
+}
+
+void TEvaluationForm::StartWork(int pass)
+{
+    StopWork();
+    ShowSetName();
+    TRecognitionNet* net = UsableNet();
+    if (net == nullptr)
+    {
+        Confusion = TConfusion{};
+        ShowConfusion(false);
+        return;
+    }
+    JobNet = net;
+    JobPass = pass;
+    JobShowsCheck = Form->CheckSetButton->isChecked() && HasCheckSet;
+    // The training set is needed for its curve or for the display; the check set likewise.
+    JobTraining = pass != 0 || !JobShowsCheck;
+    JobCheck = HasCheckSet && (pass != 0 || JobShowsCheck);
+    JobSet = JobTraining ? TJobSet::Training : TJobSet::Check;
+    JobNext = 0;
+    JobSize = JobSamples().size();
+    JobSum = TConfusion{};
+    // The first slice runs at once, and small work to its end: a small set is shown before this returns.
+    const double samples = static_cast<double>((JobTraining ? LearnPattern.Samples().size() : 0) +
+                                               (JobCheck ? CheckSet.Samples().size() : 0));
+    if (samples * WeightsPerSample(*net) <= SmallWork)
+        FinishNow();
+    else
+        SliceTimerTimer();
+    if (IsComputing())
+        SliceTimer->start();
+}
+
+void TEvaluationForm::SliceTimerTimer()
+{
+    if (!IsComputing())
+    {
+        SliceTimer->stop();
+        return;
+    }
+    Slices.BeginSlice();
+    bool more = true;
+    while (more && IsComputing())
+    {
+        // A network or a set changed behind the window's back starts the work over.
+        TRecognitionNet* net = UsableNet();
+        const std::vector<TPatternElem>& samples = JobSamples();
+        if (net != JobNet || samples.size() != JobSize)
+        {
+            StartWork(net == JobNet ? JobPass : 0);
+            return;
+        }
+        const std::size_t count = std::min(Slices.PieceSize(), JobSize - JobNext);
+        AddTo(JobSum, ClassifySamples(*net, samples.data() + JobNext, count));
+        JobNext += count;
+        if (JobNext == JobSize)
+            SetDone();
+        more = Slices.PieceDone(count);
+    }
+    if (!IsComputing())
+    {
+        SliceTimer->stop();
+        return;
+    }
+    // The tables hold the samples of the shown set classified so far, never an earlier network's
+    // numbers; they stay empty while a curve's set comes first.
+    Confusion = (JobSet == TJobSet::Check) == JobShowsCheck ? JobSum : TConfusion{};
+    ShowConfusion(true);
+    // The share of the work done, over both sets when both are classified.
+    const std::size_t trainingSize = JobTraining ? LearnPattern.Samples().size() : 0;
+    const std::size_t total = trainingSize + (JobCheck ? CheckSet.Samples().size() : 0);
+    const std::size_t done = (JobSet == TJobSet::Check ? trainingSize : 0) + JobNext;
+    const double share = total == 0 ? 0.0 : 100.0 * static_cast<double>(done) / static_cast<double>(total);
+    Form->AccuracyLabel->setText(QStringLiteral("Сеть проверяется: %1 % примеров…").arg(share, 0, 'f', 1));
+}
+
+void TEvaluationForm::SetDone()
+{
+    const bool isCheck = JobSet == TJobSet::Check;
+    if (JobPass != 0)
+        AppendPoint(isCheck ? Check : Training, JobSum, JobPass);
+    if (isCheck == JobShowsCheck)
+    {
+        Confusion = JobSum;
+        ShowConfusion(true);
+    }
+    JobSum = TConfusion{};
+    JobNext = 0;
+    if (!isCheck && JobCheck)
+    {
+        JobSet = TJobSet::Check;
+        JobSize = CheckSet.Samples().size();
+    }
+    else
+    {
+        JobSet = TJobSet::Done;
+        JobNet = nullptr;
+    }
 }
 
 int TEvaluationForm::LoadCheckSet(const QString& path)
 {
-    const int result = CheckSet.LoadFromFile(path.toStdString());
-    if (result != FileOk)
-        return result;
+    TLearnPattern read;
+    const int result = read.LoadFromFile(path.toStdString());
+    if (result == FileOk)
+        SetCheckSet(std::move(read));
+    return result;
+}
+
+void TEvaluationForm::SetCheckSet(TLearnPattern set)
+{
+    CheckSet = std::move(set);
     HasCheckSet = true;
     Check->clear();
     Form->CheckSetButton->setEnabled(true);
     Form->CheckSetButton->setChecked(true);
     Refresh();
-    return result;
 }
 
 void TEvaluationForm::TrainingSetButtonClick()
@@ -279,6 +441,14 @@ void TEvaluationForm::OpenCheckSetButtonClick()
         ReportFileResult(this, LoadCheckSet(path), path, TFileAction::Open);
 }
 
+void TEvaluationForm::ConfusionTableClick(int label, int answer)
+{
+    TRecognitionNet* net = UsableNet();
+    if (net == nullptr || (Form->CheckSetButton->isChecked() && HasCheckSet))
+        return;
+    emit SamplesPicked(SamplesInCell(*net, LearnPattern.Samples(), label, answer), label);
+}
+
 void TEvaluationForm::ShowSetName()
 {
     if (Form->CheckSetButton->isChecked() && HasCheckSet)
@@ -292,6 +462,7 @@ void TEvaluationForm::ShowSetName()
 
 void TEvaluationForm::ShowConfusion(bool haveNet)
 {
+    const bool checkSet = Form->CheckSetButton->isChecked() && HasCheckSet;
     const TRatio accuracy = Accuracy(Confusion);
     if (!haveNet)
         Form->AccuracyLabel->setText(QStringLiteral("Нет сети, пригодной для распознавания"));
@@ -323,6 +494,10 @@ void TEvaluationForm::ShowConfusion(bool haveNet)
             cell->setText(QString::number(count));
             cell->setBackground(HeatCell(share));
             cell->setForeground(share > WhiteTextShare ? Qt::white : Qt::black);
+            cell->setToolTip(checkSet ? QStringLiteral("Примеры проверочной выборки не выделяются")
+                                      : QStringLiteral("Примеров: %1. Щелчок выделяет их в окне «Выборка» и "
+                                                       "отмечает на карте решений")
+                                            .arg(count));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "app/JogSpeed.h"
 
+#include <QCoreApplication>
+
 #include "app/ProgramSettings.h"
 
 namespace
@@ -20,6 +22,11 @@ std::uint32_t JogSpeedFromText(const QString& text)
     bool isNumber = false;
     const uint value = text.trimmed().toUInt(&isNumber);
     return isNumber ? OfferedJogSpeed(value) : DefaultJogSpeed;
+}
+
+QString JogSpeedCaption(const TJogSpeed& speed)
+{
+    return QCoreApplication::translate("JogSpeed", speed.Caption);
 }
 
 std::uint32_t LoadJogSpeed()

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "app/ImageSurface.h"
 #include "app/JogButton.h"
 #include "app/JogSpeed.h"
+#include "app/Language.h"
 #include "app/PaintBox.h"
 #include "app/SaveQuestions.h"
 #include "app/ViewWindows.h"
@@ -33,10 +35,13 @@
 #include "common/TextFile.h"
 #include "forms/FormFrame.h"
 #include "forms/ProgramCaption.h"
+#include "net/HiddenSizes.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "samples/forms/Config.h"
@@ -162,6 +167,7 @@ TMainForm::TMainForm(QWidget* parent)
     NameSeparatorBefore(Form->N4, Form->N6, "N8");
     NameSeparatorBefore(Form->N2, Form->UndoSamplesItem, "UndoSeparator");
     NameSeparatorBefore(Form->N4, Form->NoPreselectionItem, "PreselectionSeparator");
+    AddLanguageMenu(*menuBar(), Form->HelpMenu->menuAction());
     Form->NoPreselectionItem->setChecked(QSettings().value(QString::fromLatin1(NoPreselectionKey)).toBool());
 
     ControlModeItems = new QButtonGroup(this);
@@ -201,11 +207,13 @@ TMainForm::TMainForm(QWidget* parent)
     connect(Form->PaintBox1, &TPaintBox::Paint, this, &TMainForm::FormPaint);
 
     connect(Form->FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
+    connect(Form->FileNewDeepItem, &QAction::triggered, this, &TMainForm::FileNewDeep);
     connect(Form->FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
     connect(Form->FileSaveItem, &QAction::triggered, this, &TMainForm::FileSave);
     connect(Form->FileSaveAsItem, &QAction::triggered, this, &TMainForm::FileSaveAs);
     connect(Form->FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
     connect(Form->N3, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(Form->NetParamsItem, &QAction::triggered, this, &TMainForm::NetParamsItemClick);
     connect(Form->N11, &QAction::triggered, this, &TMainForm::N11Click);
     connect(Form->N9, &QAction::triggered, this, &TMainForm::N9Click);
     connect(Form->N10, &QAction::triggered, this, &TMainForm::N10Click);
@@ -236,9 +244,11 @@ TMainForm::TMainForm(QWidget* parent)
     ViewWindows = new TViewWindows(this);
     connect(Form->ViewEvaluationItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowEvaluation);
     connect(Form->ViewMapItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowMap);
+    connect(Form->ViewNetworkItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowNetwork);
     connect(Form->ViewReadingsItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowReadings);
     connect(Form->ViewSamplesItem, &QAction::triggered, ViewWindows, &TViewWindows::ShowSamples);
-    for (QAction* item : {Form->FileNewItem, Form->FileOpenItem})
+    // The parameters change what the network answers, as the activation is not stored with it.
+    for (QAction* item : {Form->FileNewItem, Form->FileNewDeepItem, Form->FileOpenItem, Form->NetParamsItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::NetworkChanged);
     for (QAction* item : {Form->N11, Form->N9, Form->UndoSamplesItem, Form->RedoSamplesItem})
         connect(item, &QAction::triggered, ViewWindows, &TViewWindows::SamplesChanged);
@@ -257,7 +267,8 @@ TMainForm::TMainForm(QWidget* parent)
 
     for (int i = 0; i < ContactClassCount; ++i)
         Main::ContactClassNames[i] = QString::fromUtf8(ContactClassName(static_cast<ContactClass>(i)));
-    ApplyNetParams(DefaultStartupSettings());
+    // Every parameter, not only those the start-up settings name: a new window starts afresh.
+    SetNetParams(StartupNetParams());
     // A missing start-up file is the usual case and is not reported; one that is there but cannot be
     // read is.
     if (QFileInfo::exists(QString::fromUtf8(GlobalConfigName)))
@@ -374,6 +385,13 @@ void TMainForm::HomePoseItemClick()
     Peg.ReportedState = Peg.DetectContact();
     FormPaint();
     Form->PaintBox1->update();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Form->retranslateUi(this);
+    QMainWindow::changeEvent(event);
 }
 
 void TMainForm::AddJogItems()
@@ -573,6 +591,33 @@ void TMainForm::FileNew()
                                  .arg(dialog.HiddenCount));
 }
 
+void TMainForm::FileNewDeep()
+{
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Новая многослойная сеть"));
+    dialog.setLabelText(QStringLiteral("Размеры промежуточных слоёв через запятую,\n"
+                                       "например 8,8 для сети 3-8-8-6:"));
+    dialog.setTextValue(QString::fromStdString(HiddenSizesText(LastDeepSizes)));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<std::uint32_t> sizes;
+    if (ParseHiddenSizes(dialog.textValue().toStdString(), UINT32_MAX, sizes) != HiddenSizesOk)
+    {
+        QMessageBox::warning(
+            this, QString::fromUtf8(ProgramCaption),
+            QStringLiteral("Введите от 1 до %1 целых чисел больше 0 через запятую, например 8,8.")
+                .arg(TRecognitionSystem::MaxHiddenLayers));
+        return;
+    }
+    LastDeepSizes = sizes;
+    if (!AskBeforeReplacing(true, false))
+        return;
+    if (RecognitionSystem.NewNet(sizes) != NewNetOk)
+        QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
+                             QStringLiteral("Не удалось создать сеть %1; прежняя сеть сохранена.")
+                                 .arg(QString::fromStdString(NetShapeText(sizes))));
+}
+
 void TMainForm::FileOpen()
 {
     if (!AskBeforeReplacing(true, false))
@@ -614,6 +659,13 @@ void TMainForm::N2Click()
     dialog.Series1->clear();
     dialog.exec();
     AutoLearnForm = nullptr;
+}
+
+void TMainForm::NetParamsItemClick()
+{
+    TNetParamsForm dialog(GetNetParams(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetNetParams(dialog.Params);
 }
 
 void TMainForm::N11Click()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/SceneLook.h"
 #include "common/Types.h"
@@ -78,12 +79,16 @@ class TMainForm : public QMainWindow
 
     // Menu "&Файл": networks.
     void FileNew();
+    // "Новая многослойная сеть...": asks for the hidden layers' sizes ("8,8") and builds that network.
+    void FileNewDeep();
     void FileOpen();
     void FileSave();
     void FileSaveAs();
     void FileExit();
     // Menu "&Обучение": training and sample sets.
     void N2Click();
+    // "Параметры обучения...": the parameters dialog; what it takes holds from the next training pass.
+    void NetParamsItemClick();
     void N11Click();
     void N9Click();
     void N10Click();
@@ -124,6 +129,7 @@ class TMainForm : public QMainWindow
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override; // a new language retranslates the menus and captions
     // Takes the jog keys before the focused control, whose arrows would otherwise move the focus or
     // the mode; a jog key held as the window loses the keyboard stops.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,4 +166,5 @@ class TMainForm : public QMainWindow
     TViewWindows* ViewWindows; // the windows of the menu "&Вид"
     QActionGroup* ScaleItems;  // the items of "Масштаб", one checked
     THelpForm* HelpWindow;     // made on first use of "Справка", then shown again
+    std::vector<std::uint32_t> LastDeepSizes = {8, 8}; // {8, 8}; what "Новая многослойная сеть..." offers
 };

@@ -12,6 +12,7 @@
 
 #include "GlemVersion.h"
 #include "app/FileMessages.h"
+#include "app/Language.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "app/ViewScreenshots.h"
@@ -134,18 +135,34 @@ int main(int argc, char** argv)
         QStringLiteral("screenshot-samples"),
         QStringLiteral("Renders the window \"Выборка\" after a short training to a PNG file and exits."),
         QStringLiteral("FILE"));
+    const QCommandLineOption networkScreenshot(
+        QStringLiteral("screenshot-network"),
+        QStringLiteral(
+            "Renders the window \"Устройство сети\" after a short training to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    parser.addOption(networkScreenshot);
     parser.addOption(readingsScreenshot);
     parser.addOption(samplesScreenshot);
     parser.addOption(scaleScreenshot);
     parser.addOption(contrastScreenshot);
     parser.addOption(helpScreenshot);
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("Starts in this language for this run only, without remembering it: en or ru."),
+        QStringLiteral("LANGUAGE"));
+    parser.addOption(language);
     parser.process(application);
+    if (parser.isSet(language) && !LanguageFromCode(parser.value(language)))
+    {
+        qCritical("glem: unknown language %s; use en or ru", qPrintable(parser.value(language)));
+        return 2;
+    }
 
     const bool lookScreenshots =
         parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
     const bool viewScreenshots = lookScreenshots || parser.isSet(evaluationScreenshot) ||
                                  parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot) ||
-                                 parser.isSet(samplesScreenshot);
+                                 parser.isSet(samplesScreenshot) || parser.isSet(networkScreenshot);
     // Screenshots show the designed look whatever the user chose, and leave the user's settings alone.
     std::optional<QTemporaryDir> noSettings;
     if (viewScreenshots || parser.isSet(screenshot) || parser.isSet(trainingScreenshot))
@@ -154,6 +171,9 @@ int main(int argc, char** argv)
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, noSettings->path());
     }
 
+    // After the screenshots' settings are set aside, so that they follow --language and nothing else.
+    InstallLanguage(
+        StartupLanguage(parser.isSet(language), parser.value(language)).value_or(TLanguage::Russian));
     TMainForm mainForm;
     mainForm.show();
     if (parser.isSet(screenshot) || parser.isSet(trainingScreenshot) || viewScreenshots)
@@ -168,6 +188,8 @@ int main(int argc, char** argv)
             saved = SavePicture(EvaluationScreenshot(mainForm), parser.value(evaluationScreenshot)) && saved;
         if (parser.isSet(mapScreenshot))
             saved = SavePicture(MapScreenshot(mainForm), parser.value(mapScreenshot)) && saved;
+        if (parser.isSet(networkScreenshot))
+            saved = SavePicture(NetworkScreenshot(mainForm), parser.value(networkScreenshot)) && saved;
         if (parser.isSet(samplesScreenshot))
             saved = SavePicture(SamplesScreenshot(mainForm), parser.value(samplesScreenshot)) && saved;
         if (parser.isSet(readingsScreenshot))

@@ -187,3 +187,14 @@ void TSampleSetForm::Select(const std::vector<std::uint32_t>& samples)
     flush();
     Form->SamplesView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
+
+void TSampleSetForm::ShowPicked(const std::vector<std::uint32_t>& samples, int label)
+{
+    const int filter = Form->FilterBox->findData(label);
+    if (filter >= 0)
+        Form->FilterBox->setCurrentIndex(filter);
+    Select(samples);
+    if (!samples.empty() && Rows->RowOf(samples.front()) >= 0)
+        Form->SamplesView->scrollTo(Rows->index(Rows->RowOf(samples.front()), 0),
+                                    QAbstractItemView::PositionAtCenter);
+}

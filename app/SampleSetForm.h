@@ -25,6 +25,9 @@ class TSampleSetForm : public QWidget
     // The places in the set of the selected samples, ascending.
     std::vector<std::uint32_t> SelectedSamples() const;
     void Select(const std::vector<std::uint32_t>& samples); // the rows of those samples that are shown
+    // Shows the samples of one class (or TSampleSetModel::AllClasses) with these of them selected, the
+    // first in view.
+    void ShowPicked(const std::vector<std::uint32_t>& samples, int label);
     TSampleSetModel* Model() const;
 
     void FilterBoxChange();

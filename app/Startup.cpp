@@ -1,19 +1,11 @@
 #include "app/Startup.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
-bool LoadToolkitTranslations(QApplication& application)
+#include "app/Language.h"
+
+bool LoadToolkitTranslations(QApplication&)
 {
-    // The interface is Russian whatever the desktop's language, so the toolkit's texts are too.
-    auto* translator = new QTranslator(&application);
-    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    {
-        delete translator;
-        return false;
-    }
-    return QApplication::installTranslator(translator);
+    // The interface starts in Russian whatever the desktop's language, so the toolkit's texts do too.
+    return InstallLanguage(TLanguage::Russian);
 }

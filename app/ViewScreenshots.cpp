@@ -9,6 +9,7 @@
 #include "app/EvaluationForm.h"
 #include "app/HelpForm.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
 #include "app/ReadingsForm.h"
 #include "app/SampleSetForm.h"
 #include "app/SampleSetModel.h"
@@ -89,6 +90,15 @@ bool PrepareTrainedNetwork(TMainForm& mainForm)
     dialog.AutoLearnTimer->stop();
     return true;
 }
+
+// One recognition tick of a reading in one-point contact, the peg left where it is.
+void RecognizeOnePointContact()
+{
+    const ContactState state = Peg.ReportedState;
+    Peg.ReportedState = ContactState::LeftOnePoint;
+    RecognitionSystem.Recognize();
+    Peg.ReportedState = state;
+}
 } // namespace
 
 QPixmap EvaluationScreenshot(TMainForm& mainForm)
@@ -104,11 +114,21 @@ QPixmap MapScreenshot(TMainForm& mainForm)
     window->show();
     window->FinishNow();
     // The marker of a reading taken in one-point contact.
-    const ContactState state = Peg.ReportedState;
-    Peg.ReportedState = ContactState::LeftOnePoint;
-    RecognitionSystem.Recognize();
-    Peg.ReportedState = state;
+    RecognizeOnePointContact();
     window->ShowReading(RecognitionSystem.LastReading);
+    return Picture(window);
+}
+
+QPixmap NetworkScreenshot(TMainForm& mainForm)
+{
+    if (!PrepareTrainedNetwork(mainForm))
+        return {};
+    TNetworkViewForm* window = mainForm.Views()->Network();
+    window->show();
+    window->Refresh();
+    window->ChooseNeuron(1, 0);
+    RecognizeOnePointContact();
+    window->ShowActivations();
     return Picture(window);
 }
 
@@ -126,7 +146,8 @@ QPixmap SamplesScreenshot(TMainForm& mainForm)
                 .data(TSampleSetModel::MismatchRole)
                 .toBool())
             wrong.push_back(window->Model()->SampleAt(row));
-    window->Select(wrong);
+    // The first of them in view, so that the picture shows a mark.
+    window->ShowPicked(wrong, TSampleSetModel::AllClasses);
     return Picture(window);
 }
 

@@ -11,6 +11,9 @@ class TMainForm;
 QPixmap EvaluationScreenshot(TMainForm& mainForm);
 // The decision map of that network over Fx and Fz with the samples and a current reading.
 QPixmap MapScreenshot(TMainForm& mainForm);
+// The window "Устройство сети" of that network, a hidden neuron chosen and the outputs for a reading
+// in one-point contact written beside the neurons.
+QPixmap NetworkScreenshot(TMainForm& mainForm);
 // The window "Выборка" over the training set of that network, the samples it gets wrong selected.
 QPixmap SamplesScreenshot(TMainForm& mainForm);
 // Some seconds of jogging the peg down into the hole, with noisy readings.

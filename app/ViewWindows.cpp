@@ -9,6 +9,7 @@
 
 #include "app/DecisionMapForm.h"
 #include "app/EvaluationForm.h"
+#include "app/NetworkViewForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
 #include "app/SampleSetForm.h"
@@ -23,7 +24,10 @@ TViewWindows::TViewWindows(QWidget* owner) : QObject(owner), Owner(owner), LastN
 TEvaluationForm* TViewWindows::Evaluation()
 {
     if (EvaluationView == nullptr)
+    {
         EvaluationView = new TEvaluationForm(Owner);
+        connect(EvaluationView, &TEvaluationForm::SamplesPicked, this, &TViewWindows::SamplesPicked);
+    }
     return EvaluationView;
 }
 
@@ -32,6 +36,13 @@ TDecisionMapForm* TViewWindows::Map()
     if (MapView == nullptr)
         MapView = new TDecisionMapForm(Owner);
     return MapView;
+}
+
+TNetworkViewForm* TViewWindows::Network()
+{
+    if (NetworkView == nullptr)
+        NetworkView = new TNetworkViewForm(Owner);
+    return NetworkView;
 }
 
 TReadingsForm* TViewWindows::Readings()
@@ -57,6 +68,15 @@ void TViewWindows::SamplesSelected()
     if (MapView != nullptr && SamplesView != nullptr)
         MapView->SetMarkedSamples(SamplesView->isVisible() ? SamplesView->SelectedSamples()
                                                            : std::vector<std::uint32_t>());
+}
+
+void TViewWindows::SamplesPicked(const std::vector<std::uint32_t>& samples, int label)
+{
+    ShowMap();
+    ShowSamples();
+    SamplesView->ShowPicked(samples, label);
+    // A map made just now has not seen the selection yet.
+    SamplesSelected();
 }
 
 void TViewWindows::Raise(QWidget* window)
@@ -87,6 +107,11 @@ void TViewWindows::ShowMap()
     Open(Map());
 }
 
+void TViewWindows::ShowNetwork()
+{
+    Open(Network());
+}
+
 void TViewWindows::ShowReadings()
 {
     Open(Readings());
@@ -107,7 +132,8 @@ void TViewWindows::Place(QWidget& window)
     const QSize frame = Owner->frameGeometry().size() - Owner->size();
     QList<QRect> avoid = {Owner->frameGeometry()};
     for (QWidget* other : {static_cast<QWidget*>(EvaluationView), static_cast<QWidget*>(MapView),
-                           static_cast<QWidget*>(ReadingsView)})
+                           static_cast<QWidget*>(ReadingsView), static_cast<QWidget*>(SamplesView),
+                           static_cast<QWidget*>(NetworkView)})
         if (other != nullptr && other != &window && other->isVisible())
             avoid.append(other->frameGeometry());
     // Made smaller, a window keeps at least half its size: a narrow strip shows too little to read.
@@ -121,7 +147,7 @@ void TViewWindows::Place(QWidget& window)
 
 void TViewWindows::ShowSamples()
 {
-    Raise(Samples());
+    Open(Samples());
 }
 
 void TViewWindows::NetworkChanged()
@@ -136,6 +162,8 @@ void TViewWindows::NetworkChanged()
         EvaluationView->NetworkReplaced();
     if (MapView != nullptr)
         MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
     if (SamplesView != nullptr)
         SamplesView->AnswersChanged();
 }
@@ -154,6 +182,17 @@ void TViewWindows::SpreadsChanged()
 {
     if (MapView != nullptr)
         MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
+}
+
+void TViewWindows::ParametersChanged()
+{
+    // The activation kind and its gain change every neuron's output, so every map.
+    if (MapView != nullptr)
+        MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
 }
 
 void TViewWindows::WatchTraining(TAutoLearnForm* dialog)
@@ -167,6 +206,8 @@ void TViewWindows::TrainingPass()
         EvaluationView->TrainingPass();
     if (MapView != nullptr)
         MapView->Refresh();
+    if (NetworkView != nullptr)
+        NetworkView->Refresh();
     if (SamplesView != nullptr)
         SamplesView->AnswersChanged();
 }
@@ -177,12 +218,16 @@ void TViewWindows::Recognized(ContactClass recognized)
         ReadingsView->RecognitionTick(static_cast<double>(Clock.nsecsElapsed()) / 1e9, recognized);
     if (MapView != nullptr && MapView->isVisible())
         MapView->ShowReading(RecognitionSystem.LastReading);
+    if (NetworkView != nullptr)
+        NetworkView->ShowActivations();
 }
 
 void TViewWindows::JogStopped()
 {
     if (MapView != nullptr)
         MapView->HideReading();
+    if (NetworkView != nullptr)
+        NetworkView->HideActivations();
 }
 
 QList<QRect> ControlsOf(QWidget& mainWindow)

@@ -11,6 +11,7 @@ class QWidget;
 class TAutoLearnForm;
 class TDecisionMapForm;
 class TEvaluationForm;
+class TNetworkViewForm;
 class TReadingsForm;
 class TSampleSetForm;
 class TRecognitionNet;
@@ -27,12 +28,14 @@ class TViewWindows : public QObject
 
     void ShowEvaluation(); // "Проверка сети"
     void ShowMap();        // "Карта решений"
+    void ShowNetwork();    // "Устройство сети"
     void ShowReadings();   // "Показания датчика"
     void ShowSamples();    // "Выборка"
 
     void NetworkChanged(); // after "Новая сеть" or "Открыть сеть", whether or not it succeeded
-    void SamplesChanged(); // after a set was generated, read, extended, edited, undone or redone
-    void SpreadsChanged(); // after the sensor settings were edited or read
+    void SamplesChanged();    // after a set was generated, read, extended, edited, undone or redone
+    void SpreadsChanged();    // after the sensor settings were edited or read
+    void ParametersChanged(); // after the training parameters were set
     // Follows a training dialog: the windows update after each of its passes.
     void WatchTraining(TAutoLearnForm* dialog);
     void TrainingPass();
@@ -42,6 +45,7 @@ class TViewWindows : public QObject
 
     TEvaluationForm* Evaluation(); // made on first use
     TDecisionMapForm* Map();
+    TNetworkViewForm* Network();
     TReadingsForm* Readings();
     TSampleSetForm* Samples();
 
@@ -57,10 +61,13 @@ class TViewWindows : public QObject
     void Open(QWidget* window);
     static void Raise(QWidget* window);
     void SamplesSelected(); // the selection of "Выборка" changed: the map rings it
+    // A cell of "Проверка сети" was clicked: "Выборка" selects its samples and the map rings them.
+    void SamplesPicked(const std::vector<std::uint32_t>& samples, int label);
 
     QWidget* Owner;                           // the main window
     QPointer<TEvaluationForm> EvaluationView; // none until first shown
     QPointer<TDecisionMapForm> MapView;
+    QPointer<TNetworkViewForm> NetworkView;
     QPointer<TReadingsForm> ReadingsView;
     QPointer<TSampleSetForm> SamplesView;
     const TRecognitionNet* LastNet; // the network the windows last saw

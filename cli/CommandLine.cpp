@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Limits.h"
+#include "cli/NetOptions.h"
 
 namespace
 {
@@ -72,9 +73,12 @@ void AddGenerate(CLI::App& app, TCommand& chosen)
 void AddNew(CLI::App& app, TCommand& chosen)
 {
     auto options = std::make_shared<TNewOptions>();
-    CLI::App* command =
-        app.add_subcommand("new", "Build a new 3-HIDDEN-6 network with random weights and save it");
-    AddValue(command, "HIDDEN", options->Hidden, "Hidden-layer size, 1 to " + LimitText(MaxHidden), "N")
+    CLI::App* command = app.add_subcommand(
+        "new", "Build a new 3-HIDDEN-6 network with random weights and save it; a list of\n"
+               "sizes builds one hidden layer per size, e.g. 8,8 for 3-8-8-6");
+    AddValue(command, "HIDDEN", options->Hidden,
+             "Hidden-layer size, 1 to " + LimitText(MaxHidden) + ", or several separated by commas",
+             "N[,N...]")
         ->required();
     AddValue(command, "-o,--output", options->Output, "Network file to write (.img)", "FILE")->required();
     Choose(command, chosen, options, RunNew);
@@ -88,7 +92,9 @@ void AddTrain(CLI::App& app, TCommand& chosen)
                  "progress on standard error (a live line on a terminal, else one summary line)");
     AddValue(command, "SET", options->Set, "Pattern file to train on (.pat)", "FILE")->required();
     CLI::Option* hidden = AddValue(command, "--hidden", options->Hidden,
-                                   "Build a new network of this hidden-layer size first, as 'new' does", "N");
+                                   "Build a new network of this hidden-layer size (or sizes, 8,8) first, as\n"
+                                   "'new' does",
+                                   "N[,N...]");
     CLI::Option* net =
         AddValue(command, "--net", options->Net, "Train the network of this file (.img)", "FILE");
     hidden->excludes(net);
@@ -98,6 +104,7 @@ void AddTrain(CLI::App& app, TCommand& chosen)
              "Steps to make before the stop test may end training (a new network: 6 x HIDDEN;\n"
              "a network from a file: 0, so it counts as trained)",
              "N");
+    AddNetParamOptions(command, options->Params, false);
     Choose(command, chosen, options, RunTrain);
 }
 
@@ -171,6 +178,10 @@ void AddMap(CLI::App& app, TCommand& chosen)
     AddValue(command, "--errors", options->Errors,
              "Sensor error spreads FX,FZ,MY in percent whose readings the axes cover (default 0,0,0)",
              "FX,FZ,MY");
+    AddValue(command, "--neuron", options->Neuron,
+             "Write this neuron's output at each point instead of the class: LAYER from 1 (the first\n"
+             "hidden layer) to the output layer, INDEX from 0",
+             "LAYER:INDEX");
     AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
         ->required();
     Choose(command, chosen, options, RunMap);
@@ -217,6 +228,7 @@ void AddSweep(CLI::App& app, TCommand& chosen)
              "Keep every point's sets, network and messages in this folder, which one sweep at a time\n"
              "may use (default: a temporary folder, each point's files removed when it is done)",
              "FOLDER");
+    AddNetParamOptions(command, options->Params, true);
     Choose(command, chosen, options, RunSweep);
 }
 
@@ -232,6 +244,7 @@ void AddSweepPoint(CLI::App& app, TCommand& chosen)
     AddValue(command, "--max-passes", options->MaxPasses, "", "N");
     AddValue(command, "--folder", options->Folder, "", "FOLDER")->required();
     AddValue(command, "--parent", options->Parent, "", "PID");
+    AddNetParamOptions(command, options->Params, false);
     Choose(command, chosen, options, RunSweepPoint);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/NetOptions.h"
+
 struct TConfusion;
 
 // One function per command of glem-cli. Each starts from PrepareCore, prints its results on standard
@@ -30,19 +32,20 @@ int RunGenerate(const TGenerateOptions& options);
 
 struct TNewOptions
 {
-    std::string Hidden; // the hidden-layer size
+    std::string Hidden; // the hidden-layer size, or the sizes of several separated by commas ("8,8")
     std::string Output; // the network file to write
 };
 int RunNew(const TNewOptions& options);
 
 struct TTrainOptions
 {
-    std::string Set;       // the pattern file to train on
-    std::string Hidden;    // build a new network of this hidden size, or empty
-    std::string Net;       // train the network of this file, or empty
-    std::string Output;    // the network file to write
-    std::string MaxPasses; // the pass limit, or empty for none
-    std::string MinSteps;  // steps to make before the stop test, or empty to keep the network's count
+    std::string Set;         // the pattern file to train on
+    std::string Hidden;      // build a new network of this hidden size (or sizes, "8,8"), or empty
+    std::string Net;         // train the network of this file, or empty
+    std::string Output;      // the network file to write
+    std::string MaxPasses;   // the pass limit, or empty for none
+    std::string MinSteps;    // steps to make before the stop test, or empty to keep the network's count
+    TNetParamOptions Params; // the training parameters; each left empty for its start-up value
 };
 int RunTrain(const TTrainOptions& options);
 
@@ -65,8 +68,10 @@ struct TEvaluateOptions
 };
 int RunEvaluate(const TEvaluateOptions& options);
 // What evaluate computes before it prints: ExitOk with the confusion of the set's samples under the
-// network of the file, or the exit status after a message.
-int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& confusion);
+// network of the file, or the exit status after a message. The network computes with params when given
+// (the activation it was trained with), else with the start-up ones.
+int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& confusion,
+                  const TNetParams* params = nullptr);
 
 struct TClassifyOptions
 {
@@ -96,21 +101,23 @@ struct TMapOptions
     std::string At;       // "my=0": the third component's value, or empty for 0
     std::string Size;     // the grid's side, or empty for 256
     std::string Errors;   // "FX,FZ,MY": the spreads whose readings the axes cover, or empty for 0,0,0
+    std::string Neuron;   // "LAYER:INDEX": one neuron's output instead of the classes, or empty
     std::string Output;   // the CSV file to write
 };
 int RunMap(const TMapOptions& options);
 
 struct TSweepOptions
 {
-    std::string Hidden;    // "2,5,10": the hidden-layer sizes
-    std::string Errors;    // "0,0,0:10,10,10": the spreads, one triple per point, or empty for 0,0,0
-    std::string Train;     // the training set's size
-    std::string Check;     // the check set's size
-    std::string MaxPasses; // the pass limit of each training, or empty for none
-    std::string Jobs;      // worker processes at once, or empty for the number of processors
-    std::string Csv;       // the table as CSV, or empty
-    std::string Json;      // the table as JSON, or empty
-    std::string Keep;      // the folder that keeps every point's sets and network, or empty
+    std::string Hidden;      // "2,5,10": the hidden-layer sizes
+    std::string Errors;      // "0,0,0:10,10,10": the spreads, one triple per point, or empty for 0,0,0
+    std::string Train;       // the training set's size
+    std::string Check;       // the check set's size
+    std::string MaxPasses;   // the pass limit of each training, or empty for none
+    std::string Jobs;        // worker processes at once, or empty for the number of processors
+    std::string Csv;         // the table as CSV, or empty
+    std::string Json;        // the table as JSON, or empty
+    std::string Keep;        // the folder that keeps every point's sets and network, or empty
+    TNetParamOptions Params; // lists of the training parameters, the grid's further axes
 };
 int RunSweep(const TSweepOptions& options);
 
@@ -120,6 +127,7 @@ struct TSweepPointOptions
 {
     std::string Hidden, Errors, Train, Check, MaxPasses; // as for sweep, one value each
     std::string Folder;                                  // the existing folder for the point's files
-    std::string Parent; // the sweep's process id: the point ends with it; empty for a point run alone
+    std::string Parent;      // the sweep's process id: the point ends with it; empty for a point run alone
+    TNetParamOptions Params; // one value each, or empty for the start-up value
 };
 int RunSweepPoint(const TSweepPointOptions& options);

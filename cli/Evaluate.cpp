@@ -9,6 +9,7 @@
 #include "common/TextFile.h"
 #include "common/Types.h"
 #include "net/Evaluation.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
@@ -163,9 +164,12 @@ std::string FormatCsv(const TConfusion& confusion)
 }
 } // namespace
 
-int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& confusion)
+int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& confusion,
+                  const TNetParams* params)
 {
     PrepareCore();
+    if (params != nullptr)
+        SetNetParams(*params);
     if (const int result = OpenNetwork(net); result != ExitOk)
         return result;
     TPatternReadReport report;

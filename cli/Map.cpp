@@ -11,6 +11,7 @@
 #include "common/PortableChars.h"
 #include "common/Types.h"
 #include "net/DecisionMap.h"
+#include "net/NeuronMap.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 
@@ -49,8 +50,8 @@ std::string ExactFloat(float value)
 }
 
 // The header names the axes ("fz\fx") and holds the columns' values; each row starts with its value.
-// Rows run from the lowest value of the row axis to the highest.
-std::string FormatMap(const TMapPlane& plane, const std::vector<ContactClass>& classes)
+// Rows run from the lowest value of the row axis to the highest; cell(i, text) appends point i's field.
+template <class TCell> std::string FormatGrid(const TMapPlane& plane, TCell cell)
 {
     std::string text;
     AppendCsvField(text, LowerName(plane.YAxis) + "\\" + LowerName(plane.XAxis));
@@ -63,11 +64,59 @@ std::string FormatMap(const TMapPlane& plane, const std::vector<ContactClass>& c
         for (std::uint32_t column = 0; column < plane.Size; ++column)
         {
             text += ',';
-            text += static_cast<char>('0' + classes[static_cast<std::size_t>(row) * plane.Size + column]);
+            cell(static_cast<std::size_t>(row) * plane.Size + column, text);
         }
         EndCsvRow(text);
     }
     return text;
+}
+
+std::string FormatMap(const TMapPlane& plane, const std::vector<ContactClass>& classes)
+{
+    return FormatGrid(plane,
+                      [&](std::size_t i, std::string& text) { text += static_cast<char>('0' + classes[i]); });
+}
+
+// Each output written so that it reads back as the same float.
+std::string FormatNeuronMap(const TMapPlane& plane, const std::vector<float>& values)
+{
+    return FormatGrid(plane, [&](std::size_t i, std::string& text) { text += ExactFloat(values[i]); });
+}
+
+// "LAYER:INDEX", two whole numbers; the network decides later whether the neuron exists.
+bool ParseNeuron(const std::string& text, std::uint64_t& layer, std::uint64_t& index)
+{
+    const std::size_t colon = text.find(':');
+    return colon != std::string::npos &&
+           ParseUnsigned(std::string_view(text).substr(0, colon), 1, UINT32_MAX, layer) &&
+           ParseUnsigned(std::string_view(text).substr(colon + 1), 0, UINT32_MAX, index);
+}
+
+// The map of the neuron that --neuron names, in the network already open.
+int RunNeuronMap(const TMapOptions& options, const TMapPlane& plane)
+{
+    std::uint64_t layer = 0, index = 0;
+    ParseNeuron(options.Neuron, layer, index);
+    TRecognitionNet& net = *RecognitionSystem.GetNet();
+    const LayerBP* own = layer < net.LayerCount ? net.GetLayer(static_cast<std::uint32_t>(layer)) : nullptr;
+    if (own == nullptr || index >= own->NeuronCount)
+    {
+        std::string sizes;
+        for (std::uint32_t i = 0; i < net.LayerCount; ++i)
+        {
+            if (i > 0)
+                sizes += '-';
+            sizes += std::to_string(net.GetLayer(i)->NeuronCount);
+        }
+        return Fail(ExitBadInput, "--neuron '" + options.Neuron + "'",
+                    "the network " + sizes + " has no such neuron: LAYER from 1 to " +
+                        std::to_string(net.LayerCount - 1) + ", INDEX below the layer's size");
+    }
+    std::vector<float> values;
+    if (ComputeNeuronMap(net, plane, static_cast<std::uint32_t>(layer), static_cast<std::uint32_t>(index),
+                         values) != MapOk)
+        return Fail(ExitBadInput, options.Net, "the map's plane is refused");
+    return WriteResultFile(options.Output, FormatNeuronMap(plane, values));
 }
 
 int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
@@ -104,6 +153,10 @@ int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
                         ", e.g. 10,5,0");
     plane.XRange = SensorRange(plane.XAxis, spreads[0], spreads[1], spreads[2]);
     plane.YRange = SensorRange(plane.YAxis, spreads[0], spreads[1], spreads[2]);
+    std::uint64_t layer = 0, index = 0;
+    if (!options.Neuron.empty() && !ParseNeuron(options.Neuron, layer, index))
+        return Fail(ExitBadInput, "--neuron '" + options.Neuron + "'",
+                    "must be LAYER:INDEX, two whole numbers with LAYER from 1, e.g. 1:0");
     if (const int result = CheckNotSameFile(options.Output, options.Net, "network file"); result != ExitOk)
         return result;
     return CheckTableOutput(options.Output, "map");
@@ -120,6 +173,8 @@ int RunMap(const TMapOptions& options)
             ReportFileResult(RecognitionSystem.OpenNet(options.Net), options.Net, FileKind::Network, true);
         result != ExitOk)
         return result;
+    if (!options.Neuron.empty())
+        return RunNeuronMap(options, plane);
     std::vector<ContactClass> classes;
     if (ComputeDecisionMap(*RecognitionSystem.GetNet(), plane, classes) != MapOk)
         return Fail(ExitBadInput, options.Net, "the map's plane is refused");

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CliSupport.h"
@@ -12,6 +13,7 @@
 #include "common/platform/Interrupt.h"
 #include "common/platform/Terminal.h"
 #include "net/Evaluation.h"
+#include "net/HiddenSizes.h"
 #include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -19,22 +21,56 @@
 
 namespace
 {
-int ParseHidden(const std::string& text, std::uint32_t& hidden)
+// The weights of a 3-HIDDEN-6 network of the largest hidden layer: a deeper network may have as many.
+constexpr std::uint64_t MaxWeights = 9 * MaxHidden;
+
+std::uint64_t WeightCount(const std::vector<std::uint32_t>& hidden)
 {
-    std::uint64_t value = 0;
-    if (!ParseUnsigned(text, 1, MaxHidden, value))
+    std::uint64_t weights = 0, previous = 3;
+    for (const std::uint32_t size : hidden)
+    {
+        weights += previous * size;
+        previous = size;
+    }
+    return weights + previous * 6;
+}
+
+// One size as before ("5"), or one per hidden layer ("8,8").
+int ParseHidden(const std::string& text, std::vector<std::uint32_t>& hidden)
+{
+    std::uint64_t single = 0;
+    if (text.find(',') == std::string::npos && !ParseUnsigned(text, 1, MaxHidden, single))
         return Fail(ExitBadInput, "HIDDEN '" + text + "'",
-                    "must be a whole number from 1 to " + LimitText(MaxHidden));
-    hidden = static_cast<std::uint32_t>(value);
+                    "must be a whole number from 1 to " + LimitText(MaxHidden) +
+                        ", or several separated by commas, e.g. 8,8");
+    std::vector<std::uint32_t> sizes;
+    switch (ParseHiddenSizes(text, MaxHidden, sizes))
+    {
+    case HiddenSizesOk:
+        break;
+    case HiddenSizesTooMany:
+        return Fail(ExitBadInput, "HIDDEN '" + text + "'",
+                    "has more than " + std::to_string(TRecognitionSystem::MaxHiddenLayers) +
+                        " hidden layers");
+    default:
+        return Fail(ExitBadInput, "HIDDEN '" + text + "'",
+                    "must be hidden-layer sizes from 1 to " + LimitText(MaxHidden) +
+                        " separated by commas, e.g. 8,8");
+    }
+    if (WeightCount(sizes) > MaxWeights)
+        return Fail(ExitBadInput, "HIDDEN '" + text + "'",
+                    "gives a network of more than " + LimitText(MaxWeights) + " weights");
+    hidden = std::move(sizes);
     return ExitOk;
 }
 
-// Builds the network as the desktop program's "new network" command does, from the generator's
+// Builds the network as the desktop program's "new network" commands do, from the generator's
 // initial state.
-int BuildNet(std::uint32_t hidden)
+int BuildNet(const std::vector<std::uint32_t>& hidden)
 {
     if (RecognitionSystem.NewNet(hidden) != 0)
-        return Fail(ExitOutOfMemory, "HIDDEN " + std::to_string(hidden), "not enough memory for the network");
+        return Fail(ExitOutOfMemory, "HIDDEN " + HiddenSizesText(hidden),
+                    "not enough memory for the network");
     return ExitOk;
 }
 
@@ -90,11 +126,12 @@ TRatio RecognisedShare(TRecognitionNet& net)
 // What the options of train ask for, once checked.
 struct TTrainPlan
 {
-    std::uint32_t Hidden = 0;    // the size of a new network, or 0 to train the network of a file
-    bool PassLimit = false;      // --max-passes given
-    std::uint64_t MaxPasses = 0; // the pass limit
-    bool SetMinSteps = false;    // --min-steps given
-    std::uint64_t MinSteps = 0;  // steps to make before the stop test
+    std::vector<std::uint32_t> Hidden; // the hidden layers of a new network, or none to train a file's
+    TNetParams Params;                 // the training parameters
+    bool PassLimit = false;            // --max-passes given
+    std::uint64_t MaxPasses = 0;       // the pass limit
+    bool SetMinSteps = false;          // --min-steps given
+    std::uint64_t MinSteps = 0;        // steps to make before the stop test
 };
 
 int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
@@ -104,6 +141,8 @@ int CheckTrainOptions(const TTrainOptions& options, TTrainPlan& plan)
     if (!options.Hidden.empty())
         if (const int result = ParseHidden(options.Hidden, plan.Hidden); result != ExitOk)
             return result;
+    if (const int result = CheckNetParamOptions(options.Params, plan.Params); result != ExitOk)
+        return result;
     plan.PassLimit = !options.MaxPasses.empty();
     if (plan.PassLimit && !ParseUnsigned(options.MaxPasses, 0, UINT64_MAX, plan.MaxPasses))
         return Fail(ExitBadInput, "--max-passes '" + options.MaxPasses + "'",
@@ -143,7 +182,7 @@ int LoadTrainingSet(const std::string& path)
 // Builds the new network or reads the given one, with the step count that --min-steps asks for.
 int LoadTrainingNet(const TTrainOptions& options, const TTrainPlan& plan)
 {
-    if (plan.Hidden != 0)
+    if (!plan.Hidden.empty())
     {
         if (const int result = BuildNet(plan.Hidden); result != ExitOk)
             return result;
@@ -310,7 +349,7 @@ int SaveUnderFallbackName(const std::string& output)
 int RunNew(const TNewOptions& options)
 {
     PrepareCore();
-    std::uint32_t hidden = 0;
+    std::vector<std::uint32_t> hidden;
     if (const int result = ParseHidden(options.Hidden, hidden); result != ExitOk)
         return result;
     if (const int result = CheckOutputFile(options.Output, FileKind::Network, "new"); result != ExitOk)
@@ -337,6 +376,7 @@ int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary)
         return result;
     if (const int result = LoadTrainingNet(options, plan); result != ExitOk)
         return result;
+    SetNetParams(plan.Params);
 
     TRecognitionNet& net = *RecognitionSystem.GetNet();
     const bool live = Platform::StandardErrorIsTerminal();

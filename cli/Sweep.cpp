@@ -8,6 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Csv.h"
+#include "cli/NetOptions.h"
 #include "cli/SweepPlan.h"
 #include "cli/SweepTable.h"
 #include "cli/SweepWorkers.h"
@@ -106,15 +107,20 @@ int RunSweepPoint(const TSweepPointOptions& options)
         result != ExitOk)
         return result;
     TTrainSummary summary;
-    const int trained = RunTrainWithSummary({train, options.Hidden, "", net, options.MaxPasses, ""}, summary);
+    const TTrainOptions training{train, options.Hidden, "", net, options.MaxPasses, "", options.Params};
+    const int trained = RunTrainWithSummary(training, summary);
     if (trained != ExitOk && trained != ExitPassLimit)
         return trained;
-    TConfusion training, checking;
-    if (const int result = EvaluateFiles(net, train, training); result != ExitOk)
+    // The answers come from the activation the network was trained with.
+    TNetParams params;
+    if (const int result = CheckNetParamOptions(options.Params, params); result != ExitOk)
         return result;
-    if (const int result = EvaluateFiles(net, check, checking); result != ExitOk)
+    TConfusion trainingAnswers, checking;
+    if (const int result = EvaluateFiles(net, train, trainingAnswers, &params); result != ExitOk)
         return result;
-    if (!WriteOutput(PointResultLine(trained == ExitOk, summary, training, checking)))
+    if (const int result = EvaluateFiles(net, check, checking, &params); result != ExitOk)
+        return result;
+    if (!WriteOutput(PointResultLine(trained == ExitOk, summary, trainingAnswers, checking)))
         return ExitIoFailure;
     return FinishOutput();
 }

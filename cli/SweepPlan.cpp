@@ -10,6 +10,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Limits.h"
+#include "cli/NetOptions.h"
 #include "common/platform/Process.h"
 
 namespace
@@ -59,12 +60,18 @@ int CheckSweepOptions(const TSweepOptions& options, TSweepPlan& plan)
                             " percent separated by colons, e.g. 0,0,0:10,10,10");
         spreads.push_back(triple);
     }
-    if (sizes.size() * spreads.size() > MaxSweepPoints)
+    std::vector<TNetParams> grid;
+    if (const int result = CheckNetParamLists(options.Params, grid); result != ExitOk)
+        return result;
+    plan.ShowParams = AnyNetParamGiven(options.Params);
+    if (sizes.size() * spreads.size() > MaxSweepPoints ||
+        sizes.size() * spreads.size() * grid.size() > MaxSweepPoints)
         return Fail(ExitBadInput, "sweep",
                     "more than " + LimitText(MaxSweepPoints) + " points; split the sweep");
     for (const std::uint32_t hidden : sizes)
         for (const auto& triple : spreads)
-            plan.Points.push_back({hidden, {triple[0], triple[1], triple[2]}});
+            for (const TNetParams& params : grid)
+                plan.Points.push_back({hidden, {triple[0], triple[1], triple[2]}, params});
 
     if (!ParseUnsigned(options.Train, 1, MaxSetSamples, plan.Train))
         return Fail(ExitBadInput, "--train '" + options.Train + "'",

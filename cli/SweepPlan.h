@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "net/NetParams.h"
+
 struct TSweepOptions;
 
 // What a sweep is asked to do, once every option has been checked.
@@ -11,11 +13,13 @@ struct TSweepPoint
 {
     std::uint32_t Hidden = 0;      // the hidden-layer size
     std::uint32_t Spreads[3] = {}; // the sensor's spreads Fx, Fz, My in percent
+    TNetParams Params{};           // the training parameters
 };
 
 struct TSweepPlan
 {
-    std::vector<TSweepPoint> Points; // every hidden size with every triple of spreads
+    std::vector<TSweepPoint> Points; // every hidden size with every triple of spreads and every parameter set
+    bool ShowParams = false;         // a parameter option was given: the table has the parameters' columns
     std::uint64_t Train = 0;         // samples of each training set
     std::uint64_t Check = 0;         // samples of each check set
     bool PassLimit = false;          // --max-passes given

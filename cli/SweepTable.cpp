@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Csv.h"
 #include "cli/Json.h"
+#include "cli/NetOptions.h"
 #include "cli/SweepPlan.h"
 #include "common/NumberText.h"
 #include "common/TextFile.h"
@@ -48,6 +49,26 @@ void AppendColumn(std::string& text, const std::string& field, std::size_t width
     text += field;
     text.append(field.size() < width ? width - field.size() : 1, ' ');
 }
+
+// The parameters' columns, shown when the sweep was given one of their options: a sweep without them
+// writes its table as it always has.
+struct TParamColumn
+{
+    const char* Title; // of the text table
+    const char* Field; // of the CSV and the JSON
+    std::size_t Width; // of the text table
+};
+constexpr TParamColumn ParamColumns[] = {{"activation", "activation", 12},
+                                         {"rate", "learning_rate", 10},
+                                         {"momentum", "momentum", 10},
+                                         {"gain", "gain", 7},
+                                         {"tolerance", "tolerance", 11}};
+
+std::vector<std::string> ParamFields(const TNetParams& params)
+{
+    return {std::string(ActivationName(params.ActivationKind)), ParamText(params.LearningRate),
+            ParamText(params.Momentum), ParamText(params.SigmoidGain), ParamText(params.Tolerance)};
+}
 } // namespace
 
 bool HasNumbers(const TPointResult& result)
@@ -57,7 +78,11 @@ bool HasNumbers(const TPointResult& result)
 
 std::string FormatTable(const TSweepPlan& plan, const std::vector<TPointResult>& results)
 {
-    std::string text = "hidden  spreads         passes    steps       seconds   train %  check %  ";
+    std::string text = "hidden  spreads         ";
+    if (plan.ShowParams)
+        for (const TParamColumn& column : ParamColumns)
+            AppendColumn(text, column.Title, column.Width);
+    text += "passes    steps       seconds   train %  check %  ";
     for (int contact = 0; contact < ContactClassCount; ++contact)
         AppendColumn(text, "F1 " + std::to_string(contact), 8);
     text += "status\n";
@@ -67,6 +92,12 @@ std::string FormatTable(const TSweepPlan& plan, const std::vector<TPointResult>&
         const TPointResult& result = results[i];
         AppendColumn(text, std::to_string(point.Hidden), 8);
         AppendColumn(text, SpreadsText(point.Spreads, ','), 16);
+        if (plan.ShowParams)
+        {
+            const std::vector<std::string> fields = ParamFields(point.Params);
+            for (std::size_t c = 0; c < fields.size(); ++c)
+                AppendColumn(text, fields[c], ParamColumns[c].Width);
+        }
         if (!HasNumbers(result))
         {
             text += Status(result) + (result.Reason.empty() ? "" : ": " + result.Reason) + "\n";
@@ -103,9 +134,13 @@ std::string FormatTable(const TSweepPlan& plan, const std::vector<TPointResult>&
 std::string FormatCsv(const TSweepPlan& plan, const std::vector<TPointResult>& results)
 {
     std::string text;
-    for (const char* field :
-         {"hidden", "fx_spread", "fz_spread", "my_spread", "passes", "steps", "seconds", "train_accuracy",
-          "check_accuracy", "f1_0", "f1_1", "f1_2", "f1_3", "f1_4", "status", "reason"})
+    for (const char* field : {"hidden", "fx_spread", "fz_spread", "my_spread"})
+        AppendCsvField(text, field);
+    if (plan.ShowParams)
+        for (const TParamColumn& column : ParamColumns)
+            AppendCsvField(text, column.Field);
+    for (const char* field : {"passes", "steps", "seconds", "train_accuracy", "check_accuracy", "f1_0",
+                              "f1_1", "f1_2", "f1_3", "f1_4", "status", "reason"})
         AppendCsvField(text, field);
     EndCsvRow(text);
     for (std::size_t i = 0; i < plan.Points.size(); ++i)
@@ -115,6 +150,9 @@ std::string FormatCsv(const TSweepPlan& plan, const std::vector<TPointResult>& r
         AppendCsvField(text, std::to_string(point.Hidden));
         for (const std::uint32_t spread : point.Spreads)
             AppendCsvField(text, std::to_string(spread));
+        if (plan.ShowParams)
+            for (const std::string& field : ParamFields(point.Params))
+                AppendCsvField(text, field);
         const bool numbers = HasNumbers(result);
         AppendCsvField(text, numbers ? std::to_string(result.Passes) : "");
         AppendCsvField(text, numbers ? std::to_string(result.Steps) : "");
@@ -142,7 +180,15 @@ std::string FormatJson(const TSweepPlan& plan, const std::vector<TPointResult>& 
         const TPointResult& result = results[i];
         text += i == 0 ? "\n  " : ",\n  ";
         text += "{\"hidden\": " + std::to_string(point.Hidden) + ", \"spreads\": [" +
-                SpreadsText(point.Spreads, ',') + "], \"status\": " + JsonString(Status(result));
+                SpreadsText(point.Spreads, ',') + "]";
+        if (plan.ShowParams)
+        {
+            const std::vector<std::string> fields = ParamFields(point.Params);
+            text += ", \"activation\": " + JsonString(fields[0]);
+            for (std::size_t c = 1; c < fields.size(); ++c)
+                text += std::string(", \"") + ParamColumns[c].Field + "\": " + fields[c];
+        }
+        text += ", \"status\": " + JsonString(Status(result));
         if (!HasNumbers(result))
         {
             text += ", \"reason\": " + JsonString(result.Reason) + "}";

@@ -10,6 +10,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/NetOptions.h"
 #include "cli/SweepPlan.h"
 #include "cli/SweepTable.h"
 #include "common/NumberText.h"
@@ -172,6 +173,9 @@ std::vector<std::string> WorkerArguments(const TSweepPlan& plan, const TSweepPoi
                                           std::to_string(Platform::OwnProcessId())};
     if (plan.PassLimit)
         arguments.insert(arguments.end(), {"--max-passes", std::to_string(plan.MaxPasses)});
+    if (plan.ShowParams)
+        for (std::string& argument : NetParamArguments(point.Params))
+            arguments.push_back(std::move(argument));
     return arguments;
 }
 

@@ -49,23 +49,28 @@ TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>
     return ClassifySamples(net, samples.data(), samples.size());
 }
 
-TConfusion ClassifySamples(TRecognitionNet& net, const TPatternElem* samples, std::size_t count)
+namespace
 {
-    TConfusion confusion;
+// Recognises every sample whose label is a class in batches and hands each to classified(place, label,
+// recognised class) in the order of the set; hands the others to skipped().
+template <class Classified, class Skipped>
+void RecognizeLabelled(TRecognitionNet& net, const TPatternElem* samples, std::size_t count,
+                       Classified classified, Skipped skipped)
+{
     std::vector<SensorReading> readings;
-    std::vector<ContactClass> labels;
+    std::vector<std::size_t> places;
     std::vector<ContactClass> classes(ClassifyBatch);
     readings.reserve(ClassifyBatch);
-    labels.reserve(ClassifyBatch);
+    places.reserve(ClassifyBatch);
 
     const auto flush = [&] {
         if (readings.empty())
             return;
         net.RecognizeBatch(readings.data(), readings.size(), classes.data());
         for (std::size_t i = 0; i < readings.size(); ++i)
-            ++confusion.Counts[labels[i]][classes[i]];
+            classified(places[i], samples[places[i]].Label, classes[i]);
         readings.clear();
-        labels.clear();
+        places.clear();
     };
 
     for (std::size_t i = 0; i < count; ++i)
@@ -73,16 +78,48 @@ TConfusion ClassifySamples(TRecognitionNet& net, const TPatternElem* samples, st
         const TPatternElem& sample = samples[i];
         if (!IsContactClass(sample.Label))
         {
-            ++confusion.Skipped;
+            skipped();
             continue;
         }
         readings.push_back(sample.Reading);
-        labels.push_back(sample.Label);
+        places.push_back(i);
         if (readings.size() == ClassifyBatch)
             flush();
     }
     flush();
+}
+} // namespace
+
+TConfusion ClassifySamples(TRecognitionNet& net, const TPatternElem* samples, std::size_t count)
+{
+    TConfusion confusion;
+    RecognizeLabelled(
+        net, samples, count,
+        [&](std::size_t, int label, ContactClass recognised) { ++confusion.Counts[label][recognised]; },
+        [&] { ++confusion.Skipped; });
     return confusion;
+}
+
+std::vector<std::uint32_t> SamplesInCell(TRecognitionNet& net, const std::vector<TPatternElem>& samples,
+                                         int label, int answer)
+{
+    return SamplesInCell(net, samples.data(), samples.size(), label, answer);
+}
+
+std::vector<std::uint32_t> SamplesInCell(TRecognitionNet& net, const TPatternElem* samples, std::size_t count,
+                                         int label, int answer)
+{
+    std::vector<std::uint32_t> places;
+    if (!IsContactClass(label) || !IsContactClass(answer))
+        return places;
+    RecognizeLabelled(
+        net, samples, count,
+        [&](std::size_t place, int sampleLabel, ContactClass recognised) {
+            if (sampleLabel == label && recognised == answer)
+                places.push_back(static_cast<std::uint32_t>(place));
+        },
+        [] {});
+    return places;
 }
 
 TRatio Ratio(std::uint64_t numerator, std::uint64_t denominator)

@@ -25,6 +25,12 @@ struct TConfusion
 // and outputs, which the network file stores.
 TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>& samples);
 TConfusion ClassifySamples(TRecognitionNet& net, const TPatternElem* samples, std::size_t count);
+// The places in the set, ascending, of the samples with this label that the network recognises as
+// answer: the samples that one cell of ClassifySamples's matrix counts. None when either is not a class.
+std::vector<std::uint32_t> SamplesInCell(TRecognitionNet& net, const std::vector<TPatternElem>& samples,
+                                         int label, int answer);
+std::vector<std::uint32_t> SamplesInCell(TRecognitionNet& net, const TPatternElem* samples, std::size_t count,
+                                         int label, int answer);
 
 // A ratio whose denominator may be 0; Defined false then.
 struct TRatio

@@ -18,6 +18,31 @@ TRecognitionNet::TRecognitionNet(std::uint32_t inputs, std::uint32_t hidden, std
 {
 }
 
+namespace
+{
+std::vector<std::uint32_t> LayerSizes(std::uint32_t inputs, const std::vector<std::uint32_t>& hidden,
+                                      std::uint32_t outputs)
+{
+    std::vector<std::uint32_t> sizes;
+    sizes.reserve(hidden.size() + 2);
+    sizes.push_back(inputs);
+    sizes.insert(sizes.end(), hidden.begin(), hidden.end());
+    sizes.push_back(outputs);
+    return sizes;
+}
+} // namespace
+
+TRecognitionNet::TRecognitionNet(std::uint32_t inputs, const std::vector<std::uint32_t>& hidden,
+                                 std::uint32_t outputs)
+    : TRecognitionNet(LayerSizes(inputs, hidden, outputs))
+{
+}
+
+TRecognitionNet::TRecognitionNet(const std::vector<std::uint32_t>& sizes)
+    : NetBP(static_cast<std::uint32_t>(sizes.size()), sizes.data())
+{
+}
+
 int TRecognitionNet::Load(const std::string& path)
 {
     const int result = ReadFromFile(path);

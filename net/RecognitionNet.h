@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/Types.h"
 #include "net/AlignedFloats.h"
@@ -18,6 +19,8 @@ class TRecognitionNet : public NetBP
   public:
     TRecognitionNet() = default; // no layers, for Load
     TRecognitionNet(std::uint32_t inputs, std::uint32_t hidden, std::uint32_t outputs);
+    // inputs, then one hidden layer per element of hidden (input side first), then outputs.
+    TRecognitionNet(std::uint32_t inputs, const std::vector<std::uint32_t>& hidden, std::uint32_t outputs);
 
     // FileOk with FileName = path, or the FileResult of ReadFromFile with FileName unchanged.
     int Load(const std::string& path);
@@ -42,6 +45,7 @@ class TRecognitionNet : public NetBP
     std::string FileName; // empty; the file last loaded or saved successfully, at most 259 characters
 
   private:
+    explicit TRecognitionNet(const std::vector<std::uint32_t>& sizes); // every layer's size, input first
     bool CanRecognizeInRows() const; // connected, 3 inputs, one hidden layer and at least 5 outputs
     bool ReserveBatchBuffers();      // the buffers below for the layers as they are; false without memory
 

@@ -82,15 +82,29 @@ TRecognitionSystem::~TRecognitionSystem() = default;
 
 NewNetResult TRecognitionSystem::NewNet(std::uint32_t hidden)
 {
-    // The warm-up is hidden * 60 / 10 steps in 32-bit arithmetic, so larger counts are refused.
-    if (hidden == 0 || hidden > UINT32_MAX / 60)
+    return NewNet(std::vector<std::uint32_t>{hidden});
+}
+
+NewNetResult TRecognitionSystem::NewNet(const std::vector<std::uint32_t>& hidden)
+{
+    if (hidden.empty() || hidden.size() > MaxHiddenLayers)
+        return NewNetFailed;
+    // The warm-up is total * 60 / 10 steps in 32-bit arithmetic, so larger counts are refused.
+    std::uint64_t total = 0;
+    for (const std::uint32_t size : hidden)
+    {
+        if (size == 0)
+            return NewNetFailed;
+        total += size;
+    }
+    if (total > UINT32_MAX / 60)
         return NewNetFailed;
     auto net =
         std::unique_ptr<TRecognitionNet>(new (std::nothrow) TRecognitionNet(InputCount, hidden, OutputCount));
     if (net == nullptr || net->Failed || net->Connect() != ConnectOk)
         return NewNetFailed;
     net->RandomizeWeights(1.0f);
-    net->SetStepsLeft(static_cast<std::int32_t>(hidden * 60u / 10u));
+    net->SetStepsLeft(static_cast<std::int32_t>(static_cast<std::uint32_t>(total) * 60u / 10u));
     Net = std::move(net);
     NetModified = false;
     return NewNetOk;

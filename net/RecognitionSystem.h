@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Types.h"
 #include "scene/ForceSensor.h"
@@ -40,6 +41,12 @@ class TRecognitionSystem
     // NewNetOk with a new random 3-hidden-6 network installed; NewNetFailed with the current network kept
     // (hidden 0, too large for memory or for the warm-up count).
     NewNetResult NewNet(std::uint32_t hidden);
+    // NewNet with one hidden layer per size, input side first ({8, 8} gives 3-8-8-6); the warm-up is
+    // 6 steps per hidden neuron of all layers. NewNetFailed with the current network kept for no size,
+    // a size of 0, more than MaxHiddenLayers layers, or a network too large for memory or the warm-up.
+    NewNetResult NewNet(const std::vector<std::uint32_t>& hidden);
+    // Hidden layers a new network may have: far more than a lesson needs, and every step still quick.
+    static constexpr std::size_t MaxHiddenLayers = 16;
     // 0 with the file's network installed and connected; otherwise a FileResult code and the current
     // network kept unchanged (cannot open, not a network file, sizes the recogniser cannot use).
     int OpenNet(const std::string& path);
@@ -52,11 +59,6 @@ class TRecognitionSystem
     bool IsNetModified() const
     {
         return NetModified;
-    }
-    // Puts back the mark of a network that a front end kept outside its file (the browser's storage).
-    void RestoreNetModified(bool modified)
-    {
-        NetModified = modified;
     }
     // A fresh disturbed reading of the peg's ReportedState.
     SensorReading CurrentReading();

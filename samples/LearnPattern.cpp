@@ -43,17 +43,6 @@ void TLearnPattern::Clear()
     Version = SavedVersion = NewVersion();
 }
 
-void TLearnPattern::Restore(std::vector<TPatternElem> samples, std::string fileName, bool modified)
-{
-    Elems = std::move(samples);
-    FileName = std::move(fileName);
-    Cursor = 0;
-    History.Clear();
-    Version = NewVersion();
-    // A number that no content has marks the set as differing from its file.
-    SavedVersion = modified ? NewVersion() : Version;
-}
-
 std::uint64_t TLearnPattern::NewVersion()
 {
     return ++LastVersion;

@@ -93,9 +93,6 @@ class TLearnPattern
     // Whether the set differs from what it was when it was last read from or written to its file, or,
     // without a file, when it was last cleared.
     bool IsModified() const;
-    // Puts back a content that a front end kept outside any file (the browser's storage): the samples, the
-    // file name and whether they differ from that file. The history starts empty.
-    void Restore(std::vector<TPatternElem> samples, std::string fileName, bool modified);
     // Names the content: a change gives a new number, and undo gives back the number of the content it
     // restores, so that a window can tell whether it shows the set as it is.
     std::uint64_t GetVersion() const

@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 #include "common/Random.h"
 #include "common/TextFile.h"
 #include "common/Types.h"
+#include "net/DecisionMap.h"
+#include "net/Evaluation.h"
+#include "net/Layer.h"
 #include "net/NetParams.h"
+#include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
@@ -210,6 +215,162 @@ std::string FileName(int kind)
     }
 }
 
+// The plane of a decision map with the current spreads: the two axes over the range the sensor can produce,
+// the third component fixed.
+TMapPlane MapPlane(int xAxis, int yAxis, double fixed, int size)
+{
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    TMapPlane plane;
+    plane.XAxis = static_cast<ForceAxis>(xAxis);
+    plane.YAxis = static_cast<ForceAxis>(yAxis);
+    plane.XRange = SensorRange(plane.XAxis, fx, fz, my);
+    plane.YRange = SensorRange(plane.YAxis, fx, fz, my);
+    plane.Fixed = static_cast<float>(fixed);
+    plane.Size = static_cast<std::uint32_t>(size);
+    return plane;
+}
+
+// The range of one axis with the current spreads: its lowest and highest value.
+std::vector<double> MapRange(int axis)
+{
+    std::uint32_t fx = 0, fz = 0, my = 0;
+    SensorErrors.GetMistakes(fx, fz, my);
+    const TAxisRange range = SensorRange(static_cast<ForceAxis>(axis), fx, fz, my);
+    return {range.Min, range.Max};
+}
+
+// The classes of rows first .. first + count - 1 of a decision map, row by row; empty without a usable
+// network or for a plane the core refuses.
+std::vector<int> MapRows(int xAxis, int yAxis, double fixed, int size, int first, int count)
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    if (net == nullptr || !net->IsUsable() || xAxis < 0 || xAxis > 2 || yAxis < 0 || yAxis > 2 || size < 2 ||
+        size > static_cast<int>(MaxMapSize) || first < 0 || count < 1)
+        return {};
+    const TMapPlane plane = MapPlane(xAxis, yAxis, fixed, size);
+    std::vector<ContactClass> classes(static_cast<std::size_t>(size) * static_cast<std::size_t>(count));
+    if (ComputeDecisionRows(*net, plane, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
+                            classes.data()) != MapOk)
+        return {};
+    return std::vector<int>(classes.begin(), classes.end());
+}
+
+// What "Показания датчика" shows after a recognition: the peg's contact state and the one handed to the
+// sensor (as numbers), the reading the recognition took (Fx, Fz, My) and the network's outputs.
+std::vector<double> LastRecognition()
+{
+    std::vector<double> numbers = {static_cast<double>(Peg.State), static_cast<double>(Peg.ReportedState),
+                                   RecognitionSystem.LastReading.Fx, RecognitionSystem.LastReading.Fz,
+                                   RecognitionSystem.LastReading.My};
+    const TRecognitionNet* net = RecognitionSystem.GetNet();
+    const LayerBP* output =
+        net != nullptr && net->LayerCount > 0 ? net->GetLayer(net->LayerCount - 1) : nullptr;
+    if (output != nullptr)
+        for (std::uint32_t j = 0; j < output->NeuronCount; ++j)
+            numbers.push_back(output->GetOutput(j));
+    return numbers;
+}
+
+std::string StateName(int state)
+{
+    return state >= 0 && state <= 12 ? ContactStateName(static_cast<ContactState>(state)) : "";
+}
+
+// The hidden neurons of the current network, 0 without one.
+int HiddenCount()
+{
+    const TRecognitionNet* net = RecognitionSystem.GetNet();
+    const LayerBP* hidden = net != nullptr ? net->GetLayer(1) : nullptr;
+    return hidden != nullptr ? static_cast<int>(hidden->NeuronCount) : 0;
+}
+
+// The object of a kind as its file's text, for the browser's storage; empty when there is no network.
+std::string FormatObject(int kind)
+{
+    switch (kind)
+    {
+    case 0: {
+        const TRecognitionNet* net = RecognitionSystem.GetNet();
+        return net != nullptr ? net->Format() : std::string();
+    }
+    case 1:
+        return LearnPattern.Format();
+    default:
+        return SensorErrors.Format();
+    }
+}
+
+// Puts back an object that the browser's storage kept: its text read as its file would be, and its file name
+// as it was, empty for one that had no file. FileOk, or the reason the text is refused with nothing changed.
+int RestoreObject(int kind, const std::string& text, const std::string& name)
+{
+    static const char* const Extensions[] = {"img", "pat", "cfg"};
+    const std::string path = name.empty() ? std::string("/restore.") + Extensions[kind == 0   ? 0
+                                                                                  : kind == 1 ? 1
+                                                                                              : 2]
+                                          : name;
+    int result = WriteTextFileAtomically(path, text);
+    if (result == FileOk)
+        result = OpenFile(kind, path);
+    if (result == FileOk && name.empty())
+    {
+        if (kind == 0)
+            RecognitionSystem.GetNet()->FileName.clear();
+        else if (kind == 1)
+        {
+            // Only Clear empties the set's file name: the samples go back one by one.
+            const std::vector<TPatternElem> samples = LearnPattern.Samples();
+            LearnPattern.Clear();
+            for (const TPatternElem& elem : samples)
+                LearnPattern.Add(elem);
+        }
+        else
+            SensorErrors.FileName.clear();
+    }
+    if (name.empty())
+        std::remove(path.c_str());
+    return result;
+}
+
+// The check set of the evaluation window, read from a file and never trained on.
+TLearnPattern CheckSet;
+
+int OpenCheckSet(const std::string& path)
+{
+    return GuardedFileOperation([&] { return CheckSet.LoadFromFile(path); });
+}
+
+int CheckSetCount()
+{
+    return static_cast<int>(CheckSet.Count());
+}
+
+// The evaluation window's numbers for the training set (checkSet false) or the check set, as flat numbers:
+// whether there is a usable network, the samples classified, the correct ones, the skipped ones, the 25
+// counts row by row (label, then the recognised class), and per class its support and its precision, recall
+// and F1 as a defined flag and a value each.
+std::vector<double> EvaluateSet(bool checkSet)
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    const bool usable = net != nullptr && net->IsUsable();
+    const TLearnPattern& set = checkSet ? CheckSet : LearnPattern;
+    const TConfusion confusion = usable ? ClassifySamples(*net, set.Samples()) : TConfusion{};
+    std::vector<double> numbers = {usable ? 1.0 : 0.0, static_cast<double>(confusion.Classified()),
+                                   static_cast<double>(confusion.Correct()),
+                                   static_cast<double>(confusion.Skipped)};
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int contact = 0; contact < ContactClassCount; ++contact)
+            numbers.push_back(static_cast<double>(confusion.Counts[label][contact]));
+    for (int k = 0; k < ContactClassCount; ++k)
+    {
+        numbers.push_back(static_cast<double>(confusion.LabelTotal(k)));
+        for (const TRatio ratio : {Precision(confusion, k), Recall(confusion, k), F1(confusion, k)})
+            numbers.insert(numbers.end(), {ratio.Defined ? 1.0 : 0.0, ratio.Value});
+    }
+    return numbers;
+}
+
 std::string LastFileErrorText()
 {
     return DescribeFileError(LastFileError());
@@ -219,6 +380,10 @@ std::string LastFileErrorText()
 EMSCRIPTEN_BINDINGS(glem)
 {
     emscripten::register_vector<int>("IntVector");
+    emscripten::register_vector<double>("DoubleVector");
+    emscripten::function("evaluateSet", &EvaluateSet);
+    emscripten::function("openCheckSet", &OpenCheckSet);
+    emscripten::function("checkSetCount", &CheckSetCount);
     emscripten::function("start", &Start);
     emscripten::function("paintScene", &PaintScene);
     emscripten::function("stepPeg", &StepPeg);
@@ -237,4 +402,11 @@ EMSCRIPTEN_BINDINGS(glem)
     emscripten::function("saveFile", &SaveFile);
     emscripten::function("fileName", &FileName);
     emscripten::function("lastFileErrorText", &LastFileErrorText);
+    emscripten::function("formatObject", &FormatObject);
+    emscripten::function("hiddenCount", &HiddenCount);
+    emscripten::function("lastRecognition", &LastRecognition);
+    emscripten::function("stateName", &StateName);
+    emscripten::function("mapRange", &MapRange);
+    emscripten::function("mapRows", &MapRows);
+    emscripten::function("restoreObject", &RestoreObject);
 }

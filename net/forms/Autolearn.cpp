@@ -22,6 +22,7 @@
 #include "forms/ProgramCaption.h"
 #include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 
 TAutoLearnForm* AutoLearnForm = nullptr;
@@ -116,6 +117,7 @@ TAutoLearnForm::TAutoLearnForm(QWidget* parent)
     // Closing ends the training after the pass that has run.
     connect(this, &QDialog::finished, this, &TAutoLearnForm::StopButtonClick);
     Form->PassLabel->setText(PassText(TPassReport{}));
+    Form->ParamsLabel->setText(TNetParamsForm::ParamsLine(GetNetParams()));
     UpdateControls();
 }
 
@@ -265,9 +267,11 @@ void TAutoLearnForm::SayOutcome(const TPassReport& report)
     QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
                          QStringLiteral("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
                                         "или нечисловое значение. Сеть возвращена к состоянию до этого "
-                                        "прохода.")
+                                        "прохода. Скорость обучения %3 может быть слишком велика: её "
+                                        "меняет «Параметры обучения...» в меню «Обучение».")
                              .arg(report.Pass)
-                             .arg(RecognitionSystem.GetPassSteps()));
+                             .arg(RecognitionSystem.GetPassSteps())
+                             .arg(TNetParamsForm::NumberText(LearningRate)));
 }
 
 void TAutoLearnForm::UpdateControls()

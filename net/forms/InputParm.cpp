@@ -1,6 +1,7 @@
 #include "net/forms/InputParm.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 
 #include "forms/FormFrame.h"
@@ -34,7 +35,7 @@ void TInputParmForm::InputParmEditExit()
     if (converted && count > 0)
         HiddenCount = count;
     else
-        QMessageBox::information(this, QString(), QStringLiteral("Введите число больше 0"));
+        QMessageBox::information(this, QString(), tr("Введите число больше 0"));
 }
 
 void TInputParmForm::InputParmButtonClick()
@@ -43,4 +44,13 @@ void TInputParmForm::InputParmButtonClick()
     if (Form->InputParmEdit->hasFocus())
         InputParmEditExit();
     accept();
+}
+
+void TInputParmForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+    }
+    QDialog::changeEvent(event);
 }

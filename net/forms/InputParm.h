@@ -23,6 +23,9 @@ class TInputParmForm : public QDialog
 
     std::int32_t HiddenCount = 0; // the last accepted count; 0 while none was accepted
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language retranslates the texts at once
+
   private:
     Ui::TInputParmForm* Form; // the widgets of InputParm.ui
 };

@@ -1,5 +1,6 @@
 #include "samples/forms/Config.h"
 
+#include <QEvent>
 #include <QMessageBox>
 
 #include "forms/FormFrame.h"
@@ -51,7 +52,16 @@ void TConfigForm::SaveConfigButtonClick()
     const bool fzRead = ReadSpread(Form->FzEdit, fz);
     const bool myRead = ReadSpread(Form->MyEdit, my);
     if (!fxRead || !fzRead || !myRead)
-        QMessageBox::information(this, QString(), QStringLiteral("Введите число больше 0"));
+        QMessageBox::information(this, QString(), tr("Введите число больше 0"));
     SensorErrors.SetMistakes(fx, fz, my);
     accept();
+}
+
+void TConfigForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+    }
+    QDialog::changeEvent(event);
 }

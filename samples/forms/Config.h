@@ -22,6 +22,9 @@ class TConfigForm : public QDialog
     // keeps its previous spread, after the message "Введите число больше 0".
     void SaveConfigButtonClick();
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language retranslates the texts at once
+
   private:
     Ui::TConfigForm* Form; // the widgets of Config.ui
 };

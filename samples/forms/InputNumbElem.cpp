@@ -1,5 +1,6 @@
 #include "samples/forms/InputNumbElem.h"
 
+#include <QEvent>
 #include <QMessageBox>
 
 #include "forms/FormFrame.h"
@@ -30,6 +31,15 @@ void TInputNumbElemForm::InputNumElemButtonClick()
         accept();
         return;
     }
-    QMessageBox::information(this, QString(), QStringLiteral("Введите число больше 0"));
+    QMessageBox::information(this, QString(), tr("Введите число больше 0"));
     reject();
+}
+
+void TInputNumbElemForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+    }
+    QDialog::changeEvent(event);
 }

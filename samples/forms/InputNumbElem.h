@@ -24,6 +24,9 @@ class TInputNumbElemForm : public QDialog
     bool Append = false;           // false; add the samples to the set instead of replacing it
     bool IncludeNoContact = false; // false; draw "Нет контакта" too
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language retranslates the texts at once
+
   private:
     Ui::TInputNumbElemForm* Form; // the widgets of InputNumbElem.ui
 };

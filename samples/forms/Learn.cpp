@@ -1,8 +1,10 @@
 #include "samples/forms/Learn.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 
 #include "common/Types.h"
+
 #include "forms/FormFrame.h"
 #include "scene/Peg.h"
 #include "ui_Learn.h"
@@ -50,4 +52,13 @@ void TLearnForm::ChooseButtonClick()
     if (IsContactClass(selected))
         ChosenClass = static_cast<std::uint8_t>(selected);
     accept();
+}
+
+void TLearnForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        Form->retranslateUi(this);
+    }
+    QDialog::changeEvent(event);
 }

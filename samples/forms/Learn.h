@@ -24,6 +24,9 @@ class TLearnForm : public QDialog
 
     std::uint8_t ChosenClass = 0; // the chosen ContactClass; 0 until "&Добавить" is pressed
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language retranslates the texts at once
+
   private:
     Ui::TLearnForm* Form;     // the widgets of Learn.ui
     QButtonGroup* LearnItems; // the five items of LearnRadioGroup, ids 0 to 4 as their classes

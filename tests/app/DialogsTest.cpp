@@ -33,6 +33,7 @@
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "samples/forms/Config.h"
@@ -429,6 +430,8 @@ const TDialogCase DialogCases[] = {
     {"sensor settings", [](QWidget* owner) -> QDialog* { return new TConfigForm(owner); }},
     {"set length", [](QWidget* owner) -> QDialog* { return new TInputNumbElemForm(owner); }},
     {"labelling", [](QWidget* owner) -> QDialog* { return new TLearnForm(owner); }},
+    {"training parameters",
+     [](QWidget* owner) -> QDialog* { return new TNetParamsForm(GetNetParams(), owner); }},
 };
 
 std::unique_ptr<QDialog> ShowDialog(int form, QWidget* owner)
@@ -788,6 +791,8 @@ void DialogsTest::EnterPressesOk_data()
     QTest::newRow("set length") << 4 << "InputNumbElemEdit"
                                 << "3";
     QTest::newRow("labelling") << 5 << QString() << QString();
+    QTest::newRow("training parameters") << 6 << "MomentumEdit"
+                                         << "0,25";
 }
 
 void DialogsTest::EnterPressesOk()
@@ -813,6 +818,8 @@ void DialogsTest::EnterPressesOk()
         QCOMPARE(size->HiddenCount, 25);
     if (auto* length = qobject_cast<TInputNumbElemForm*>(dialog.get()))
         QCOMPARE(length->ElemCount, 3);
+    if (auto* params = qobject_cast<TNetParamsForm*>(dialog.get()))
+        QCOMPARE(params->Params.Momentum, 0.25f);
     if (qobject_cast<TConfigForm*>(dialog.get()) != nullptr)
     {
         std::uint32_t fx = 0, fz = 0, my = 0;

@@ -10,14 +10,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AboutForm.h"
+#include "app/Language.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "net/forms/Autolearn.h"
@@ -92,7 +95,9 @@ QString Shown(QString text)
 
 // What is wrong with one line of text drawn in the box with the alignment, or an empty text when the
 // ink of every glyph lies inside the box and the font is tall enough to read.
-QString LineFault(const QWidget* widget, const QString& text, const QRect& box, Qt::Alignment alignment)
+// The text laid out in box by the alignment must have its ink inside clip, the box itself unless given.
+QString LineFault(const QWidget* widget, const QString& text, const QRect& box, Qt::Alignment alignment,
+                  std::optional<QRect> clip = std::nullopt)
 {
     const QFontMetrics metrics = widget->fontMetrics();
     if (metrics.height() < ReadableHeight)
@@ -100,7 +105,7 @@ QString LineFault(const QWidget* widget, const QString& text, const QRect& box, 
     const QRect line = QStyle::alignedRect(Qt::LeftToRight, alignment,
                                            QSize(metrics.horizontalAdvance(text), metrics.height()), box);
     const QRect ink = metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
-    if (!box.contains(ink))
+    if (!clip.value_or(box).contains(ink))
         return QStringLiteral("ink %1,%2 %3x%4 outside box %5,%6 %7x%8 in %9")
             .arg(ink.x())
             .arg(ink.y())
@@ -127,7 +132,11 @@ QString LabelFault(const QLabel* label)
         const int needed = label->heightForWidth(box.width());
         return needed <= box.height() ? QString() : QStringLiteral("needs %1 px of height").arg(needed);
     }
-    return LineFault(label, Shown(label->text()), box, label->alignment());
+    // A label's indent moves its text in from the side it is aligned to.
+    QRect textBox = box;
+    if (label->indent() > 0 && (label->alignment() & Qt::AlignLeft))
+        textBox.setLeft(box.left() + label->indent());
+    return LineFault(label, Shown(label->text()), textBox, label->alignment(), box);
 }
 
 QString ButtonFault(const QAbstractButton* button)
@@ -163,13 +172,18 @@ void FormsTest::initTestCase()
 void FormsTest::TextsAreWholeAndReadable_data()
 {
     QTest::addColumn<int>("form");
-    for (int i = 0; i < static_cast<int>(std::size(FormCases)); ++i)
-        QTest::newRow(FormCases[i].Name) << i;
+    QTest::addColumn<TLanguage>("language");
+    for (const TLanguage language : {TLanguage::Russian, TLanguage::English})
+        for (int i = 0; i < static_cast<int>(std::size(FormCases)); ++i)
+            QTest::addRow("%s, %s", FormCases[i].Name, qPrintable(LanguageCode(language))) << i << language;
 }
 
 void FormsTest::TextsAreWholeAndReadable()
 {
     QFETCH(int, form);
+    QFETCH(TLanguage, language);
+    QVERIFY(InstallLanguage(language));
+    const auto russianAgain = qScopeGuard([] { InstallLanguage(TLanguage::Russian); });
     std::unique_ptr<QWidget> window(FormCases[form].Make());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -194,17 +208,20 @@ void FormsTest::TextsAreWholeAndReadable()
         recognized->setText(QStringLiteral("Выход нейросети"));
     }
 
+    // The file dialogs the window keeps hidden are windows of their own, measured when they are shown.
+    const auto inWindow = [&window](const QWidget* widget) { return widget->window() == window.get(); };
     QStringList faults;
     for (const QLabel* label : window->findChildren<QLabel*>())
-        if (const QString fault = LabelFault(label); !fault.isEmpty())
+        if (const QString fault = LabelFault(label); !fault.isEmpty() && inWindow(label))
             faults << label->objectName() + QStringLiteral(" \"") + label->text() + QStringLiteral("\": ") +
                           fault;
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (const QString fault = ButtonFault(button); !fault.isEmpty() && !button->objectName().isEmpty())
+        if (const QString fault = ButtonFault(button);
+            !fault.isEmpty() && !button->objectName().isEmpty() && inWindow(button))
             faults << button->objectName() + QStringLiteral(" \"") + button->text() + QStringLiteral("\": ") +
                           fault;
     for (const QGroupBox* group : window->findChildren<QGroupBox*>())
-        if (const QString fault = GroupFault(group); !fault.isEmpty())
+        if (const QString fault = GroupFault(group); !fault.isEmpty() && inWindow(group))
             faults << group->objectName() + QStringLiteral(" \"") + group->title() + QStringLiteral("\": ") +
                           fault;
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -212,7 +229,9 @@ void FormsTest::TextsAreWholeAndReadable()
 
 void FormsTest::TitlesAreTheCaptions_data()
 {
-    TextsAreWholeAndReadable_data();
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < static_cast<int>(std::size(FormCases)); ++i)
+        QTest::newRow(FormCases[i].Name) << i;
 }
 
 void FormsTest::TitlesAreTheCaptions()

@@ -17,12 +17,17 @@
 #include "app/HelpForm.h"
 #include "app/ImageSurface.h"
 #include "app/Main.h"
+#include "app/NetworkViewForm.h"
 #include "app/PaintBox.h"
 #include "app/ReadingsForm.h"
+#include "app/SampleSetForm.h"
 #include "app/SceneLook.h"
 #include "app/ViewWindows.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
+#include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 #include "samples/SensorErrorSettings.h"
 #include "samples/forms/Config.h"
@@ -469,6 +474,7 @@ void LookTest::ViewWindowsLeaveTheMenuAndControlsUncovered()
     const std::pair<const char*, const char*> items[] = {{"ViewEvaluationItem", "Проверка сети"},
                                                          {"ViewMapItem", "Карта решений"},
                                                          {"ViewReadingsItem", "Показания датчика"},
+                                                         {"ViewSamplesItem", "Выборка"},
                                                          {"HelpContentsItem", "Справка"}};
     for (const auto& [name, title] : items)
     {
@@ -534,6 +540,29 @@ void LookTest::HelpOpensWithF1AndExplainsTheClasses()
              10);
 
     QVERIFY(!text.contains(QLatin1Char('&')));
+    // It names every command of the menus that set up a lesson, a submenu by its title, and every
+    // control of the training dialog.
+    const auto plain = [](QString caption) {
+        caption.remove(QLatin1Char('&'));
+        while (caption.endsWith(QLatin1Char('.')) || caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        return caption;
+    };
+    QStringList captions;
+    for (QAction* menu : Window->menuBar()->actions())
+        if (QStringList{"Обучение", "Настройки", "Вид"}.contains(plain(menu->text())))
+            for (QAction* item : menu->menu()->actions())
+                if (!item->isSeparator())
+                    captions << plain(item->text());
+    TAutoLearnForm training(Window);
+    for (const QAbstractButton* button : training.findChildren<QAbstractButton*>())
+        captions << plain(button->text());
+    captions << plain(Find<QLabel>(&training, "PassLimitLabel")->text());
+    QVERIFY(captions.size() > 20);
+    for (const QString& caption : captions)
+        QVERIFY2(text.contains(QStringLiteral("«%1»").arg(caption)) ||
+                     text.contains(QStringLiteral("«%1...»").arg(caption)),
+                 qPrintable(caption));
     // F1 again shows the same window; "Закрыть" and Escape hide it.
     help->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(help));
@@ -564,21 +593,27 @@ void LookTest::AboutBoxGivesTheVersion()
 void LookTest::EveryControlHasATooltip()
 {
     TInputParmForm inputParm(Window);
+    TNetParamsForm netParams(GetNetParams(), Window);
     TConfigForm config(Window);
     TInputNumbElemForm inputNumbElem(Window);
     TLearnForm learn(Window);
+    TAutoLearnForm training(Window);
     TAboutBox about(Window);
     THelpForm help(Window);
     QWidget* const windows[] = {Window,
                                 &inputParm,
+                                &netParams,
                                 &config,
                                 &inputNumbElem,
                                 &learn,
+                                &training,
                                 &about,
                                 &help,
                                 Window->Views()->Evaluation(),
                                 Window->Views()->Map(),
-                                Window->Views()->Readings()};
+                                Window->Views()->Readings(),
+                                Window->Views()->Samples(),
+                                Window->Views()->Network()};
     for (QWidget* window : windows)
     {
         int controls = 0;

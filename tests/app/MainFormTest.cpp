@@ -220,7 +220,8 @@ void MainFormTest::StartsIdleWithFixedLayoutAndMenus()
     QStringList menus;
     for (QAction* menu : Find<QMenuBar>("MainMenu")->actions())
         menus << menu->text();
-    QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "&Помощь"}));
+    // The described five, and the language menu before help, named in both languages.
+    QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "Язык / &Language", "&Помощь"}));
 }
 
 void MainFormTest::HoldingDownMovesThePegByTheClockUntilRelease()
@@ -1139,10 +1140,11 @@ void MainFormTest::FileReasonsInRussian_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<quint64>("amount");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<quint64>("found");
     const auto row = [](const char* name, FileProblem problem, quint64 line, quint64 column,
-                        FileExpectation expected, quint64 amount, const char* reason) {
+                        FileExpectation expected, quint64 amount, const char* reason, quint64 found = 0) {
         QTest::newRow(name) << static_cast<int>(problem) << line << column << static_cast<int>(expected)
-                            << amount << QString::fromUtf8(reason);
+                            << amount << QString::fromUtf8(reason) << found;
     };
     row("no space", FileProblem::NoSpace, 0, 0, FileExpectation::Nothing, 0, "на диске не осталось места");
     row("read-only", FileProblem::ReadOnlyFilesystem, 0, 0, FileExpectation::Nothing, 0,
@@ -1165,6 +1167,12 @@ void MainFormTest::FileReasonsInRussian_data()
         "строка 7: файл обрывается раньше времени (ожидалось: «|+», открывающий или закрывающий нейрон)");
     row("value out of range", FileProblem::ValueOutOfRange, 3, 1, FileExpectation::Label, 0,
         "строка 3, столбец 1: число вне допустимого диапазона (ожидалось: номер класса примера)");
+    row("more layers than the file may hold", FileProblem::ValueOutOfRange, 1, 0, FileExpectation::LayerCount,
+        1645,
+        "строка 1: в сети 3 000 слоёв — больше, чем может содержать файл такого размера: в память, "
+        "отведённую "
+        "для чтения, помещаются только первые 1 645 (ожидалось: число слоёв)",
+        3000);
 }
 
 void MainFormTest::FileReasonsInRussian()
@@ -1175,12 +1183,14 @@ void MainFormTest::FileReasonsInRussian()
     QFETCH(int, expected);
     QFETCH(quint64, amount);
     QFETCH(QString, reason);
+    QFETCH(quint64, found);
     TFileError error;
     error.Problem = static_cast<FileProblem>(problem);
     error.Line = line;
     error.Column = column;
     error.Expected = static_cast<FileExpectation>(expected);
     error.Amount = amount;
+    error.Found = found;
     // The locale writes thousands apart with a no-break space.
     QCOMPARE(FileErrorReason(error).replace(QChar(0x00A0), QLatin1Char(' ')), reason);
 }

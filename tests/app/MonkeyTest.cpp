@@ -2,16 +2,24 @@
 // front (the main window, its menus, every dialog and question the events reach) for a given number of
 // seconds. File dialogs are answered by the monkey itself with names in the working folder, so that
 // the program reads and writes nowhere else. Run it through monkey.sh, which gives it a folder of its
-// own and checks that nothing outside it changed.
+// own and checks that nothing outside it changed. Beside the random events the monkey makes a tour:
+// it uses every command of the main window's menus and every control of each window it reaches at
+// least once, so that a short run reaches every window and setting, and it fails when a command of the
+// menus was never used.
 //
-// Usage: MonkeyTest [seconds [seed]]; the exit status is 0 when the run ended by itself.
+// Usage: MonkeyTest [seconds [seed]]; the exit status is 0 when the run ended by itself, having used
+// every command of the menus.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -77,23 +85,33 @@ class TMonkey : public QObject
             Finish();
             return;
         }
-        if (Window == nullptr || !Window->isVisible())
+        // A window that starts may ask something first (a start-up settings file the monkey damaged): its
+        // question runs a loop of its own inside the start, and is answered like any other.
+        if ((Window == nullptr || !Window->isVisible()) && !Starting)
         {
             // The window was closed through the menu or its questions: the user starts the program again.
             // The old one goes when control is back in its loop, as a handler of it may still be running.
             if (Window != nullptr)
                 Window->deleteLater();
+            Window = nullptr;
             ShowMainWindow();
             return;
         }
         QWidget* target = Front();
-        Reached.insert(QString::fromLatin1(target->metaObject()->className()));
+        if (target == nullptr)
+            return;
+        const QString windowClass = QString::fromLatin1(target->metaObject()->className());
+        Reached.insert(windowClass);
+        if (!Command.isEmpty() && target != Window)
+            WindowsOf[Command].insert(windowClass);
         if (auto* fileDialog = qobject_cast<QFileDialog*>(target))
         {
             AnswerFileDialog(fileDialog);
             return;
         }
         ++Actions;
+        if (Below(4) == 0 && TourStep(target))
+            return;
         const int choice = Below(100);
         if (choice < 55)
             ClickSomewhere(target);
@@ -103,6 +121,101 @@ class TMonkey : public QObject
             ClickAnywhere(target);
         else
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + Below(26)), Qt::AltModifier);
+    }
+
+    // A command's or a menu's name by its object name where it has one, else by its text, so that a
+    // command keeps its name when the language of the interface changes.
+    static QString NameOf(const QAction* item)
+    {
+        if (item->menu() != nullptr && !item->menu()->objectName().isEmpty())
+            return item->menu()->objectName();
+        return item->objectName().isEmpty() ? item->text() : item->objectName();
+    }
+
+    // Every command of the main window's menus, its submenus' included, with its menu's name.
+    QList<QPair<QString, QAction*>> Commands() const
+    {
+        QList<QPair<QString, QAction*>> commands;
+        QList<QPair<QString, QMenu*>> menus;
+        for (QAction* item : Window->menuBar()->actions())
+            if (item->menu() != nullptr)
+                menus.append({NameOf(item), item->menu()});
+        while (!menus.isEmpty())
+        {
+            const auto [title, menu] = menus.takeFirst();
+            for (QAction* item : menu->actions())
+            {
+                const QString name = title + QStringLiteral(" → ") + NameOf(item);
+                if (item->menu() != nullptr)
+                    menus.append({name, item->menu()});
+                else if (!item->isSeparator())
+                    commands.append({name, item});
+            }
+        }
+        return commands;
+    }
+
+    // One step of the tour: a command of the menus not used yet, when the main window is in front, or
+    // a control of the window in front not used yet. False when the window holds nothing new.
+    bool TourStep(QWidget* target)
+    {
+        if (QApplication::activePopupWidget() == target)
+            return false;
+        if (target == Window)
+        {
+            QList<QPair<QString, QAction*>> fresh;
+            for (const auto& command : Commands())
+                if (command.second->isEnabled() && !Done(command.first))
+                    fresh.append(command);
+            if (fresh.isEmpty())
+                return false;
+            const auto [name, item] = fresh[Below(static_cast<int>(fresh.size()))];
+            Used.insert(name);
+            // A modal window runs its own loop inside trigger; the actions in it belong to the command.
+            Command = name;
+            item->trigger();
+            Command.clear();
+            return true;
+        }
+        QList<QWidget*> fresh;
+        for (QWidget* child : target->findChildren<QWidget*>())
+        {
+            const bool control = qobject_cast<QAbstractButton*>(child) != nullptr ||
+                                 qobject_cast<QComboBox*>(child) != nullptr ||
+                                 qobject_cast<QAbstractSpinBox*>(child) != nullptr;
+            if (!control || child->objectName().isEmpty() || child->window() != target)
+                continue;
+            Seen.insert(ControlName(child));
+            if (child->isVisible() && child->isEnabled() && !Used.contains(ControlName(child)))
+                fresh.append(child);
+        }
+        if (fresh.isEmpty())
+            return false;
+        QWidget* control = fresh[Below(static_cast<int>(fresh.size()))];
+        Used.insert(ControlName(control));
+        ReleaseHeldButton();
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+        return true;
+    }
+
+    // A command is done once used, and once every control seen in the windows it opened was used too:
+    // some are enabled only in a state that the first visit may not reach (the training dialog's
+    // "Продолжить" after "Пауза"), so the command is offered again until they are.
+    bool Done(const QString& command) const
+    {
+        if (!Used.contains(command))
+            return false;
+        const QSet<QString> windows = WindowsOf.value(command);
+        for (const QString& control : Seen)
+            if (!Used.contains(control) && windows.contains(control.section(QStringLiteral("::"), 0, 0)))
+                return false;
+        return true;
+    }
+
+    static QString ControlName(const QWidget* control)
+    {
+        return QString::fromLatin1(control->window()->metaObject()->className()) + QStringLiteral("::") +
+               control->objectName();
     }
 
     // The window the user works in: an open menu, then a modal window, then any window of the program
@@ -122,7 +235,10 @@ class TMonkey : public QObject
 
     void ShowMainWindow()
     {
-        Window = new TMainForm;
+        Starting = true;
+        auto* window = new TMainForm;
+        Starting = false;
+        Window = window;
         Window->show();
         ++Windows;
     }
@@ -280,14 +396,36 @@ class TMonkey : public QObject
             return;
         }
         Tick.stop();
+        QStringList unused;
         if (Window != nullptr)
+        {
+            for (const auto& command : Commands())
+                if (!Used.contains(command.first))
+                    unused << command.first;
             Window->deleteLater();
+        }
         QStringList reached(Reached.begin(), Reached.end());
         reached.sort();
+        QStringList controls;
+        for (const QString& name : Used)
+            if (name.contains(QStringLiteral("::")))
+                controls << name;
+        controls.sort();
+        QStringList untouched;
+        for (const QString& name : Seen)
+            if (!Used.contains(name))
+                untouched << name;
+        untouched.sort();
         std::printf("monkey: %d actions, %d file dialogs, %d main windows in %d s; windows reached: %s\n",
                     Actions, FileDialogs, Windows, Seconds, qPrintable(reached.join(QStringLiteral(", "))));
+        std::printf("monkey: controls used: %s\n", qPrintable(controls.join(QStringLiteral(", "))));
+        if (!untouched.isEmpty())
+            std::printf("monkey: controls seen but never enabled when the tour came: %s\n",
+                        qPrintable(untouched.join(QStringLiteral(", "))));
+        if (!unused.isEmpty())
+            std::printf("monkey: commands never used: %s\n", qPrintable(unused.join(QStringLiteral("; "))));
         // After the window's deletion, which was posted first.
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        QTimer::singleShot(0, qApp, [failed = !unused.isEmpty()] { QApplication::exit(failed ? 1 : 0); });
     }
 
     std::mt19937 Random;
@@ -295,6 +433,7 @@ class TMonkey : public QObject
     QTimer Tick;
     QElapsedTimer Clock;
     bool Busy = false;          // an action is queued and has not run yet
+    bool Starting = false;      // a main window is being made; false
     QPointer<TMainForm> Window; // the main window of the program
     QPointer<QWidget> Held;     // the control a mouse button is held down on, if any
     Qt::MouseButton HeldButton = Qt::NoButton;
@@ -303,6 +442,10 @@ class TMonkey : public QObject
     Qt::Key HeldKey = Qt::Key(0); // the jog key held down, if any
     qint64 KeyReleaseAt = 0;      // when it is let go, in ms of the run
     QSet<QString> Reached;        // the classes of the windows the events went to
+    QSet<QString> Used;           // the commands ("menu → item") and controls ("Window::Name") of the tour
+    QSet<QString> Seen;           // the controls of the windows the tour looked into
+    QHash<QString, QSet<QString>> WindowsOf; // per command, the windows reached while it ran
+    QString Command;                         // the command of the tour under way; none
 };
 } // namespace
 

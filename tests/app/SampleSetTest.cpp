@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "ModalDriver.h"
 #include "app/DecisionMapForm.h"
 #include "app/DecisionMapView.h"
+#include "app/EvaluationForm.h"
 #include "app/Main.h"
 #include "app/SampleSetForm.h"
 #include "app/SampleSetModel.h"
@@ -50,6 +52,7 @@ class SampleSetTest : public QObject
     void FilterShowsOneClassAndCountsStayWhole();
     void DeleteAndRelabelSelectedRowsAndUndoThem();
     void SelectedSamplesAreRingedOnTheMap();
+    void ConfusionCellSelectsItsSamplesAndRingsThem();
     void DeletingEverySampleTrainsWithTheEmptySetMessage();
     void LabellingWithoutPreselectionWaitsForAChoiceAndIsRemembered();
 
@@ -525,6 +528,72 @@ void SampleSetTest::SelectedSamplesAreRingedOnTheMap()
     QCOMPARE(mapView->Marks().size(), 1u);
     form->close();
     QVERIFY(mapView->Marks().empty());
+}
+
+void SampleSetTest::ConfusionCellSelectsItsSamplesAndRingsThem()
+{
+    // Forty samples spread over the plane, eight of each label: the untrained network confuses them.
+    for (int i = 0; i < 40; ++i)
+        AddSample(i % 5, 0.07f * static_cast<float>(i) - 1.4f, 0.9f - 0.05f * static_cast<float>(i),
+                  static_cast<float>(i % 3) * 0.3f - 0.3f);
+    // The cells as the network answers each sample alone, and the fullest cell off the diagonal, or
+    // on it where the network makes no mistake.
+    std::vector<std::uint32_t> cells[ContactClassCount][ContactClassCount];
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    for (std::uint32_t i = 0; i < LearnPattern.Count(); ++i)
+    {
+        net->SetInput(LearnPattern.Samples()[i].Reading);
+        cells[LearnPattern.Samples()[i].Label][net->Recognize()].push_back(i);
+    }
+    int label = 0, answer = 0, emptyLabel = -1, emptyAnswer = -1;
+    for (int row = 0; row < ContactClassCount; ++row)
+        for (int column = 0; column < ContactClassCount; ++column)
+        {
+            const std::size_t size = cells[row][column].size();
+            const bool better = (row != column) > (label != answer) ||
+                                ((row != column) == (label != answer) && size > cells[label][answer].size());
+            if (better)
+                label = row, answer = column;
+            if (size == 0)
+                emptyLabel = row, emptyAnswer = column;
+        }
+    QVERIFY(!cells[label][answer].empty());
+    QVERIFY2(emptyLabel >= 0, "a net that answers every class for every label leaves no cell empty");
+
+    Trigger("ViewEvaluationItem");
+    TEvaluationForm* evaluation = Window->Views()->Evaluation();
+    auto* matrix = Find<QTableWidget>(evaluation, "ConfusionTable");
+    const auto click = [&](int row, int column) {
+        const QRect cell = matrix->visualItemRect(matrix->item(row, column));
+        QTest::mouseClick(matrix->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    click(label, answer);
+
+    // "Выборка" opens on the label's class with the cell's samples selected, and the map rings them.
+    TSampleSetForm* form = Window->Views()->Samples();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->SelectedSamples(), cells[label][answer]);
+    QCOMPARE(Find<QComboBox>(form, "FilterBox")->currentData().toInt(), label);
+    TDecisionMapForm* map = Window->Views()->Map();
+    QVERIFY(map->isVisible());
+    map->FinishNow();
+    auto* mapView = Find<TDecisionMapView>(map, "MapView");
+    QCOMPARE(mapView->Marks().size(), cells[label][answer].size());
+    const SensorReading first = LearnPattern.Samples()[cells[label][answer].front()].Reading;
+    QCOMPARE(mapView->Marks().front(), QPointF(double(first.Fx), double(first.Fz)));
+
+    // An empty cell selects nothing, and nothing is ringed.
+    click(emptyLabel, emptyAnswer);
+    QVERIFY(form->SelectedSamples().empty());
+    QVERIFY(mapView->Marks().empty());
+
+    // The check set's samples are not in the set the windows show: its cells leave the selection alone.
+    click(label, answer);
+    QCOMPARE(LearnPattern.SaveToFile(TempPath("check.pat").toStdString()), 0);
+    QCOMPARE(evaluation->LoadCheckSet(TempPath("check.pat")), 0);
+    click(emptyLabel, emptyAnswer);
+    QCOMPARE(form->SelectedSamples(), cells[label][answer]);
+    QCOMPARE(mapView->Marks().size(), cells[label][answer].size());
 }
 
 void SampleSetTest::DeletingEverySampleTrainsWithTheEmptySetMessage()

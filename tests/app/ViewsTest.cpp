@@ -10,9 +10,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "ModalDriver.h"
@@ -57,10 +65,14 @@ class ViewsTest : public QObject
     void MapPointsAreColouredByLabelAndMarkedWhenWrong();
     void MapThinsALargeSetEvenly();
     void MapAxesStayApartAndFollowTheSpreads();
-    void MapIsComputedInSlicesAndRedoneAfterAChange();
+    void MapIsComputedInSlicesAndStartsOverAfterAChange();
+    void EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange();
     void MapTakesTheWidestSpreads();
     void MapMarkerFollowsTheRecognitionTick();
     void MapSavesAWholePngOrNothing();
+    void MapSavedOnAFullDiskSaysSoInRussian();
+    void MapTickLabelsAreWhole_data();
+    void MapTickLabelsAreWhole();
     void ReadingsShowTheTickReadingStatesAndOutputs();
     void ReadingsStripKeepsTheLastFiveSeconds();
 
@@ -128,14 +140,15 @@ void ViewsTest::ViewMenuSitsBetweenSettingsAndHelp()
     QStringList titles;
     for (QAction* menu : Window->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles,
-             QStringList({QStringLiteral("&Файл"), QStringLiteral("&Обучение"), QStringLiteral("&Настройки"),
-                          QStringLiteral("&Вид"), QStringLiteral("&Помощь")}));
+    QCOMPARE(titles, QStringList({QStringLiteral("&Файл"), QStringLiteral("&Обучение"),
+                                  QStringLiteral("&Настройки"), QStringLiteral("&Вид"),
+                                  QStringLiteral("Язык / &Language"), QStringLiteral("&Помощь")}));
     QCOMPARE(Window->centralWidget()->size(), QSize(471, 257));
 
     const std::pair<const char*, const char*> items[] = {
         {"ViewEvaluationItem", "Проверка сети"},
         {"ViewMapItem", "Карта решений"},
+        {"ViewNetworkItem", "Устройство сети"},
         {"ViewReadingsItem", "Показания датчика"},
     };
     for (const auto& [name, title] : items)
@@ -517,37 +530,158 @@ void ViewsTest::MapAxesStayApartAndFollowTheSpreads()
     QCOMPARE(view->Classes().pixel(0, 255), ClassTint(OneByOne(corner)).rgb());
 }
 
-void ViewsTest::MapIsComputedInSlicesAndRedoneAfterAChange()
+void ViewsTest::MapIsComputedInSlicesAndStartsOverAfterAChange()
 {
     TDecisionMapForm* map = Window->Views()->Map();
     map->SetSliceBudget(0);
     map->show();
     auto* view = Find<TDecisionMapView>(map, "MapView");
-    // With no time to spare a slice computes one row; the last slice shows the map.
+    auto* status = Find<QLabel>(map, "StatusLabel");
+    // With no time to spare a slice computes one point, so a row takes 256 slices.
     QVERIFY(map->IsComputing());
-    for (int row = 0; row < 256; ++row)
+    for (int point = 0; point < 3 * 256; ++point)
         map->SliceTimerTimer();
     QVERIFY(map->IsComputing());
-    map->SliceTimerTimer();
-    QVERIFY(!map->IsComputing());
-    const QImage first = view->Classes();
+    QCOMPARE(map->Progress(), 3 * 100 / 256);
+    QCOMPARE(status->text(), QStringLiteral("Карта вычисляется: 1 %"));
 
-    // A new network during the computation: the running map finishes, then one of the new network
-    // follows.
-    map->Refresh();
-    for (int row = 0; row < 100; ++row)
-        map->SliceTimerTimer();
+    // Saving now would save the map shown before: it is refused, by the button before any dialog.
+    const QString path = Folder.filePath(QStringLiteral("early.png"));
+    QString reason;
+    QVERIFY(!map->SavePicture(path, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("ещё вычисляется")), qPrintable(reason));
+    QVERIFY(!QFile::exists(path));
+    QString notice;
+    TModalDriver driver;
+    driver.Then(ClickMessageButton(QMessageBox::Ok, &notice));
+    QTest::mouseClick(Find<QPushButton>(map, "SaveButton"), Qt::LeftButton);
+    QCOMPARE(driver.Pending(), 0u);
+    QVERIFY2(notice.contains(QStringLiteral("ещё вычисляется")), qPrintable(notice));
+
+    // A new network during the computation starts the map over at once, for the new network.
     QCOMPARE(RecognitionSystem.NewNet(30), 0);
     Window->Views()->NetworkChanged();
-    for (int row = 100; row <= 256; ++row)
-        map->SliceTimerTimer();
     QVERIFY(map->IsComputing());
+    QCOMPARE(map->Progress(), 0);
+    map->SetSliceBudget(15);
     map->FinishNow();
+    QVERIFY(!map->IsComputing());
     const TMapPlane& plane = view->Plane();
-    QVERIFY(view->Classes() != first);
-    for (const std::uint32_t cell : {0u, 77u, 128u, 255u})
-        QCOMPARE(view->Classes().pixel(static_cast<int>(cell), static_cast<int>(255 - cell)),
-                 ClassTint(OneByOne(MapReading(plane, cell, cell))).rgb());
+    for (std::uint32_t row = 0; row < plane.Size; row += 5)
+        for (std::uint32_t column = 0; column < plane.Size; column += 3)
+            QCOMPARE(view->Classes().pixel(static_cast<int>(column), static_cast<int>(plane.Size - 1 - row)),
+                     ClassTint(OneByOne(MapReading(plane, column, row))).rgb());
+    QVERIFY(map->SavePicture(path));
+
+    // The slider and the spreads start it over too.
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] {
+                 Find<QSlider>(map, "FixedSlider")->setValue(Find<QSlider>(map, "FixedSlider")->value() + 3);
+             },
+             [&] {
+                 SensorErrors.SetMistakes(20, 20, 20);
+                 Window->Views()->SpreadsChanged();
+             }})
+    {
+        map->SetSliceBudget(0);
+        map->Refresh();
+        for (int point = 0; point < 600; ++point)
+            map->SliceTimerTimer();
+        QCOMPARE(map->Progress(), 600 * 100 / (256 * 256));
+        change();
+        QCOMPARE(map->Progress(), 0);
+        QVERIFY(map->IsComputing());
+    }
+    map->SetSliceBudget(15);
+    map->FinishNow();
+}
+
+void ViewsTest::EvaluationIsClassifiedInSlicesAndStartsOverAfterAChange()
+{
+    // Work too large to be done at once: 3000 samples through 18,000 weights.
+    QCOMPARE(RecognitionSystem.NewNet(2000), 0);
+    Window->Views()->NetworkChanged();
+    SensorErrors.SetMistakes(40, 40, 40);
+    LearnPattern.Generate(3000);
+    TEvaluationForm* window = Window->Views()->Evaluation();
+    window->SetSliceBudget(0);
+    window->show();
+    auto* accuracy = Find<QLabel>(window, "AccuracyLabel");
+    // One sample per slice with no time to spare; the label shows the share done.
+    QVERIFY(window->IsComputing());
+    for (int sample = 1; sample < 300; ++sample)
+        window->SliceTimerTimer();
+    QCOMPARE(accuracy->text(), QStringLiteral("Сеть проверяется: 10.0 % примеров…"));
+    // The tables hold the samples done so far, not the numbers of the network before.
+    QCOMPARE(window->Shown().Classified(), 300u);
+    std::uint64_t support = 0;
+    for (int label = 0; label < ContactClassCount; ++label)
+        support += Find<QTableWidget>(window, "ClassTable")->item(label, 0)->text().toULongLong();
+    QCOMPARE(support, 300u);
+
+    // The numbers of the whole set, the same as one Recognize per sample.
+    const auto expectOneByOne = [&](const std::vector<TPatternElem>& samples) {
+        window->SetSliceBudget(15);
+        window->FinishNow();
+        QVERIFY(!window->IsComputing());
+        TConfusion expected;
+        for (const TPatternElem& elem : samples)
+            ++expected.Counts[elem.Label][OneByOne(elem.Reading)];
+        for (int label = 0; label < ContactClassCount; ++label)
+            for (int column = 0; column < ContactClassCount; ++column)
+                QCOMPARE(window->Shown().Counts[label][column], expected.Counts[label][column]);
+        QVERIFY(accuracy->text().startsWith(QStringLiteral("Верно распознано: ")));
+        window->SetSliceBudget(0);
+    };
+    expectOneByOne(LearnPattern.Samples());
+
+    // A sample added, a network replaced and a check set read each start the work over.
+    window->Refresh();
+    for (int sample = 0; sample < 100; ++sample)
+        window->SliceTimerTimer();
+    AddSample(LearnPattern, 0, 0.0f, 0.0f, 0.0f);
+    Window->Views()->SamplesChanged();
+    expectOneByOne(LearnPattern.Samples());
+    QCOMPARE(window->Shown().Classified(), 3001u);
+
+    window->Refresh();
+    for (int sample = 0; sample < 100; ++sample)
+        window->SliceTimerTimer();
+    QCOMPARE(RecognitionSystem.NewNet(2500), 0);
+    Window->Views()->NetworkChanged();
+    QVERIFY(window->IsComputing());
+    expectOneByOne(LearnPattern.Samples());
+
+    TLearnPattern check;
+    SensorErrors.SetMistakes(60, 60, 60);
+    check.Generate(500);
+    const std::vector<TPatternElem> checkSamples = check.Samples();
+    window->Refresh();
+    window->SliceTimerTimer();
+    window->SetCheckSet(std::move(check));
+    expectOneByOne(checkSamples);
+    QCOMPARE(window->Shown().Classified(), 500u);
+
+    // A training pass whose sets are not classified yet when the next one comes gives no point; the
+    // next pass's points come once both sets are done.
+    window->TrainingPass();
+    QVERIFY(window->IsComputing());
+    window->TrainingPass();
+    window->FinishNow();
+    QCOMPARE(window->TrainingSeries()->count(), 1);
+    QCOMPARE(window->CheckSeries()->count(), 1);
+    QCOMPARE(window->TrainingSeries()->at(0).x(), 2.0);
+    QCOMPARE(window->CheckSeries()->at(0).x(), 2.0);
+
+    // A hidden window stops; shown again, it starts over, and the 500 samples of the check set are
+    // small enough work to be shown at once.
+    window->TrainingPass();
+    QVERIFY(window->IsComputing());
+    window->hide();
+    QVERIFY(!window->IsComputing());
+    window->show();
+    QVERIFY(!window->IsComputing());
+    QCOMPARE(window->Shown().Classified(), 500u);
 }
 
 void ViewsTest::MapTakesTheWidestSpreads()
@@ -619,6 +753,92 @@ void ViewsTest::MapSavesAWholePngOrNothing()
     QTest::mouseClick(Find<QPushButton>(map, "SaveButton"), Qt::LeftButton);
     QCOMPARE(driver.Pending(), 0u);
     QVERIFY2(warning.contains(QStringLiteral("no-such-folder")), qPrintable(warning));
+}
+
+void ViewsTest::MapSavedOnAFullDiskSaysSoInRussian()
+{
+#ifdef Q_OS_LINUX
+    TDecisionMapForm* map = ShownMap();
+    const QString small = Folder.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    const QString path = small + QStringLiteral("/map.png");
+    // A disk of one page, in a mount namespace of a child process of its own, since a process with
+    // threads cannot leave its namespace.
+    enum : int
+    {
+        Passed = 0,
+        NotPermitted = 77,
+        Saved = 1,
+        WrongReason = 2,
+        LeftSomething = 3,
+    };
+    QString reason;
+    int pipeEnds[2] = {-1, -1};
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(20);
+        const QByteArray where = QFile::encodeName(small);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4k") != 0)
+            ::_exit(NotPermitted);
+        QString why;
+        if (map->SavePicture(path, &why))
+            ::_exit(Saved);
+        const QByteArray text = why.toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], text.constData(), text.size());
+        if (!why.contains(QStringLiteral("на диске не осталось места")))
+            ::_exit(WrongReason);
+        if (!QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            ::_exit(LeftSomething);
+        ::_exit(Passed);
+    }
+    ::close(pipeEnds[1]);
+    QVERIFY(child > 0);
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    char buffer[512] = {};
+    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
+    ::close(pipeEnds[0]);
+    reason = QString::fromUtf8(buffer, got > 0 ? static_cast<int>(got) : 0);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NotPermitted)
+        QSKIP("no private mount namespace for a small disk");
+    QVERIFY2(WEXITSTATUS(status) == Passed,
+             qPrintable(QStringLiteral("%1: %2").arg(WEXITSTATUS(status)).arg(reason)));
+#else
+    QSKIP("a small disk is mounted only on Linux");
+#endif
+}
+
+void ViewsTest::MapTickLabelsAreWhole_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("zero") << 0.0 << 0.5 << QStringLiteral("0.0");
+    QTest::newRow("tenths") << -0.5 << 0.5 << QStringLiteral("-0.5");
+    QTest::newRow("hundredths") << 0.25 << 0.05 << QStringLiteral("0.25");
+    QTest::newRow("whole") << 1500.0 << 500.0 << QStringLiteral("1500");
+    QTest::newRow("five digits") << -20000.0 << 10000.0 << QStringLiteral("-20000");
+    QTest::newRow("twenty million") << 20000000.0 << 10000000.0 << QStringLiteral("2·10⁷");
+    QTest::newRow("a half step") << 25000000.0 << 5000000.0 << QStringLiteral("2.5·10⁷");
+    QTest::newRow("negative") << -40000000.0 << 20000000.0 << QStringLiteral("-4·10⁷");
+    QTest::newRow("widest spreads") << 2000000000.0 << 1000000000.0 << QStringLiteral("2·10⁹");
+}
+
+void ViewsTest::MapTickLabelsAreWhole()
+{
+    QFETCH(double, value);
+    QFETCH(double, step);
+    QFETCH(QString, label);
+    QCOMPARE(TickLabel(value, step), label);
+    // Every label fits the room beside the plot, in the window's font.
+    TDecisionMapForm* map = Window->Views()->Map();
+    auto* view = Find<TDecisionMapView>(map, "MapView");
+    const QFontMetrics metrics(view->font());
+    QVERIFY2(metrics.horizontalAdvance(label) < view->PlotRect().left() - 6, qPrintable(label));
 }
 
 void ViewsTest::ReadingsShowTheTickReadingStatesAndOutputs()

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,5 +166,89 @@ TEST_F(MapTest, BadOptionsAreRefusedBeforeTheFileIsWritten)
     const TCliRun notNet = Run({"map", "set.pat", "-o", "map.csv"});
     EXPECT_EQ(notNet.Status, 2);
     EXPECT_FALSE(FileExists(Path("map.csv")));
+}
+} // namespace
+
+namespace
+{
+// A 3-1-6 network in its file: the hidden neuron weighs Fx by 0.5 and nothing else, so its output is
+// tanh(Fx); output p weighs the hidden neuron by p / 4, so its output is tanh(p / 2 * tanh(Fx)): every sum is
+// twice the weighted inputs.
+std::string KnownNetworkFile()
+{
+    std::string text = "3\r\n";
+    const auto neuron = [&](std::initializer_list<const char*> weights) {
+        text += "|+0.000000\r\n||0.000000\r\n||0.000000\r\n";
+        for (const char* weight : weights)
+            text += std::string("||") + weight + "\r\n";
+        text += "|+\r\n";
+    };
+    text += "+3\r\n|0\r\n";
+    for (int i = 0; i < 3; ++i)
+        neuron({});
+    text += "+\r\n+1\r\n|3\r\n";
+    neuron({"0.500000", "0.000000", "0.000000"});
+    text += "+\r\n+6\r\n|1\r\n";
+    for (const char* weight : {"0.000000", "0.250000", "0.500000", "0.750000", "1.000000", "1.250000"})
+        neuron({weight});
+    text += "+";
+    return text;
+}
+
+TEST_F(MapTest, NeuronMapsHoldTheNeuronsOutputAtEachPoint)
+{
+    WriteFile(Path("known.img"), KnownNetworkFile());
+    struct TCase
+    {
+        const char* Neuron;
+        float Factor; // the output is tanh(Factor * tanh(fx)), or tanh(fx) for 0
+    };
+    for (const TCase& c : {TCase{"1:0", 0.0f}, TCase{"2:3", 1.5f}, TCase{"2:0", -1.0f}})
+    {
+        SCOPED_TRACE(c.Neuron);
+        const TCliRun run = Run({"map", "known.img", "--neuron", c.Neuron, "--size", "5", "--x", "fx", "--y",
+                                 "my", "--at", "fz=0.3", "-o", "neuron.csv"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const std::vector<std::vector<std::string>> rows = ReadCsv(ReadFile(Path("neuron.csv")));
+        ASSERT_EQ(rows.size(), 6u);
+        EXPECT_EQ(rows[0][0], "my\\fx");
+        for (std::size_t row = 1; row <= 5; ++row)
+        {
+            ASSERT_EQ(rows[row].size(), 6u);
+            for (std::size_t column = 1; column <= 5; ++column)
+            {
+                const double fx = std::stod(rows[0][column]);
+                const double expected = c.Factor == 0.0f  ? std::tanh(fx)
+                                        : c.Factor < 0.0f ? 0.0
+                                                          : std::tanh(c.Factor * std::tanh(fx));
+                EXPECT_NEAR(std::stod(rows[row][column]), expected, 1e-6) << "fx " << fx;
+            }
+        }
+        // Column 0 of the grid is fx = 0, where every output is 0 exactly.
+        EXPECT_EQ(rows[3][1], "0");
+    }
+}
+
+TEST_F(MapTest, ANeuronThatIsNotThereIsRefusedAndNothingIsWritten)
+{
+    WriteFile(Path("known.img"), KnownNetworkFile());
+    const std::pair<const char*, const char*> cases[] = {
+        {"0:0", "must be LAYER:INDEX"},
+        {"1", "must be LAYER:INDEX"},
+        {"1:x", "must be LAYER:INDEX"},
+        {"-1:0", "must be LAYER:INDEX"},
+        {"1:1", "the network 3-1-6 has no such neuron"},
+        {"3:0", "LAYER from 1 to 2"},
+        {"2:6", "INDEX below the layer's size"},
+        {"4294967296:0", "must be LAYER:INDEX"},
+    };
+    for (const auto& [neuron, message] : cases)
+    {
+        SCOPED_TRACE(neuron);
+        const TCliRun run = Run({"map", "known.img", "--neuron", neuron, "-o", "neuron.csv"});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+        EXPECT_FALSE(FileExists(Path("neuron.csv")));
+    }
 }
 } // namespace

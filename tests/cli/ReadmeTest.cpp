@@ -10,12 +10,12 @@
 
 namespace
 {
-// The first "```sh" block after the heading of the command-line companion in README.md, or "" when the
-// README has none.
+// The first "```sh" block after the heading of docs/cli.md, the command-line companion's manual, or ""
+// when it has none.
 [[maybe_unused]] std::string CommandLineExample()
 {
-    const std::string readme = ReadFile(GLEM_SOURCE_DIR "/README.md");
-    const std::size_t section = readme.find("## The command-line companion");
+    const std::string readme = ReadFile(GLEM_SOURCE_DIR "/docs/cli.md");
+    const std::size_t section = readme.find("# The command-line companion");
     if (section == std::string::npos)
         return "";
     const std::size_t open = readme.find("```sh\n", section);

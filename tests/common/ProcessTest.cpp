@@ -166,6 +166,7 @@ std::int64_t IdOf(const Platform::TChildProcess& child)
 
 TEST_F(ProcessTest, WorkersStopOnRequestAndWaitsCanTimeOut)
 {
+    GLEM_SKIP_UNDER_NODE("child process");
     struct TCase
     {
         const char* What;
@@ -201,6 +202,7 @@ TEST_F(ProcessTest, WorkersStopOnRequestAndWaitsCanTimeOut)
 
 TEST_F(ProcessTest, LockIsHeldOnceAndItsFileGoesWithIt)
 {
+    GLEM_SKIP_UNDER_NODE("lock on a file: every lock is granted there");
     const std::string path = File("folder.lock");
     Platform::TFileLock first, second;
     std::int64_t holder = -1;

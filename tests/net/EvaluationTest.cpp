@@ -87,6 +87,46 @@ TEST_F(EvaluationTest, SetWithoutUsableLabelsGivesAnEmptyMatrix)
     }
 }
 
+TEST_F(EvaluationTest, EachCellNamesTheSamplesItCounts)
+{
+    // Across two batch boundaries and with unusable labels among the samples, every cell lists, in the
+    // order of the set, exactly the samples whose label is its row and whose recognised class its column.
+    const std::vector<TPatternElem> samples = Samples(2500, {0, 1, 2, 3, 4, -1, 5, 127, -128});
+    std::vector<std::uint32_t> expected[ContactClassCount][ContactClassCount];
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        if (!IsContactClass(samples[i].Label))
+            continue;
+        Net.SetInput(samples[i].Reading);
+        expected[samples[i].Label][Net.Recognize()].push_back(static_cast<std::uint32_t>(i));
+    }
+    const TConfusion confusion = ClassifySamples(Net, samples);
+    int offDiagonalCells = 0;
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int answer = 0; answer < ContactClassCount; ++answer)
+        {
+            SCOPED_TRACE(testing::Message() << "label " << label << ", answer " << answer);
+            const std::vector<std::uint32_t> cell = SamplesInCell(Net, samples, label, answer);
+            EXPECT_EQ(cell, expected[label][answer]);
+            EXPECT_EQ(cell.size(), confusion.Counts[label][answer]);
+            offDiagonalCells += label != answer && !cell.empty() ? 1 : 0;
+        }
+    ASSERT_GE(offDiagonalCells, 3)
+        << "the network must confuse several classes for the test to tell cells apart";
+}
+
+TEST_F(EvaluationTest, CellOutsideTheMatrixHoldsNoSamples)
+{
+    const std::vector<TPatternElem> samples = Samples(200, {0, 1, 2, 3, 4, -1, 5});
+    const struct
+    {
+        int Label, Answer;
+    } cells[] = {{-1, 0}, {5, 0}, {0, -1}, {0, 5}, {127, 127}, {-128, 2}};
+    for (const auto& c : cells)
+        EXPECT_TRUE(SamplesInCell(Net, samples, c.Label, c.Answer).empty()) << c.Label << ", " << c.Answer;
+    EXPECT_TRUE(SamplesInCell(Net, std::vector<TPatternElem>{}, 0, 0).empty());
+}
+
 TEST(ConfusionTest, RatiosOfAKnownMatrix)
 {
     TConfusion confusion;

@@ -132,6 +132,61 @@ TEST_F(RecognitionTest, NewNetRefusesSizesItCannotBuildAndKeepsTheNetwork)
     }
 }
 
+TEST_F(RecognitionTest, NewNetBuildsEveryHiddenLayerOfAList)
+{
+    ASSERT_EQ(System.NewNet(std::vector<std::uint32_t>{8, 5, 2}), NewNetOk);
+    const TRecognitionNet* net = System.GetNet();
+    ASSERT_EQ(net->LayerCount, 5u);
+    const std::uint32_t sizes[] = {3, 8, 5, 2, 6};
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(net->GetLayer(i)->NeuronCount, sizes[i]) << i;
+    EXPECT_EQ(net->GetLayer(3)->InputCount, 5u);
+    EXPECT_TRUE(net->IsUsable());
+    EXPECT_EQ(net->GetStepsLeft(), 6 * (8 + 5 + 2)) << "six warm-up steps per hidden neuron";
+    EXPECT_NE(net->GetLayer(2)->GetWeight(4, 7), 0.0f);
+
+    // A single size builds exactly the network of the one-layer command, from the same draws.
+    TRecognitionSystem one;
+    SetRandomState(InitialRandomState);
+    ASSERT_EQ(one.NewNet(std::vector<std::uint32_t>{4}), NewNetOk);
+    TRecognitionSystem other;
+    SetRandomState(InitialRandomState);
+    ASSERT_EQ(other.NewNet(4u), NewNetOk);
+    EXPECT_EQ(Weights(*one.GetNet()), Weights(*other.GetNet()));
+}
+
+TEST_F(RecognitionTest, NewNetRefusesListsItCannotBuildAndKeepsTheNetwork)
+{
+    ASSERT_EQ(System.NewNet(5), 0);
+    const TRecognitionNet* net = System.GetNet();
+    const std::string before = Weights(*net);
+    const std::vector<std::vector<std::uint32_t>> refused = {
+        {},
+        {8, 0},
+        {40000000, 40000000}, // the warm-up no longer fits 32 bits
+        std::vector<std::uint32_t>(TRecognitionSystem::MaxHiddenLayers + 1, 2),
+    };
+    for (const auto& hidden : refused)
+    {
+        EXPECT_EQ(System.NewNet(hidden), NewNetFailed) << hidden.size();
+        EXPECT_EQ(System.GetNet(), net);
+        EXPECT_EQ(Weights(*System.GetNet()), before);
+    }
+    EXPECT_EQ(System.NewNet(std::vector<std::uint32_t>(TRecognitionSystem::MaxHiddenLayers, 2)), NewNetOk);
+}
+
+// A deeper network trains pass by pass like the one-layer kind and keeps finite values.
+TEST_F(RecognitionTest, DeeperNetworkTrains)
+{
+    ASSERT_EQ(System.NewNet(std::vector<std::uint32_t>{4, 4}), NewNetOk);
+    AddSample(1, 0.5f, 0.1f, 0.1f);
+    AddSample(2, 0.9f, 0.5f, 0.05f);
+    const std::string before = Weights(*System.GetNet());
+    EXPECT_EQ(System.LearnPass(), LearnNotFinished);
+    EXPECT_NE(Weights(*System.GetNet()), before);
+    EXPECT_EQ(System.GetNet()->GetStepsLeft(), 48 - 2);
+}
+
 TEST_F(RecognitionTest, WithoutANetworkNothingBreaks)
 {
     EXPECT_EQ(System.GetNet(), nullptr);

@@ -293,36 +293,3 @@ TEST_F(PatternHistoryTest, GenerationWithNoContactDrawsAllFiveClasses)
         first.push_back(elem.Label);
     EXPECT_EQ(first, (std::vector<int>{3, 3, 1}));
 }
-
-// A content kept elsewhere comes back with its name and its mark, and without a history to undo into.
-TEST_F(PatternHistoryTest, RestoreKeepsNameAndMarkAndStartsWithoutHistory)
-{
-    FillFive();
-    const std::vector<TPatternElem> kept = LearnPattern.Samples();
-    const std::string text = LearnPattern.Format();
-    struct TRestoreCase
-    {
-        const char* Name;
-        bool Modified;
-    };
-    for (const TRestoreCase& c :
-         {TRestoreCase{"a.pat", true}, TRestoreCase{"a.pat", false}, TRestoreCase{"", true}})
-    {
-        LearnPattern.Clear();
-        LearnPattern.Add(Sample(2, 1.0f, 2.0f, 3.0f));
-        const std::uint64_t before = LearnPattern.GetVersion();
-        LearnPattern.Restore(kept, c.Name, c.Modified);
-        EXPECT_EQ(LearnPattern.Format(), text) << c.Name;
-        EXPECT_EQ(LearnPattern.GetFileName(), c.Name);
-        EXPECT_EQ(LearnPattern.IsModified(), c.Modified) << c.Name;
-        EXPECT_NE(LearnPattern.GetVersion(), before);
-        EXPECT_FALSE(LearnPattern.CanUndo());
-        EXPECT_FALSE(LearnPattern.CanRedo());
-        // The next change is a step like any other, and undoing it gives the restored content back.
-        LearnPattern.Add(Sample(1, 0.5f, 0.5f, 0.5f));
-        EXPECT_TRUE(LearnPattern.IsModified());
-        ASSERT_TRUE(LearnPattern.Undo());
-        EXPECT_EQ(LearnPattern.Format(), text);
-        EXPECT_EQ(LearnPattern.IsModified(), c.Modified) << c.Name;
-    }
-}

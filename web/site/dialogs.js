@@ -52,7 +52,7 @@ Dialogs.Learn = function () {
 // TInputNumbElemForm: the length of the set to generate.
 Dialogs.InputNumbElem = function () {
   return Dialogs.Run("Введите длину выборки",
-    `<label>Введите длину<br>генерируемой выборки <input id="ElemCountEdit" value="1000" size="8"></label>
+    `<label>Введите длину<br>генерируемой выборки <input id="ElemCountEdit" value="${Lesson.ElementCount}" size="8"></label>
      <div class="buttons"><button value="ok"><u>O</u>K</button></div>`,
     (dialog) => Dialogs.PositiveNumber(dialog.querySelector("#ElemCountEdit").value));
 };

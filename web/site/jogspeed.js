@@ -1,15 +1,26 @@
-// The speed of the jog, "Скорость движения" in "&Вид": steps per second, 64 unless chosen, kept as a
-// preference; and "Исходное положение", which puts the peg back at its start pose.
+// The speed of the jog, "Скорость движения" in "&Вид": steps per second, 64 unless chosen, kept in the
+// browser's local storage (and 64 where it refuses); and "Исходное положение", which puts the peg back at its start pose.
 "use strict";
 
 const JogSpeed = {
   Speeds: [16, 32, 64, 128, 256, 1000],
   Default: 64, // the rate of the desktop the program was first made for, whose timers ticked 64 times a second
   StepsPerSecond: 64,
+  Key: "glem.jogSpeed",
 };
 
+// The kept speed; a missing or damaged one gives the default.
+JogSpeed.Kept = function () {
+  try {
+    return JogSpeed.Offered(Number(localStorage.getItem(JogSpeed.Key)));
+  } catch (error) {
+    return JogSpeed.Default;
+  }
+};
+
+// The desktop's captions: "32 шага", "64 шага", and "шагов" for the others.
 JogSpeed.Caption = function (speed) {
-  const word = speed === 32 ? "шага" : "шагов";
+  const word = speed === 32 || speed === 64 ? "шага" : "шагов";
   return `${speed} ${word} в секунду${speed === JogSpeed.Default ? " (по умолчанию)" : ""}`;
 };
 
@@ -22,7 +33,13 @@ JogSpeed.Set = function (speed, keep) {
   JogSpeed.StepsPerSecond = JogSpeed.Offered(speed);
   for (const item of document.querySelectorAll("#JogSpeedItems button"))
     item.setAttribute("aria-checked", String(Number(item.dataset.speed) === JogSpeed.StepsPerSecond));
-  if (keep && typeof WorkStorage !== "undefined") WorkStorage.SetPref("JogSpeed", JogSpeed.StepsPerSecond);
+  if (keep) {
+    try {
+      localStorage.setItem(JogSpeed.Key, String(JogSpeed.StepsPerSecond));
+    } catch (error) {
+      // Without storage the speed holds until the page is closed.
+    }
+  }
 };
 
 JogSpeed.HomePoseItemClick = function () {
@@ -52,8 +69,7 @@ JogSpeed.Build = function () {
   GlemPage.Start = async function () {
     const core = await start();
     JogSpeed.Build();
-    const kept = typeof WorkStorage !== "undefined" ? Number(WorkStorage.Prefs.JogSpeed) : JogSpeed.Default;
-    JogSpeed.Set(kept, false);
+    JogSpeed.Set(JogSpeed.Kept(), false);
     return core;
   };
 }

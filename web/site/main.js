@@ -64,6 +64,7 @@ MainForm.Tick = function (now) {
     const recognized = core.recognize();
     const name = core.className(recognized);
     if (name) document.getElementById("RecognizeLabel").textContent = name;
+    Readings.Recognized(recognized);
   }
   MainForm.FormPaint();
   requestAnimationFrame(MainForm.Tick);
@@ -107,13 +108,36 @@ MainForm.WireMenus = function () {
     });
   }
   document.addEventListener("click", closeAll);
-  document.addEventListener("keydown", (event) => { if (event.key === "Escape") closeAll(); });
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") closeAll();
+    // Alt and the underlined letter of a menu opens it, as on the desktop; up and down walk an open one.
+    if (event.altKey && event.key.length === 1) {
+      for (const menu of document.querySelectorAll(".menu")) {
+        const letter = menu.querySelector(".menu-title u");
+        if (letter && letter.textContent.toLowerCase() === event.key.toLowerCase()) {
+          menu.querySelector(".menu-title").click();
+          event.preventDefault();
+          event.stopPropagation();
+          return;
+        }
+      }
+    }
+    const open = document.querySelector(".menu.open");
+    if (open && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+      const items = [...open.querySelectorAll(".menu-items button")];
+      const at = items.indexOf(document.activeElement);
+      const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
+      items[next].focus();
+      event.preventDefault();
+    }
+  });
   const handlers = {
     FileNewItem: MainForm.FileNew, FileOpenItem: () => MainForm.Open("net"), FileSaveItem: () => MainForm.Save("net", false),
     FileSaveAsItem: () => MainForm.Save("net", true), N2: MainForm.N2Click, N11: MainForm.N11Click,
     N9: () => MainForm.Open("pattern"), N10: () => MainForm.Save("pattern", false), N12: () => MainForm.Save("pattern", true),
     N5: MainForm.N5Click, N6: () => MainForm.Save("config", true), N7: () => MainForm.Open("config"),
-    HelpAboutItem: Dialogs.About,
+    LessonLinkItem: Lesson.Copy, ViewEvaluationItem: Evaluation.Show, ViewMapItem: DecisionMap.Show,
+    ViewReadingsItem: Readings.Show, HelpAboutItem: Dialogs.About,
   };
   for (const [id, handler] of Object.entries(handlers))
     document.getElementById(id).addEventListener("click", () => { closeAll(); handler(); });
@@ -124,6 +148,9 @@ MainForm.FileNew = async function () {
   if (hidden === null) return;
   if (GlemPage.Core.newNet(hidden) !== 0)
     Dialogs.Message(`Не удалось создать сеть из ${hidden} нейронов промежуточного слоя; прежняя сеть сохранена.`);
+  Evaluation.Refresh();
+  DecisionMap.Refresh();
+  Storage.Changed();
 };
 
 MainForm.Open = function (kind) {
@@ -134,7 +161,9 @@ MainForm.Open = function (kind) {
     if (!input.files.length) return;
     const message = await GlemPage.OpenFile(kind, input.files[0]);
     if (message) Dialogs.Message(message);
-    MainForm.Status("");
+    Evaluation.Refresh();
+    DecisionMap.Refresh();
+    Storage.Changed();
   };
   input.click();
 };
@@ -147,15 +176,22 @@ MainForm.Save = async function (kind, asAnother) {
   if (!name) return;
   const message = GlemPage.SaveFile(kind, name);
   if (message) Dialogs.Message(message);
+  Storage.Changed();
 };
 
-MainForm.N2Click = function () {
-  return Training.Run();
+MainForm.N2Click = async function () {
+  await Training.Run(() => { Evaluation.Refresh(); DecisionMap.Refresh(); Storage.Changed(); });
+  Evaluation.Refresh();
+  DecisionMap.Refresh();
+  Storage.Changed();
 };
 
 MainForm.N11Click = async function () {
   const count = await Dialogs.InputNumbElem();
   if (count !== null) GlemPage.Core.generate(count);
+  Evaluation.Refresh();
+  DecisionMap.Refresh();
+  Storage.Changed();
 };
 
 MainForm.N5Click = async function () {
@@ -170,11 +206,16 @@ MainForm.N5Click = async function () {
     return;
   }
   core.setSpreads(spreads[0], spreads[1], spreads[2]);
+  DecisionMap.Refresh();
+  Storage.Changed();
 };
 
 MainForm.LearnButtonClick = async function () {
   const label = await Dialogs.Learn();
   if (label !== null) GlemPage.Core.addSample(label);
+  Evaluation.Refresh();
+  DecisionMap.Refresh();
+  Storage.Changed();
 };
 
 window.addEventListener("load", async () => {
@@ -184,9 +225,14 @@ window.addEventListener("load", async () => {
     return;
   }
   await GlemPage.Start();
+  await Storage.Restore();
+  if (Object.keys(Lesson.Apply()).length) Storage.Changed();
   MainForm.WireJogButtons();
   MainForm.WireMenus();
   document.getElementById("LearnButton").addEventListener("click", MainForm.LearnButtonClick);
+  Evaluation.Wire();
+  DecisionMap.Wire();
+  Readings.Wire();
   MainForm.FormPaint();
   document.body.dataset.ready = "true";
 });

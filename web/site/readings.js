@@ -1,137 +1,91 @@
-// The window "Показания датчика" (TReadingsForm) as a panel: on every recognition while a jog button is
-// held, the reading that was classified joins a strip chart of Fx, Fz and My over the last 5 seconds, the
-// peg's contact state, the state handed to the sensor and the network's answer are named, and the
-// network's six outputs are drawn as bars.
+// ReadingsForm, "Показания датчика", as a panel under the scene: while a jog button is held, Fx, Fz and My over
+// the last 5 seconds, the peg's contact state, the state handed to the sensor, the network's answer, and the
+// network's six outputs as bars. The numbers come from the core after each recognition.
 "use strict";
 
-const ReadingsForm = {
-  Id: "ReadingsForm",
-  Caption: "Показания датчика",
-  StripSeconds: 5,
-  History: [],  // { Seconds, Reading: [Fx, Fz, My] }, oldest first
-  StripColors: [0xc00000, 0x0060c0, 0x008000], // Fx, Fz, My in every chart of the views
-  Axes: ["Fx", "Fz", "My"],
+const Readings = {
+  Open: false,
+  Seconds: 5,               // the strip's span
+  Points: [],               // [time in s, Fx, Fz, My] of the recognitions within the span
+  LineColors: ["#c00000", "#0000c0", "#008000"], // Fx, Fz, My
+  BarColors: ["#8c8c8c", "#0072b2", "#009e73", "#e69f00", "#cc79a7", "#c8c8c8"], // the classes, then the spare
 };
 
-ReadingsForm.Build = function (panel) {
-  panel.insertAdjacentHTML("beforeend", `
-    <canvas id="StripChart" width="360" height="170" role="img" aria-label="Показания за последние 5 с"></canvas>
-    <dl class="readings">
-      <dt>Состояние штыря</dt><dd id="StateLabel">—</dd>
-      <dt>Состояние для датчика</dt><dd id="ReportedLabel">—</dd>
-      <dt>Ответ сети</dt><dd id="RecognizedLabel">—</dd>
-      <dt>Показание</dt><dd id="ReadingLabel">—</dd>
-    </dl>
-    <canvas id="OutputChart" width="360" height="130" role="img" aria-label="Выходы сети: цель своего класса +0.5, остальных −0.5"></canvas>`);
-  ReadingsForm.History = [];
-  ReadingsForm.DrawStrip(panel);
-  ReadingsForm.DrawOutputs(panel, [0, 0, 0, 0, 0, 0]);
+Readings.Show = function () {
+  document.getElementById("ReadingsForm").hidden = false;
+  Readings.Open = true;
+  Readings.Draw();
 };
 
-ReadingsForm.Open = function () {
-  Panels.Toggle(ReadingsForm.Id, ReadingsForm.Caption, ReadingsForm.Build);
+Readings.Close = function () {
+  document.getElementById("ReadingsForm").hidden = true;
+  Readings.Open = false;
 };
 
-// The state's name with its class, as "Левая фаска (Фаска)".
-ReadingsForm.StateText = function (state) {
+// Takes what the last recognition left; called after every recognition tick of the jog.
+Readings.Recognized = function (recognized) {
   const core = GlemPage.Core;
-  return `${core.stateName(state)} (${core.className(core.stateClass(state))})`;
+  const list = core.lastRecognition();
+  const n = [];
+  for (let i = 0; i < list.size(); ++i) n.push(list.get(i));
+  list.delete();
+  const now = performance.now() / 1000;
+  Readings.Points.push([now, n[2], n[3], n[4]]);
+  while (Readings.Points.length && Readings.Points[0][0] < now - Readings.Seconds) Readings.Points.shift();
+  Readings.Last = { State: n[0], Reported: n[1], Reading: n.slice(2, 5), Outputs: n.slice(5), Class: recognized };
+  if (Readings.Open) Readings.Draw();
 };
 
-// The recognition that the main window's tick has just made, at the time in seconds.
-ReadingsForm.RecognitionTick = function (seconds, recognized) {
-  const panel = Panels.Open[ReadingsForm.Id];
-  if (!panel) return;
+Readings.Draw = function () {
   const core = GlemPage.Core;
-  const values = Panels.Array(core.latestReading());
-  const reading = values.slice(0, 3);
-  ReadingsForm.History.push({ Seconds: seconds, Reading: reading });
-  while (ReadingsForm.History.length && ReadingsForm.History[0].Seconds < seconds - ReadingsForm.StripSeconds)
-    ReadingsForm.History.shift();
-  panel.querySelector("#StateLabel").textContent = ReadingsForm.StateText(values[3]);
-  panel.querySelector("#ReportedLabel").textContent = ReadingsForm.StateText(values[4]);
-  panel.querySelector("#RecognizedLabel").textContent = core.className(recognized);
-  panel.querySelector("#ReadingLabel").textContent =
-    `Fx = ${reading[0].toFixed(3)}, Fz = ${reading[1].toFixed(3)}, My = ${reading[2].toFixed(3)} о. е.`;
-  ReadingsForm.DrawStrip(panel);
-  ReadingsForm.DrawOutputs(panel, values.slice(5, 11));
-};
-
-// The value axis covers every reading the sensor can give with the spreads, with 5 % to spare.
-ReadingsForm.ValueRange = function () {
-  const ranges = Panels.Array(GlemPage.Core.sensorRanges());
-  const low = Math.min(0, ranges[0], ranges[2], ranges[4]);
-  const high = Math.max(0, ranges[1], ranges[3], ranges[5]);
-  const margin = (high - low) * 0.05;
-  return [low - margin, high + margin];
-};
-
-ReadingsForm.DrawStrip = function (panel) {
-  const canvas = panel.querySelector("#StripChart");
-  const context = canvas.getContext("2d");
-  const width = canvas.width, height = canvas.height, left = 44, bottom = 22, top = 16;
-  context.fillStyle = "#ffffff";
-  context.fillRect(0, 0, width, height);
-  context.strokeStyle = "#000000";
-  context.strokeRect(left, top, width - left - 40, height - top - bottom);
-  const [low, high] = ReadingsForm.ValueRange();
-  const plotWidth = width - left - 40, plotHeight = height - top - bottom;
-  const x = (seconds) => left + plotWidth * (1 + seconds / ReadingsForm.StripSeconds);
-  const y = (value) => top + plotHeight * (high - value) / (high - low || 1);
-  context.fillStyle = "#000000";
-  context.font = "11px sans-serif";
-  context.fillText("Показания за последние 5 с", left, 11);
-  context.fillText(high.toFixed(2), 2, top + 8);
-  context.fillText(low.toFixed(2), 2, top + plotHeight);
-  context.fillText("о. е.", 2, top + plotHeight / 2);
-  for (let s = -ReadingsForm.StripSeconds; s <= 0; ++s) context.fillText(String(s), x(s) - 4, height - 6);
-  const history = ReadingsForm.History;
-  const latest = history.length ? history[history.length - 1].Seconds : 0;
-  for (let axis = 0; axis < 3; ++axis) {
-    context.strokeStyle = Panels.Css(ReadingsForm.StripColors[axis]);
-    context.lineWidth = 1.5;
-    context.beginPath();
-    history.forEach((point, i) => {
-      const px = x(point.Seconds - latest), py = y(point.Reading[axis]);
-      if (i === 0) context.moveTo(px, py); else context.lineTo(px, py);
-    });
-    context.stroke();
-    context.fillStyle = Panels.Css(ReadingsForm.StripColors[axis]);
-    context.fillText(ReadingsForm.Axes[axis], width - 34, top + 14 + 14 * axis);
+  const last = Readings.Last;
+  if (last) {
+    document.getElementById("StateLabel").textContent = core.stateName(last.State);
+    document.getElementById("ReportedLabel").textContent = core.stateName(last.Reported);
+    document.getElementById("AnswerLabel").textContent = core.className(last.Class) || "—";
+    document.getElementById("ReadingLabel").textContent = last.Reading.map((v) => v.toFixed(3)).join("  ");
   }
-  context.lineWidth = 1;
-};
-
-// One bar per output from -1 to 1, in the class's colour, grey for the sixth, which stands for no class.
-ReadingsForm.DrawOutputs = function (panel, outputs) {
-  const canvas = panel.querySelector("#OutputChart");
-  const context = canvas.getContext("2d");
-  const width = canvas.width, height = canvas.height, top = 16, bottom = 6, left = 30;
-  context.fillStyle = "#ffffff";
-  context.fillRect(0, 0, width, height);
-  context.fillStyle = "#000000";
-  context.font = "11px sans-serif";
-  context.fillText("Выходы сети: цель своего класса +0.5, остальных −0.5", 4, 11);
-  const plotHeight = height - top - bottom;
-  const y = (value) => top + plotHeight * (1 - value) / 2;
-  context.fillText("1", 4, top + 8);
-  context.fillText("0", 4, y(0) + 4);
-  context.fillText("−1", 4, top + plotHeight);
-  const barWidth = (width - left - 10) / 6;
-  outputs.forEach((value, j) => {
-    const clamped = Math.max(-1, Math.min(1, value));
-    context.fillStyle = Panels.Css(j < 5 ? Panels.ClassColor(j) : Panels.SpareColor);
-    const x = left + j * barWidth + 4;
-    context.fillRect(x, Math.min(y(0), y(clamped)), barWidth - 8, Math.abs(y(clamped) - y(0)));
-    context.strokeStyle = "#202020";
-    context.strokeRect(x, Math.min(y(0), y(clamped)), barWidth - 8, Math.abs(y(clamped) - y(0)));
+  const strip = document.getElementById("StripChart").getContext("2d");
+  const width = strip.canvas.width, height = strip.canvas.height;
+  strip.fillStyle = "#ffffff";
+  strip.fillRect(0, 0, width, height);
+  strip.strokeStyle = "#cccccc";
+  strip.beginPath();
+  strip.moveTo(0, height / 2);
+  strip.lineTo(width, height / 2);
+  strip.stroke();
+  const points = Readings.Points;
+  const end = points.length ? points[points.length - 1][0] : 0;
+  const top = Math.max(1, ...points.flatMap((p) => [Math.abs(p[1]), Math.abs(p[2]), Math.abs(p[3])]));
+  for (let c = 0; c < 3; ++c) {
+    strip.strokeStyle = Readings.LineColors[c];
+    strip.beginPath();
+    points.forEach((p, i) => {
+      const x = width - (end - p[0]) / Readings.Seconds * width;
+      const y = height / 2 - p[c + 1] / top * (height / 2 - 2);
+      if (i === 0) strip.moveTo(x, y); else strip.lineTo(x, y);
+    });
+    strip.stroke();
+  }
+  const bars = document.getElementById("OutputBars").getContext("2d");
+  const barsWidth = bars.canvas.width, barsHeight = bars.canvas.height;
+  bars.fillStyle = "#ffffff";
+  bars.fillRect(0, 0, barsWidth, barsHeight);
+  const outputs = last ? last.Outputs : [];
+  const step = barsWidth / 6;
+  outputs.forEach((value, i) => {
+    // Outputs run from -1 to 1 around the middle line.
+    const h = Math.max(-1, Math.min(1, value)) * (barsHeight / 2 - 2);
+    bars.fillStyle = Readings.BarColors[Math.min(i, 5)];
+    bars.fillRect(i * step + 4, barsHeight / 2 - Math.max(h, 0), step - 8, Math.abs(h));
   });
-  context.strokeStyle = "#000000";
-  context.beginPath();
-  context.moveTo(left, y(0) + 0.5);
-  context.lineTo(width - 6, y(0) + 0.5);
-  context.stroke();
+  bars.strokeStyle = "#000000";
+  bars.beginPath();
+  bars.moveTo(0, barsHeight / 2);
+  bars.lineTo(barsWidth, barsHeight / 2);
+  bars.stroke();
 };
 
-Panels.Register(ReadingsForm.Id, "ViewReadingsItem", ReadingsForm.Open);
-Panels.After("recognize", (args, recognized) => ReadingsForm.RecognitionTick(performance.now() / 1000, recognized));
+Readings.Wire = function () {
+  document.getElementById("ReadingsClose").addEventListener("click", Readings.Close);
+};

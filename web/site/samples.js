@@ -93,9 +93,13 @@ SampleSetForm.Rows = function () {
   return rows;
 };
 
+// The set changed through this panel: the other views and the stored work follow.
 SampleSetForm.Edited = function () {
   SampleSetForm.Selected.clear();
   SampleSetForm.Refresh();
+  Evaluation.Refresh();
+  DecisionMap.Refresh();
+  Storage.Changed();
 };
 
 SampleSetForm.DeleteButtonClick = function () {

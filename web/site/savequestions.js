@@ -35,7 +35,7 @@ SaveQuestions.BeforeReplacing = async function (net, pattern) {
 // and adding to the current set instead of replacing it.
 SaveQuestions.GenerateDialog = function () {
   return Dialogs.Run("Введите длину выборки",
-    `<label title="Сколько случайных примеров создать">Введите длину<br>генерируемой выборки <input id="ElemCountEdit" value="${LessonLink.GenerationSize}" size="8"></label>
+    `<label title="Сколько случайных примеров создать">Введите длину<br>генерируемой выборки <input id="ElemCountEdit" value="${Lesson.ElementCount}" size="8"></label>
      <label title="Среди новых примеров будут и примеры класса «Нет контакта» (свободный штифт)"><input type="checkbox" id="NoContactBox"> Включить «Нет контакта»</label>
      <label title="Новые примеры добавляются в конец текущей выборки, а не заменяют её"><input type="checkbox" id="AppendBox"> Добавить к текущей выборке</label>
      <div class="buttons"><button value="ok"><u>O</u>K</button></div>`,
@@ -60,5 +60,8 @@ SaveQuestions.GenerateDialog = function () {
     if (choice === null) return;
     if (!choice.Append && !(await SaveQuestions.BeforeReplacing(false, true))) return;
     GlemPage.Core.generateWith(choice.Count, choice.NoContact, choice.Append);
+    Evaluation.Refresh();
+    DecisionMap.Refresh();
+    Storage.Changed();
   };
 }

@@ -4,7 +4,8 @@
 
 const Training = {};
 
-Training.Run = function () {
+// afterPass runs after every pass, for the windows that follow the training.
+Training.Run = function (afterPass = () => {}) {
   const core = GlemPage.Core;
   return new Promise((resolve) => {
     const dialog = document.createElement("dialog");
@@ -28,6 +29,7 @@ Training.Run = function () {
       points.push(core.lastExcess());
       Training.Draw(dialog.querySelector("#TrainingChart"), points);
       state.textContent = `Проход ${points.length}: ${core.lastExcess().toFixed(6)}`;
+      afterPass();
       if (result !== 1) {
         stop();
         state.textContent += result === 0 ? " — обучение закончено" : " — обучение прервано";

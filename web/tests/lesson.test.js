@@ -1,6 +1,6 @@
 // The lesson features of the page in Debian's Chromium: the sample set panel with undo and redo, the save
-// questions before replacing unsaved work, the jog speed and the start pose, the help, and a lesson in a
-// link: opening one sets it, the copy command gives it back, and a link with anything else is refused.
+// questions before replacing unsaved work, generation with its choices, the jog speed and the start pose,
+// and the help.
 //   node --test web/tests/    (after cmake --build --preset web)
 "use strict";
 const { test, before, after } = require("node:test");
@@ -30,12 +30,12 @@ after(async () => {
   if (server) server.kill();
 });
 
-async function OpenPage(hash = "") {
+async function OpenPage() {
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(address + hash);
+  await page.goto(address);
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   return { page, context, errors };
 }
@@ -48,7 +48,7 @@ async function Menu(page, menu, item) {
 // Waits until every dialog has closed and gone.
 const NoDialog = (page) => page.waitForFunction(() => !document.querySelector("dialog"), null, { timeout: 5000 });
 
-const PatternText = (page) => page.evaluate(() => GlemPage.Core.workText(1));
+const PatternText = (page) => page.evaluate(() => GlemPage.Core.formatObject(1));
 
 test("the sample set panel lists, filters, relabels and deletes samples, each step undone and done again", async () => {
   const { page, context, errors } = await OpenPage();
@@ -124,11 +124,11 @@ test("replacing unsaved work asks first: Cancel keeps it, No replaces it, genera
   await page.waitForFunction(() => GlemPage.Core.sampleCount() === 200, null, { timeout: 5000 });
   assert.match(await PatternText(page), /\r\n0 /);
   // A trained network is asked about before "Новая сеть"; Cancel keeps it.
-  const net = await page.evaluate(() => { GlemPage.Core.newNet(4); GlemPage.Core.learnPass(); return GlemPage.Core.workText(0); });
+  const net = await page.evaluate(() => { GlemPage.Core.newNet(4); GlemPage.Core.learnPass(); return GlemPage.Core.formatObject(0); });
   await Menu(page, "Файл", "FileNewItem");
   await page.waitForSelector("dialog >> text=Сохранить нейросеть?");
   await page.getByRole("button", { name: "Отмена" }).click();
-  assert.equal(await page.evaluate(() => GlemPage.Core.workText(0)), net);
+  assert.equal(await page.evaluate(() => GlemPage.Core.formatObject(0)), net);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -157,39 +157,5 @@ test("the jog speed is chosen and kept, a click moves one step, the start pose c
   assert.equal(await help.count(), 1);
   assert.match(await help.textContent(), /Fx/);
   assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test("a lesson in a link sets its values, the copy command gives them back, and anything else is refused", async () => {
-  const lesson = "#fx=10&fz=5&my=0&speed=128&rate=0.05&tolerance=0.001&hidden=7&count=250&lang=ru";
-  const { page, context, errors } = await OpenPage(lesson);
-  const state = await page.evaluate(() => {
-    const core = GlemPage.Core;
-    return { spreads: Panels.Array(core.getSpreads()), params: Panels.Array(core.getTrainingParams()),
-      hidden: core.hiddenCount(), speed: JogSpeed.StepsPerSecond, count: LessonLink.GenerationSize, hash: location.hash };
-  });
-  assert.deepEqual(state.spreads, [10, 5, 0]);
-  assert.ok(Math.abs(state.params[2] - 0.05) < 1e-7 && Math.abs(state.params[4] - 0.001) < 1e-9);
-  assert.deepEqual([state.hidden, state.speed, state.count, state.hash], [7, 128, 250, ""]);
-  assert.equal(await page.locator("dialog").count(), 0);
-  // The copy command's link, opened elsewhere, sets the same.
-  await Menu(page, "Настройки", "LessonLinkItem");
-  const link = await page.locator("#LessonLinkEdit").inputValue();
-  assert.match(link, /#fx=10&fz=5&my=0&speed=128&activation=\d&gain=[\d.e-]+&rate=0\.05\d*&momentum=0&tolerance=0\.001\d*&hidden=7&count=250&lang=ru$/);
-  await page.getByRole("button", { name: "OK" }).click();
-  const other = await OpenPage(link.slice(link.indexOf("#")));
-  assert.equal(await other.page.evaluate(() => GlemPage.Core.hiddenCount()), 7);
-  assert.equal(await other.page.evaluate(() => JogSpeed.StepsPerSecond), 128);
-  await other.context.close();
-  // A link with a script, an unknown name, a value out of range or a file is refused by name; the rest holds.
-  const bad = await OpenPage("#fx=12&speed=100&hidden=0&file=net.img&lang=%3Cscript%3Ealert(1)%3C/script%3E&rate=NaN");
-  await bad.page.waitForSelector("dialog p");
-  const message = await bad.page.locator("dialog p").textContent();
-  for (const part of ["speed=100", "hidden=0", "file=net.img", "rate=NaN", "lang="]) assert.ok(message.includes(part), part);
-  assert.equal(await bad.page.evaluate(() => Panels.Array(GlemPage.Core.getSpreads())[0]), 12);
-  assert.equal(await bad.page.evaluate(() => JogSpeed.StepsPerSecond), 64);
-  assert.equal(await bad.page.locator("dialog script").count(), 0);
-  assert.deepEqual([...errors, ...bad.errors], []);
-  await bad.context.close();
   await context.close();
 });

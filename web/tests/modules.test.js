@@ -9,8 +9,8 @@ const vm = require("node:vm");
 
 // The page's scripts in one context of their own, as the page loads them; messages are recorded, not shown.
 function LoadScripts() {
-  const context = vm.createContext({ console, performance, setTimeout, clearTimeout, URL, Blob });
-  for (const name of ["core.js", "dialogs.js"])
+  const context = vm.createContext({ console, performance, setTimeout, clearTimeout, URL, URLSearchParams, Blob });
+  for (const name of ["core.js", "dialogs.js", "lesson.js"])
     vm.runInContext(fs.readFileSync(path.join(__dirname, "../site", name), "utf8"), context, { filename: name });
   vm.runInContext("Dialogs.Messages = []; Dialogs.Message = (text) => Dialogs.Messages.push(text);", context);
   return context;
@@ -66,4 +66,16 @@ test("names shown in a dialog are text, never markup", () => {
   assert.equal(escape(`<img src=x onerror="alert(1)">&'`), "&lt;img src=x onerror=&quot;alert(1)&quot;&gt;&amp;&#39;");
   assert.equal(escape("выборка.pat"), "выборка.pat");
   assert.equal(vm.runInContext("GlemPage.BaseName('/files/сеть.img')", scripts), "сеть.img");
+});
+
+test("a lesson's link holds numbers in their ranges and nothing else", () => {
+  const scripts = LoadScripts();
+  const parse = (query) => JSON.parse(JSON.stringify(vm.runInContext("Lesson.Parse", scripts)(query)));
+  assert.deepEqual(parse("?fx=10&fz=5&my=0&hidden=20&elements=500"), { fx: 10, fz: 5, my: 0, hidden: 20, elements: 500 });
+  const refused = ["?hidden=0", "?hidden=1000001", "?hidden=abc", "?fx=-1", "?fx=1e3", "?fx=2147483648", "?fx=%20",
+    "?elements=12345678901", "?hidden=5.5", "?net=http://example.com/a.img", "?fx=<script>"];
+  for (const query of refused) assert.deepEqual(parse(query), {}, query);
+  const address = vm.runInContext("Lesson.Address", scripts)("http://127.0.0.1:8026/", { fx: 10, hidden: 5 });
+  assert.equal(address, "http://127.0.0.1:8026/?fx=10&hidden=5");
+  assert.deepEqual(parse(new URL(address).search), { fx: 10, hidden: 5 });
 });

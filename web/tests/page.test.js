@@ -2,7 +2,8 @@
 // contact while the label names the class, "&Добавить" labels a sample, saved files have the bytes glem-cli
 // writes for the same actions, and no request leaves the page's own origin.
 //   node --test web/tests/    (after cmake --build --preset web and of build/release's glem-cli)
-// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog.
+// GLEM_WEB_SCREENSHOT=FILE also saves a picture of the page after the jog (with "Показания датчика"), GLEM_WEB_EVALUATION_SCREENSHOT=FILE
+// one with "Проверка сети" after training.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -50,7 +51,8 @@ async function OpenPage(options = {}) {
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   // The fastest jog speed, so that the holds below reach their contacts within seconds.
-  await page.goto(address + "#speed=1000");
+  await page.addInitScript(() => localStorage.setItem("glem.jogSpeed", "1000"));
+  await page.goto(address);
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   return { page, context, foreign, errors };
 }
@@ -83,6 +85,19 @@ test("the page loads, draws the scene and asks for nothing from another origin",
     return n;
   });
   assert.ok(white > 200, `only ${white} white pixels`);
+  // The keyboard reaches the menus: Alt and the underlined letter, then the arrow keys and Enter.
+  // (a Russian keyboard gives the letter; the test hands the page the key as such a keyboard would)
+  await page.evaluate(() => document.dispatchEvent(new KeyboardEvent("keydown", { key: "в", altKey: true, bubbles: true })));
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "ViewMapItem");
+  await page.keyboard.press("Escape");
+  // A jog button held with the space bar moves the peg.
+  const start = await page.evaluate(() => document.getElementById("PaintBox1").toDataURL());
+  await page.locator("#DownButton").focus();
+  await page.keyboard.down(" ");
+  await page.waitForTimeout(300);
+  await page.keyboard.up(" ");
+  assert.notEqual(await page.evaluate(() => document.getElementById("PaintBox1").toDataURL()), start, "the scene did not move");
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
   await context.close();
@@ -96,6 +111,12 @@ test("a held Down brings the peg into two-point contact and the label names the 
   assert.ok(await Hold(page, "DownButton", (s) => s === LeftTwoPoint || s === RightTwoPoint, 15000),
     `no two-point contact, state ${await PegState(page)}`);
   assert.ok(ClassNames.includes(await page.locator("#RecognizeLabel").textContent()));
+  // "Показания датчика" names the states of the last recognition and the network's answer.
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewReadingsItem").click();
+  assert.match(await page.locator("#StateLabel").textContent(), /^(Слева|Справа) (одноточка|двухточка)$/);
+  assert.match(await page.locator("#ReadingLabel").textContent(), /^-?\d\.\d{3}  -?\d\.\d{3}  -?\d\.\d{3}$/);
+  assert.equal(await page.locator("#AnswerLabel").textContent(), await page.locator("#RecognizeLabel").textContent());
   if (process.env.GLEM_WEB_SCREENSHOT) await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_SCREENSHOT });
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
@@ -195,6 +216,108 @@ test("a generated set trains a 5-neuron network in the training dialog, which pl
   });
   assert.ok(green > 10, `the chart has ${green} green pixels`);
   await page.locator("#TrainingClose").click();
+  // "Проверка сети" counts every sample of the set, each in one cell of the confusion matrix.
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewEvaluationItem").click();
+  assert.match(await page.locator("#AccuracyLabel").textContent(), /^Верно распознано: \d+\.\d % \(\d+ из 200\)$/);
+  const cells = await page.locator("#ConfusionTable td").allTextContents();
+  assert.equal(cells.length, 25);
+  assert.equal(cells.reduce((sum, text) => sum + Number(text), 0), 200);
+  // A check set from a file of glem-cli, never trained on.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-web-"));
+  try {
+    execFileSync(cli, ["generate", "120", "--seed", "2", "-o", path.join(folder, "check.pat")]);
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.locator("#OpenCheckSetButton").click()]);
+    await chooser.setFiles(path.join(folder, "check.pat"));
+    await page.waitForFunction(() => document.getElementById("CheckSetButton").checked, null, { timeout: 5000 });
+    assert.match(await page.locator("#SetLabel").textContent(), /^Проверочная выборка «check\.pat», примеров: 120;/);
+    assert.match(await page.locator("#AccuracyLabel").textContent(), /из 120\)$/);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  if (process.env.GLEM_WEB_EVALUATION_SCREENSHOT)
+    await page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_EVALUATION_SCREENSHOT });
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a reload finds the work as it was: the network, the set with its name, the settings", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.getByRole("button", { name: "Файл" }).click();
+  await page.locator("#FileNewItem").click();
+  await page.locator("#HiddenCountEdit").fill("7");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.getByRole("button", { name: "Обучение" }).click();
+  await page.locator("#N11").click();
+  await page.locator("#ElemCountEdit").fill("30");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 30, null, { timeout: 5000 });
+  await SaveThroughMenu(page, "Обучение", "N12", "set.pat");
+  await page.getByRole("button", { name: "Настройки" }).click();
+  await page.locator("#N5").click();
+  await page.locator("#MyEdit").fill("25");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.waitForFunction(() => GlemPage.Core.formatObject(2).endsWith("+My Mistake 25"), null, { timeout: 5000 });
+  const before = await page.evaluate(() => [0, 1, 2].map((k) => [GlemPage.Core.formatObject(k), GlemPage.Core.fileName(k)]));
+  await page.waitForTimeout(600); // the store's write after the last change
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  const afterReload = await page.evaluate(() => [0, 1, 2].map((k) => [GlemPage.Core.formatObject(k), GlemPage.Core.fileName(k)]));
+  assert.deepEqual(afterReload, before);
+  assert.equal(before[0][1], "", "the new network has no file");
+  assert.equal(before[1][1], "/files/set.pat");
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a lesson's link sets the spreads, the network and the generation's length; its bad values change nothing", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.goto(address + "?fx=10&fz=5&my=0&hidden=5&elements=300");
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await page.evaluate(() => GlemPage.Core.hiddenCount()), 5);
+  assert.equal(await page.evaluate(() => GlemPage.Core.formatObject(2)), "+Fx Mistake 10\r\n+Fz Mistake 5\r\n+My Mistake 0");
+  await page.getByRole("button", { name: "Обучение" }).click();
+  await page.locator("#N11").click();
+  assert.equal(await page.locator("#ElemCountEdit").inputValue(), "300");
+  await page.keyboard.press("Escape");
+  // A reload keeps the work, which the lesson no longer overrides.
+  assert.equal(new URL(page.url()).search, "");
+  // The link of these settings, then one with values out of range on a fresh page.
+  await page.getByRole("button", { name: "Настройки" }).click();
+  await page.locator("#LessonLinkItem").click();
+  await page.waitForFunction(() => /Ссылка на урок/.test(document.getElementById("StatusLine").textContent));
+  assert.match(await page.locator("#StatusLine").textContent(), /\?fx=10&fz=5&my=0&hidden=5&elements=300$/);
+  const fresh = await OpenPage();
+  await fresh.page.goto(address + "?hidden=0&fx=-4&my=x");
+  await fresh.page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await fresh.page.evaluate(() => GlemPage.Core.hiddenCount()), 1000);
+  await fresh.context.close();
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the decision map of the 3-1000-6 network colours every point by a class, and follows the axes", async () => {
+  const { page, context, foreign, errors } = await OpenPage();
+  await page.getByRole("button", { name: "Вид" }).click();
+  await page.locator("#ViewMapItem").click();
+  await page.waitForFunction(() => document.getElementById("MapCanvas").dataset.drawn, null, { timeout: 20000 });
+  const colours = () => page.evaluate(() => {
+    const data = document.getElementById("MapCanvas").getContext("2d").getImageData(0, 0, 256, 256).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return [...seen];
+  });
+  const classColours = [0x8c8c8c, 0x0072b2, 0x009e73, 0xe69f00, 0xcc79a7];
+  const seen = await colours();
+  assert.ok(seen.length >= 1 && seen.every((c) => classColours.includes(c)), seen.map((c) => c.toString(16)).join(" "));
+  const drawn = await page.locator("#MapCanvas").getAttribute("data-drawn");
+  await page.locator("#XAxisBox").selectOption("2");
+  await page.waitForFunction((before) => document.getElementById("MapCanvas").dataset.drawn !== before, drawn, { timeout: 20000 });
+  assert.match(await page.locator("#MapState").textContent(), /^My по горизонтали, Fz по вертикали; 256 × 256 точек/);
+  assert.match(await page.locator("#FixedLabel").textContent(), /^Fx = /);
   assert.deepEqual(foreign, []);
   assert.deepEqual(errors, []);
   await context.close();

@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "app/ClassColors.h"
+#include "app/Language.h"
+#include "app/Main.h"
+#include "app/ProgramSettings.h"
+#include "forms/ProgramCaption.h"
+#include "net/forms/InputParm.h"
+
+// The interface's two languages: the English catalogue is whole, a switch retranslates the open windows
+// at once, the choice is remembered and the command line wins for one run.
+class LanguageTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void CatalogueTranslatesEveryText();
+    void SwitchRetranslatesOpenWindowsAtOnce();
+    void ToolkitButtonsFollowTheLanguage();
+    void ChoiceIsRememberedAndDefaultsToRussian();
+    void CommandLineWinsForOneRun_data();
+    void CommandLineWinsForOneRun();
+};
+
+namespace
+{
+// One message of the catalogue as lupdate wrote it.
+struct TMessage
+{
+    QString Context;
+    QString Source;
+    QString Translation;
+    QString Type; // "unfinished", "vanished", "obsolete" or empty for a finished one
+};
+
+QList<TMessage> ReadCatalogue(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        error = path + QStringLiteral(": ") + file.errorString();
+        return {};
+    }
+    QList<TMessage> messages;
+    QString context;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd())
+    {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("message"))
+            messages.append({context, {}, {}, {}});
+        else if (xml.name() == QLatin1String("source") && !messages.isEmpty())
+            messages.last().Source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && !messages.isEmpty())
+        {
+            messages.last().Type = xml.attributes().value(QLatin1String("type")).toString();
+            messages.last().Translation = xml.readElementText();
+        }
+    }
+    if (xml.hasError())
+        error = path + QStringLiteral(": ") + xml.errorString();
+    return messages;
+}
+
+// The places (%1, %2, ...) of a text, sorted, so that a translation keeps every number the program fills in.
+QStringList Places(const QString& text)
+{
+    static const QRegularExpression place(QStringLiteral("%\\d"));
+    QStringList found;
+    for (auto it = place.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+QAction* LanguageItem(TMainForm& window, const char* name)
+{
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+} // namespace
+
+void LanguageTest::init()
+{
+    ProgramSettings().remove(QStringLiteral("interface/language"));
+    InstallLanguage(TLanguage::Russian);
+}
+
+void LanguageTest::cleanup()
+{
+    InstallLanguage(TLanguage::Russian);
+}
+
+void LanguageTest::CatalogueTranslatesEveryText()
+{
+    // The catalogue as lupdate extracts it from today's sources, so a new text without its English shows.
+    QString error;
+    const QList<TMessage> messages =
+        ReadCatalogue(QString::fromLocal8Bit(qgetenv("GLEM_EXTRACTED_TS")), error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!messages.isEmpty());
+    QStringList faults;
+    for (const TMessage& message : messages)
+    {
+        const QString where =
+            message.Context + QStringLiteral(" \"") + message.Source + QStringLiteral("\": ");
+        if (!message.Type.isEmpty())
+            faults << where + message.Type;
+        else if (message.Translation.trimmed().isEmpty())
+            faults << where + QStringLiteral("empty");
+        else if (Places(message.Source) != Places(message.Translation))
+            faults << where + QStringLiteral("places differ in \"") + message.Translation +
+                          QStringLiteral("\"");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguageTest::SwitchRetranslatesOpenWindowsAtOnce()
+{
+    TMainForm window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TInputParmForm dialog(&window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* training = window.findChild<QMenu*>(QStringLiteral("N2"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(training != nullptr && label != nullptr);
+    QCOMPARE(training->title(), QStringLiteral("&Обучение"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Макет ГЛЕМ на базе нейросети"));
+    const QString russianLabel = label->text();
+
+    QAction* english = LanguageItem(window, "EnglishItem");
+    QAction* russian = LanguageItem(window, "RussianItem");
+    QVERIFY(english != nullptr && russian != nullptr);
+    QVERIFY(russian->isChecked());
+    english->trigger();
+    // No event loop turn: the windows have their new texts when the choice returns.
+    QCOMPARE(training->title(), QStringLiteral("&Training"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("GLEM neural network demonstrator"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Set the parameters"));
+    QCOMPARE(label->text(), QStringLiteral("Enter the neuron count"));
+    QCOMPARE(ClassName(JammingClass), QStringLiteral("Jamming"));
+    QCOMPARE(ProgramTitle(), QStringLiteral("GLEM neural network demonstrator"));
+
+    russian->trigger();
+    QCOMPARE(training->title(), QStringLiteral("&Обучение"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Задайте параметры"));
+    QCOMPARE(label->text(), russianLabel);
+    QCOMPARE(ClassName(JammingClass), QStringLiteral("Заклинивание"));
+}
+
+void LanguageTest::ToolkitButtonsFollowTheLanguage()
+{
+    const std::pair<TLanguage, const char*> cases[] = {{TLanguage::English, "&Yes"},
+                                                       {TLanguage::Russian, "&Да"}};
+    for (const auto& [language, yes] : cases)
+    {
+        QVERIFY(InstallLanguage(language));
+        QMessageBox box(QMessageBox::Question, ProgramTitle(), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QString::fromUtf8(yes));
+    }
+}
+
+void LanguageTest::ChoiceIsRememberedAndDefaultsToRussian()
+{
+    QCOMPARE(LoadLanguage(), TLanguage::Russian);
+    TMainForm window;
+    LanguageItem(window, "EnglishItem")->trigger();
+    QCOMPARE(LoadLanguage(), TLanguage::English);
+    QCOMPARE(ProgramSettings().value(QStringLiteral("interface/language")).toString(), QStringLiteral("en"));
+    // A new window starts with the check mark on the remembered language.
+    TMainForm next;
+    QVERIFY(LanguageItem(next, "EnglishItem")->isChecked());
+    LanguageItem(next, "RussianItem")->trigger();
+    QCOMPARE(LoadLanguage(), TLanguage::Russian);
+    // A stored text that names no language counts as none.
+    ProgramSettings().setValue(QStringLiteral("interface/language"), QStringLiteral("de"));
+    QCOMPARE(LoadLanguage(), TLanguage::Russian);
+}
+
+void LanguageTest::CommandLineWinsForOneRun_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("expected"); // a TLanguage, or -1 for a refused code
+    QTest::newRow("none given, English remembered")
+        << "en" << false << "" << static_cast<int>(TLanguage::English);
+    QTest::newRow("none given, nothing remembered")
+        << "" << false << "" << static_cast<int>(TLanguage::Russian);
+    QTest::newRow("en over Russian") << "ru" << true << "en" << static_cast<int>(TLanguage::English);
+    QTest::newRow("ru over English") << "en" << true << "ru" << static_cast<int>(TLanguage::Russian);
+    QTest::newRow("upper case") << "" << true << "EN" << static_cast<int>(TLanguage::English);
+    QTest::newRow("unknown code") << "en" << true << "de" << -1;
+    QTest::newRow("empty code") << "en" << true << "" << -1;
+}
+
+void LanguageTest::CommandLineWinsForOneRun()
+{
+    QFETCH(QString, remembered);
+    QFETCH(bool, given);
+    QFETCH(QString, code);
+    QFETCH(int, expected);
+    if (!remembered.isEmpty())
+        ProgramSettings().setValue(QStringLiteral("interface/language"), remembered);
+    const std::optional<TLanguage> language = StartupLanguage(given, code);
+    QCOMPARE(language ? static_cast<int>(*language) : -1, expected);
+    // The command line's language is not remembered.
+    QCOMPARE(ProgramSettings().value(QStringLiteral("interface/language")).toString(), remembered);
+}
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"

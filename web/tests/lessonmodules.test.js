@@ -1,0 +1,40 @@
+// The lesson's page scripts outside a browser, in Node's own test runner: the jog speeds that the menu
+// offers, their captions, and the speed kept in the browser's storage, where a missing or damaged one
+// gives the default.
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const vm = require("node:vm");
+
+function LoadJogSpeed(stored) {
+  const localStorage = {
+    getItem: () => { if (stored instanceof Error) throw stored; return stored; },
+    setItem: (key, value) => { stored = value; },
+  };
+  const context = vm.createContext({ localStorage, GlemPage: { Start: async () => null }, document: { querySelectorAll: () => [] } });
+  vm.runInContext(fs.readFileSync(path.join(__dirname, "../site/jogspeed.js"), "utf8"), context, { filename: "jogspeed.js" });
+  return { context, stored: () => stored };
+}
+
+test("the menu's speeds are the desktop's, 64 the default for anything else", () => {
+  const { context } = LoadJogSpeed(null);
+  const offered = vm.runInContext("JogSpeed.Offered", context);
+  for (const [speed, taken] of [[16, 16], [32, 32], [1000, 1000], [0, 64], [65, 64], [NaN, 64], [-16, 64]])
+    assert.equal(offered(speed), taken, String(speed));
+  const caption = vm.runInContext("JogSpeed.Caption", context);
+  assert.equal(caption(64), "64 шага в секунду (по умолчанию)");
+  assert.equal(caption(32), "32 шага в секунду");
+  assert.equal(caption(1000), "1000 шагов в секунду");
+});
+
+test("the kept speed comes back; a missing, damaged or refused one gives the default", () => {
+  for (const [stored, kept] of [["128", 128], [null, 64], ["fast", 64], ["100", 64], [new Error("refused"), 64]])
+    assert.equal(vm.runInContext("JogSpeed.Kept()", LoadJogSpeed(stored).context), kept, String(stored));
+  const page = LoadJogSpeed(null);
+  vm.runInContext("JogSpeed.Set(256, true)", page.context);
+  assert.equal(page.stored(), "256");
+  vm.runInContext("JogSpeed.Set(7, true)", page.context);
+  assert.equal(page.stored(), "64");
+});
