@@ -28,6 +28,15 @@ bool WorkModified(int kind)
     return kind == 0 ? RecognitionSystem.IsNetModified() : kind == 1 && LearnPattern.IsModified();
 }
 
+// Puts back the mark that the browser's storage kept for the network (kind 0) or the set (kind 1).
+void RestoreModified(int kind, bool modified)
+{
+    if (kind == 0)
+        RecognitionSystem.RestoreNetModified(modified);
+    else if (kind == 1)
+        LearnPattern.RestoreModified(modified);
+}
+
 // The samples of the set, four numbers each: label, Fx, Fz, My.
 std::vector<double> PatternSamples()
 {
@@ -131,6 +140,7 @@ void HomePose()
 EMSCRIPTEN_BINDINGS(glem_lesson)
 {
     emscripten::function("workModified", &WorkModified);
+    emscripten::function("restoreModified", &RestoreModified);
     emscripten::function("patternSamples", &PatternSamples);
     emscripten::function("deleteSamples", &DeleteSamples);
     emscripten::function("relabelSamples", &RelabelSamples);

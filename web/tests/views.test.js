@@ -1,6 +1,7 @@
-// The page where the browser falls short, in Debian's Chromium driven by Playwright: storage that is refused
-// (a private window) is named while the page works on, and a browser without WebAssembly SIMD gets its
-// message instead of the program.
+// The page's storage and where the browser falls short, in Debian's Chromium driven by Playwright: the
+// unsaved-change marks come back after a reload and in a new tab, settings saved as "global.cfg" are read
+// at start-up, storage that is refused (a private window) is named while the page works on, and a browser
+// without WebAssembly SIMD gets its message instead of the program.
 //   node --test web/tests/    (after cmake --build --preset web)
 "use strict";
 const { test, before, after } = require("node:test");
@@ -33,11 +34,17 @@ after(async () => {
 });
 
 // A page of the site in a context of its own, its errors and foreign requests kept.
-async function OpenPage({ init } = {}) {
-  const context = await browser.newContext();
+async function OpenPage({ init, context } = {}) {
+  context = context || (await browser.newContext({ acceptDownloads: true }));
   const page = await context.newPage();
   // The fastest jog speed, so that a hold reaches its contact within seconds.
-  await page.addInitScript(() => localStorage.setItem("glem.jogSpeed", "1000"));
+  await page.addInitScript(() => {
+    try {
+      localStorage.setItem("glem.jogSpeed", "1000");
+    } catch (error) {
+      // about:blank has no storage of its own.
+    }
+  });
   if (init) await page.addInitScript(init);
   const foreign = [], errors = [];
   page.on("request", (request) => {
@@ -69,6 +76,79 @@ async function IntoTwoPoint(page) {
   await Hold(page, "AntiClockWiseButton", () => false, 150);
   assert.ok(await Hold(page, "DownButton", (s) => s === LeftTwoPoint || s === RightTwoPoint, 15000), "no two-point contact");
 }
+
+async function Menu(page, menu, item) {
+  await page.getByRole("button", { name: menu, exact: true }).click();
+  await page.locator("#" + item).click();
+}
+
+// The work is written a moment after a change.
+const Settle = (page) => page.waitForTimeout(900);
+
+const Marks = (page) => page.evaluate(() => [GlemPage.Core.workModified(0), GlemPage.Core.workModified(1)]);
+
+test("the unsaved-change marks of the network and the set come back after a reload and in a new tab", async () => {
+  const { page, context, errors } = await OpenPage();
+  // A set with a name: saved, then labelled, so that it differs from its file; a trained network.
+  await page.evaluate(() => GlemPage.Core.generate(20));
+  const download = page.waitForEvent("download");
+  await Menu(page, "Обучение", "N12");
+  await page.locator("#FileNameEdit").fill("lesson.pat");
+  await page.getByRole("button", { name: "Сохранить" }).click();
+  await download;
+  await Settle(page);
+  assert.deepEqual(await Marks(page), [false, false]);
+  await page.evaluate(() => { GlemPage.Core.addSample(2); GlemPage.Core.newNet(5); GlemPage.Core.learnPass(); });
+  await page.evaluate(() => Storage.Changed());
+  await Settle(page);
+  assert.deepEqual(await Marks(page), [true, true]);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.deepEqual(await Marks(page), [true, true]);
+  assert.match(await page.evaluate(() => GlemPage.Core.fileName(1)), /lesson\.pat$/);
+  assert.equal(await page.evaluate(() => GlemPage.Core.sampleCount()), 21);
+  // Closing now would ask the question: the mark is what it asks by.
+  await Menu(page, "Обучение", "N9");
+  await page.waitForSelector("dialog >> text=Сохранить выборку?");
+  await page.getByRole("button", { name: "Отмена" }).click();
+  // Saved again, the set loses its mark, and a new tab finds it so.
+  const again = page.waitForEvent("download");
+  await Menu(page, "Обучение", "N10");
+  await again;
+  await Settle(page);
+  await page.close();
+  const second = await OpenPage({ context });
+  assert.deepEqual(await Marks(second.page), [true, false]);
+  assert.deepEqual([...errors, ...second.errors], []);
+  await context.close();
+});
+
+test("settings saved in the page as global.cfg are read at start-up", async () => {
+  const { page, context, errors } = await OpenPage();
+  await page.evaluate(() => GlemPage.Core.setSpreads(7, 3, 1));
+  const download = page.waitForEvent("download");
+  await Menu(page, "Настройки", "N6");
+  await page.locator("#FileNameEdit").fill("global.cfg");
+  await page.getByRole("button", { name: "Сохранить" }).click();
+  assert.equal((await download).suggestedFilename(), "global.cfg");
+  await Settle(page);
+  // Without the last session's work the start reads global.cfg alone.
+  await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open("glem", 1);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction("work", "readwrite");
+      transaction.objectStore("work").delete("current");
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+    };
+  }));
+  await page.goto("about:blank");
+  const second = await OpenPage({ context });
+  const spreads = await second.page.evaluate(() => { const v = GlemPage.Core.getSpreads(); const a = [v.get(0), v.get(1), v.get(2)]; v.delete(); return a; });
+  assert.deepEqual(spreads, [7, 3, 1]);
+  assert.match(await second.page.evaluate(() => GlemPage.Core.fileName(2)), /\/global\.cfg$/);
+  assert.deepEqual([...errors, ...second.errors], []);
+  await context.close();
+});
 
 test("storage that the browser refuses is named, and the page works on without it", async () => {
   const refuse = () => {
