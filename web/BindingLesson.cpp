@@ -4,13 +4,18 @@
 #include <emscripten/bind.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/Types.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
+#include "scene/ForceSensor.h"
+#include "scene/HolePart.h"
 #include "scene/JogPacer.h"
 #include "scene/Peg.h"
 
@@ -135,6 +140,60 @@ void HomePose()
     Peg = TPeg{};
     Peg.ReportedState = Peg.DetectContact();
 }
+// A number with the decimals given and a decimal comma, as the help writes it.
+std::string HelpNumber(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string number = text;
+    std::replace(number.begin(), number.end(), '.', ',');
+    return number;
+}
+
+// One row per class: its states and the sensor's reading for them, as the sensor computes it.
+std::string HelpClassTable()
+{
+    std::string rows = "<table><tr><th>Класс</th><th>Состояния</th><th>Fx</th><th>Fz</th><th>My</th></tr>";
+    for (int contactClass = 0; contactClass < ContactClassCount; ++contactClass)
+    {
+        std::string states;
+        SensorReading reading;
+        for (int state = 0; state < ContactStateCount; ++state)
+            if (ClassOfState(static_cast<ContactState>(state)) == contactClass)
+            {
+                if (states.empty())
+                    reading = NominalReading(static_cast<ContactState>(state));
+                states += (states.empty() ? "" : ", ") +
+                          std::string(ContactStateName(static_cast<ContactState>(state)));
+            }
+        char numbers[96];
+        std::snprintf(numbers, sizeof numbers, "<td>%.2f</td><td>%.2f</td><td>%.2f</td>", reading.Fx,
+                      reading.Fz, reading.My);
+        rows += "<tr><td>" + std::to_string(contactClass) + " " +
+                ContactClassName(static_cast<ContactClass>(contactClass)) + "</td><td>" + states + "</td>" +
+                numbers + "</tr>";
+    }
+    return rows + "</table>";
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// The help with the program's own numbers in its places: the classes' table, the step, the angle step and
+// the tilt that stops short of half the chamfer's opening angle.
+std::string HelpText(std::string text)
+{
+    const TPeg peg;
+    const THolePart part;
+    ReplaceAll(text, "{{classes}}", HelpClassTable());
+    ReplaceAll(text, "{{step}}", HelpNumber(peg.StepLength, 2));
+    ReplaceAll(text, "{{angleStep}}", HelpNumber(peg.AngleStep, 3));
+    ReplaceAll(text, "{{tiltLimit}}", std::to_string(std::lround(part.ChamferAngle / 2.0 * 180.0 / 3.1415)));
+    return text;
+}
 } // namespace
 
 EMSCRIPTEN_BINDINGS(glem_lesson)
@@ -153,4 +212,5 @@ EMSCRIPTEN_BINDINGS(glem_lesson)
     emscripten::function("jogTakeDue", &JogTakeDue);
     emscripten::function("jogStop", &JogStop);
     emscripten::function("homePose", &HomePose);
+    emscripten::function("helpText", &HelpText);
 }

@@ -8,7 +8,8 @@ HelpForm.Build = function (panel) {
   const text = document.createElement("div");
   text.className = "help-text";
   text.tabIndex = 0;
-  text.appendChild(document.getElementById("HelpText").content.cloneNode(true));
+  // The core writes its own numbers into the places the text leaves for them.
+  text.innerHTML = GlemPage.Core.helpText(document.getElementById("HelpText").innerHTML);
   panel.appendChild(text);
 };
 

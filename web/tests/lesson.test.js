@@ -3,47 +3,11 @@
 // and the help.
 //   node --test web/tests/    (after cmake --build --preset web)
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { spawn } = require("node:child_process");
-const path = require("node:path");
-const { chromium } = require("playwright-core");
+const { ServeSite, OpenPage, Menu, state } = require("./PageSite.js");
 
-const root = path.resolve(__dirname, "../..");
-const site = path.join(root, "build/web/site");
-let server, address, browser;
-
-before(async () => {
-  server = spawn(process.execPath, [path.join(root, "web/serve.js"), site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  address = await new Promise((resolve, reject) => {
-    server.stdout.on("data", (data) => {
-      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(data));
-      if (match) resolve(match[0]);
-    });
-    server.on("exit", () => reject(new Error("the server ended")));
-  });
-  browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill();
-});
-
-async function OpenPage() {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(address);
-  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
-  return { page, context, errors };
-}
-
-async function Menu(page, menu, item) {
-  await page.getByRole("button", { name: menu, exact: true }).click();
-  await page.locator("#" + item).click();
-}
+ServeSite();
 
 // Waits until every dialog has closed and gone.
 const NoDialog = (page) => page.waitForFunction(() => !document.querySelector("dialog"), null, { timeout: 5000 });
@@ -155,7 +119,11 @@ test("the jog speed is chosen and kept, a click moves one step, the start pose c
   await page.keyboard.press("F1");
   const help = page.getByRole("region", { name: "Справка" });
   assert.equal(await help.count(), 1);
-  assert.match(await help.textContent(), /Fx/);
+  // The program's own numbers stand in the help's places for them: the step, the classes' readings.
+  const helpText = await help.textContent();
+  assert.doesNotMatch(helpText, /\{\{/);
+  assert.match(helpText, /0,75/);
+  assert.match(helpText, /0 Нет контакта/);
   assert.deepEqual(errors, []);
   await context.close();
 });
