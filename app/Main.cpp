@@ -664,8 +664,11 @@ void TMainForm::N2Click()
 void TMainForm::NetParamsItemClick()
 {
     TNetParamsForm dialog(GetNetParams(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        SetNetParams(dialog.Params);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SetNetParams(dialog.Params);
+    // The activation and its gain change every neuron's output, so the maps of the view windows.
+    ViewWindows->ParametersChanged();
 }
 
 void TMainForm::N11Click()

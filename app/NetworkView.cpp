@@ -197,7 +197,8 @@ void TNetworkView::DrawNodes(QPainter& painter) const
                 painter.drawImage(box, Maps[l][n]);
             else
                 painter.fillRect(box, QColor(0xEE, 0xEE, 0xEE));
-            if (Shown.Layers[l].Layer == 0)
+            // The inputs are named where the square has room for the name.
+            if (Shown.Layers[l].Layer == 0 && box.width() >= 16)
             {
                 painter.setPen(Qt::black);
                 painter.drawText(box, Qt::AlignCenter,
@@ -247,7 +248,9 @@ void TNetworkView::DrawCaptions(QPainter& painter) const
     if (Shown.LayersLeftOut > 0 && count >= 2)
     {
         const int x = (NodeCentre(count - 2, 0).x() + NodeCentre(count - 1, 0).x()) / 2;
-        painter.drawText(QRect(x - 50, height() / 2 - 30, 100, 60), Qt::AlignCenter | Qt::TextWordWrap,
+        // Below the columns, where no neuron is drawn.
+        painter.drawText(QRect(x - 60, height() - Margin - 2 * CaptionHeight, 120, 2 * CaptionHeight),
+                         Qt::AlignCenter | Qt::TextWordWrap,
                          QStringLiteral("… слоёв не показано: %1").arg(Shown.LayersLeftOut));
     }
 }

@@ -16,8 +16,10 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "app/ViewScreenshots.h"
+#include "net/NetParams.h"
 #include "net/RecognitionSystem.h"
 #include "net/forms/Autolearn.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/LearnPattern.h"
 
 namespace
@@ -146,6 +148,11 @@ int main(int argc, char** argv)
     parser.addOption(scaleScreenshot);
     parser.addOption(contrastScreenshot);
     parser.addOption(helpScreenshot);
+    const QCommandLineOption paramsScreenshot(
+        QStringLiteral("screenshot-params"),
+        QStringLiteral("Renders the dialog \"Параметры обучения\" to a PNG file and exits."),
+        QStringLiteral("FILE"));
+    parser.addOption(paramsScreenshot);
     const QCommandLineOption language(
         QStringLiteral("language"),
         QStringLiteral("Starts in this language for this run only, without remembering it: en or ru."),
@@ -158,8 +165,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const bool lookScreenshots =
-        parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) || parser.isSet(helpScreenshot);
+    const bool lookScreenshots = parser.isSet(scaleScreenshot) || parser.isSet(contrastScreenshot) ||
+                                 parser.isSet(helpScreenshot) || parser.isSet(paramsScreenshot);
     const bool viewScreenshots = lookScreenshots || parser.isSet(evaluationScreenshot) ||
                                  parser.isSet(mapScreenshot) || parser.isSet(readingsScreenshot) ||
                                  parser.isSet(samplesScreenshot) || parser.isSet(networkScreenshot);
@@ -200,6 +207,13 @@ int main(int argc, char** argv)
             saved = SavePicture(ContrastScreenshot(mainForm), parser.value(contrastScreenshot)) && saved;
         if (parser.isSet(scaleScreenshot))
             saved = SavePicture(ScaledSceneScreenshot(mainForm), parser.value(scaleScreenshot)) && saved;
+        if (parser.isSet(paramsScreenshot))
+        {
+            TNetParamsForm dialog(GetNetParams(), &mainForm);
+            dialog.show();
+            QApplication::processEvents();
+            saved = SavePicture(dialog.grab(), parser.value(paramsScreenshot)) && saved;
+        }
         return saved ? 0 : 1;
     }
     application.exec();

@@ -122,6 +122,7 @@ void AddEvaluate(CLI::App& app, TCommand& chosen)
              "class, support; UTF-8, each row ended by CR LF; - writes it to standard output instead of\n"
              "the report",
              "FILE");
+    AddActivationOptions(command, options->Params);
     Choose(command, chosen, options, RunEvaluate);
 }
 
@@ -134,6 +135,7 @@ void AddClassify(CLI::App& app, TCommand& chosen)
     AddValue(command, "FX", options->Fx, "Lateral force, scaled", "NUMBER")->required();
     AddValue(command, "FZ", options->Fz, "Axial force, scaled", "NUMBER")->required();
     AddValue(command, "MY", options->My, "Moment, scaled", "NUMBER")->required();
+    AddActivationOptions(command, options->Params);
     Choose(command, chosen, options, RunClassify);
 }
 
@@ -184,6 +186,7 @@ void AddMap(CLI::App& app, TCommand& chosen)
              "LAYER:INDEX");
     AddValue(command, "-o,--output", options->Output, "CSV file to write, - for standard output", "FILE")
         ->required();
+    AddActivationOptions(command, options->Params);
     Choose(command, chosen, options, RunMap);
 }
 
@@ -192,13 +195,14 @@ void AddSweep(CLI::App& app, TCommand& chosen)
     auto options = std::make_shared<TSweepOptions>();
     CLI::App* command = app.add_subcommand(
         "sweep",
-        "Train one network per point of hidden sizes x error spreads in worker processes and print one\n"
-        "table: hidden, spreads, passes, steps, seconds, training and check accuracy, F1 per class on\n"
-        "the check set. A point's numbers are those of the commands\n"
+        "Train one network per point of hidden sizes x error spreads x parameter lists in worker\n"
+        "processes and print one table: hidden, spreads, the parameters when any is given, passes,\n"
+        "steps, seconds, training and check accuracy, F1 per class on the check set. A point's\n"
+        "numbers are those of the commands\n"
         "  generate TRAIN --errors FX,FZ,MY -o train.pat\n"
         "  generate CHECK --errors FX,FZ,MY --seed 2 -o check.pat\n"
-        "  train train.pat --hidden HIDDEN [--max-passes P] -o net.img\n"
-        "  evaluate net.img train.pat; evaluate net.img check.pat\n"
+        "  train train.pat --hidden HIDDEN [--max-passes P] [PARAMETERS] -o net.img\n"
+        "  evaluate net.img train.pat [--activation K --gain G]; evaluate net.img check.pat [...]\n"
         "whatever --jobs is; only the seconds vary. A failed point is reported in its row and the\n"
         "others go on (exit status 6). Ctrl-C or a termination request stops the points under way at\n"
         "their next check and writes the table of what finished (exit status 130); a second one ends\n"

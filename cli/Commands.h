@@ -61,10 +61,11 @@ int RunTrainWithSummary(const TTrainOptions& options, TTrainSummary& summary);
 
 struct TEvaluateOptions
 {
-    std::string Net;   // the network file
-    std::string Set;   // the pattern file whose samples are classified
-    bool Json = false; // machine-readable output
-    std::string Csv;   // a CSV file for the confusion matrix, or empty
+    std::string Net;         // the network file
+    std::string Set;         // the pattern file whose samples are classified
+    bool Json = false;       // machine-readable output
+    std::string Csv;         // a CSV file for the confusion matrix, or empty
+    TNetParamOptions Params; // --activation and --gain the network computes with, or empty for tanh
 };
 int RunEvaluate(const TEvaluateOptions& options);
 // What evaluate computes before it prints: ExitOk with the confusion of the set's samples under the
@@ -75,8 +76,9 @@ int EvaluateFiles(const std::string& net, const std::string& set, TConfusion& co
 
 struct TClassifyOptions
 {
-    std::string Net;        // the network file
-    std::string Fx, Fz, My; // the reading
+    std::string Net;         // the network file
+    std::string Fx, Fz, My;  // the reading
+    TNetParamOptions Params; // --activation and --gain the network computes with, or empty for tanh
 };
 int RunClassify(const TClassifyOptions& options);
 
@@ -95,14 +97,15 @@ int RunExport(const TExportOptions& options);
 
 struct TMapOptions
 {
-    std::string Net;      // the network file
-    std::string X = "fx"; // the component along the columns: fx, fz or my
-    std::string Y = "fz"; // the component along the rows
-    std::string At;       // "my=0": the third component's value, or empty for 0
-    std::string Size;     // the grid's side, or empty for 256
-    std::string Errors;   // "FX,FZ,MY": the spreads whose readings the axes cover, or empty for 0,0,0
-    std::string Neuron;   // "LAYER:INDEX": one neuron's output instead of the classes, or empty
-    std::string Output;   // the CSV file to write
+    std::string Net;         // the network file
+    std::string X = "fx";    // the component along the columns: fx, fz or my
+    std::string Y = "fz";    // the component along the rows
+    std::string At;          // "my=0": the third component's value, or empty for 0
+    std::string Size;        // the grid's side, or empty for 256
+    std::string Errors;      // "FX,FZ,MY": the spreads whose readings the axes cover, or empty for 0,0,0
+    std::string Neuron;      // "LAYER:INDEX": one neuron's output instead of the classes, or empty
+    std::string Output;      // the CSV file to write
+    TNetParamOptions Params; // --activation and --gain the network computes with, or empty for tanh
 };
 int RunMap(const TMapOptions& options);
 

@@ -198,8 +198,11 @@ int RunEvaluate(const TEvaluateOptions& options)
             if (const int result = CheckNotSameFile(options.Csv, *input, role); result != ExitOk)
                 return result;
     }
+    TNetParams params;
+    if (const int result = CheckNetParamOptions(options.Params, params); result != ExitOk)
+        return result;
     TConfusion confusion;
-    if (const int result = EvaluateFiles(options.Net, options.Set, confusion); result != ExitOk)
+    if (const int result = EvaluateFiles(options.Net, options.Set, confusion, &params); result != ExitOk)
         return result;
     if (confusion.Classified() == 0)
         Warn(options.Set, "no sample has a class from 0 to 4; the confusion matrix is empty");
@@ -216,6 +219,10 @@ int RunEvaluate(const TEvaluateOptions& options)
 int RunClassify(const TClassifyOptions& options)
 {
     PrepareCore();
+    TNetParams params;
+    if (const int result = CheckNetParamOptions(options.Params, params); result != ExitOk)
+        return result;
+    SetNetParams(params);
     SensorReading reading;
     const std::pair<const std::string*, float*> values[] = {
         {&options.Fx, &reading.Fx}, {&options.Fz, &reading.Fz}, {&options.My, &reading.My}};

@@ -11,6 +11,7 @@
 #include "common/PortableChars.h"
 #include "common/Types.h"
 #include "net/DecisionMap.h"
+#include "net/NetParams.h"
 #include "net/NeuronMap.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -166,6 +167,10 @@ int CheckMapOptions(const TMapOptions& options, TMapPlane& plane)
 int RunMap(const TMapOptions& options)
 {
     PrepareCore();
+    TNetParams params;
+    if (const int result = CheckNetParamOptions(options.Params, params); result != ExitOk)
+        return result;
+    SetNetParams(params);
     TMapPlane plane;
     if (const int result = CheckMapOptions(options, plane); result != ExitOk)
         return result;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "cli/CliSupport.h"
+#include "cli/Limits.h"
 #include "net/StartupSettings.h"
 
 namespace
@@ -78,17 +79,38 @@ std::vector<std::string_view> SplitList(std::string_view text)
 }
 } // namespace
 
-void AddNetParamOptions(CLI::App* command, TNetParamOptions& options, bool lists)
+namespace
 {
-    const TNetParams startup = StartupNetParams();
-    const std::string list = lists ? ", or a list separated by commas" : "";
+void AddActivationOption(CLI::App* command, TNetParamOptions& options, const std::string& list)
+{
     command
         ->add_option("--activation", options.Activation,
                      "Activation of every neuron: logistic (1/(e^(-g*s)+1)-0.5), tanh, step (+-0.5 by the\n"
                      "sign of s) or clamp (s within +-0.5)" +
                          list)
-        ->type_name(lists ? "KIND,..." : "KIND")
-        ->default_str(std::string(ActivationName(startup.ActivationKind)));
+        ->type_name(list.empty() ? "KIND" : "KIND,...")
+        ->default_str(std::string(ActivationName(StartupNetParams().ActivationKind)));
+}
+
+void AddGainOption(CLI::App* command, TNetParamOptions& options, const std::string& list)
+{
+    command->add_option("--gain", options.Gain, "Steepness g of the logistic activation, above 0" + list)
+        ->type_name(list.empty() ? "G" : "G,...")
+        ->default_str(ParamText(StartupNetParams().SigmoidGain));
+}
+} // namespace
+
+void AddActivationOptions(CLI::App* command, TNetParamOptions& options)
+{
+    AddActivationOption(command, options, "");
+    AddGainOption(command, options, "");
+}
+
+void AddNetParamOptions(CLI::App* command, TNetParamOptions& options, bool lists)
+{
+    const TNetParams startup = StartupNetParams();
+    const std::string list = lists ? ", or a list separated by commas" : "";
+    AddActivationOption(command, options, list);
     command
         ->add_option("--learning-rate", options.LearningRate,
                      "Factor of every weight change, 0 or more" + list)
@@ -100,9 +122,7 @@ void AddNetParamOptions(CLI::App* command, TNetParamOptions& options, bool lists
                          list)
         ->type_name(lists ? "M,..." : "M")
         ->default_str(ParamText(startup.Momentum));
-    command->add_option("--gain", options.Gain, "Steepness g of the logistic activation, above 0" + list)
-        ->type_name(lists ? "G,..." : "G")
-        ->default_str(ParamText(startup.SigmoidGain));
+    AddGainOption(command, options, list);
     command
         ->add_option("--tolerance", options.Tolerance,
                      "Largest weight change that counts as stable for the stop test, 0 or more" + list)
@@ -140,6 +160,10 @@ int CheckNetParamLists(const TNetParamOptions& options, std::vector<TNetParams>&
             continue;
         std::vector<TNetParams> wider;
         const std::vector<std::string_view> values = SplitList(text);
+        // Long lists would build a grid beyond any sweep before the count of points is checked.
+        if (grid.size() * values.size() > MaxSweepPoints)
+            return Fail(ExitBadInput, "sweep",
+                        "more than " + LimitText(MaxSweepPoints) + " points; split the sweep");
         for (const TNetParams& params : grid)
             for (const std::string_view value : values)
             {

@@ -23,6 +23,8 @@ struct TNetParamOptions
 
 // Adds the five options to a command; lists says whether each takes a list of values (sweep).
 void AddNetParamOptions(CLI::App* command, TNetParamOptions& options, bool lists);
+// Adds --activation and --gain alone, for the commands that only compute with a network.
+void AddActivationOptions(CLI::App* command, TNetParamOptions& options);
 // Whether any of the five was given.
 bool AnyNetParamGiven(const TNetParamOptions& options);
 
@@ -30,7 +32,7 @@ bool AnyNetParamGiven(const TNetParamOptions& options);
 // that names the option and the reason.
 int CheckNetParamOptions(const TNetParamOptions& options, TNetParams& params);
 // Every combination of the listed values, activation slowest and tolerance fastest: ExitOk, or
-// ExitBadInput after a message.
+// ExitBadInput after a message (also for more combinations than a sweep may have points).
 int CheckNetParamLists(const TNetParamOptions& options, std::vector<TNetParams>& grid);
 
 // "logistic", "tanh", "step" or "clamp"; the kind as --activation names it.

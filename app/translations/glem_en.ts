@@ -907,7 +907,7 @@ is not read in full: </translation>
     </message>
     <message>
         <source>Новая сеть с несколькими промежуточными слоями, например 3-8-8-6</source>
-        <translation>A new network with several hidden layers, for example 3-8-8-6</translation>
+        <translation>A new network with several hidden layers, such as 3-8-8-6</translation>
     </message>
     <message>
         <source>&amp;Параметры обучения...</source>
@@ -915,11 +915,11 @@ is not read in full: </translation>
     </message>
     <message>
         <source>Функция активации, скорость обучения, инерция, крутизна и допуск; действуют до конца сеанса</source>
-        <translation>The activation function, learning rate, momentum, gain and tolerance; they hold until the program ends</translation>
+        <translation>The activation, learning rate, momentum, gain and tolerance; they hold until the session ends</translation>
     </message>
     <message>
         <source>&amp;Устройство сети</source>
-        <translation>&amp;Inside the network</translation>
+        <translation>&amp;Network structure</translation>
     </message>
 </context>
 </TS>

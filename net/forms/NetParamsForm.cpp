@@ -189,9 +189,7 @@ bool TNetParamsForm::ParseNumber(const QString& text, float& value)
 
 QString TNetParamsForm::ParamsLine(const TNetParams& params)
 {
-    // The kind's short name keeps the line within the dialog's width.
-    QString kind =
-        params.ActivationKind == 1 ? QStringLiteral("Тангенс") : ActivationName(params.ActivationKind);
+    QString kind = ActivationName(params.ActivationKind);
     if (params.ActivationKind == LogisticKind)
         kind += QStringLiteral(", g = %1").arg(NumberText(params.SigmoidGain));
     return QStringLiteral("%1 · скорость %2 · инерция %3 · допуск %4")

@@ -25,6 +25,7 @@
 #include "app/Startup.h"
 #include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
+#include "net/forms/NetParamsForm.h"
 #include "samples/forms/Config.h"
 #include "samples/forms/InputNumbElem.h"
 #include "samples/forms/Learn.h"
@@ -72,6 +73,11 @@ const TFormCase FormCases[] = {
     {"sensor settings", [] { return static_cast<QWidget*>(new TConfigForm); }, "Настройки"},
     {"set length", [] { return static_cast<QWidget*>(new TInputNumbElemForm); }, "Введите длину выборки"},
     {"labelling", [] { return static_cast<QWidget*>(new TLearnForm); }, "Задайте состояние манипулятора"},
+    {"training parameters",
+     [] {
+         return static_cast<QWidget*>(new TNetParamsForm(TNetParams{0, 2.0f, 0.01f, 0.9f, 0.0001f}));
+     },
+     "Параметры обучения"},
 };
 
 // What the training dialog's label can say.

@@ -9,9 +9,11 @@
 #include <QXmlStreamReader>
 
 #include "app/ClassColors.h"
+#include "app/FileMessages.h"
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/ProgramSettings.h"
+#include "common/FileError.h"
 #include "forms/ProgramCaption.h"
 #include "net/forms/InputParm.h"
 
@@ -28,6 +30,8 @@ class LanguageTest : public QObject
     void SwitchRetranslatesOpenWindowsAtOnce();
     void ToolkitButtonsFollowTheLanguage();
     void ChoiceIsRememberedAndDefaultsToRussian();
+    void FileReasonsSpeakTheLanguage_data();
+    void FileReasonsSpeakTheLanguage();
     void CommandLineWinsForOneRun_data();
     void CommandLineWinsForOneRun();
 };
@@ -190,6 +194,50 @@ void LanguageTest::ChoiceIsRememberedAndDefaultsToRussian()
     // A stored text that names no language counts as none.
     ProgramSettings().setValue(QStringLiteral("interface/language"), QStringLiteral("de"));
     QCOMPARE(LoadLanguage(), TLanguage::Russian);
+}
+
+void LanguageTest::FileReasonsSpeakTheLanguage_data()
+{
+    QTest::addColumn<TLanguage>("language");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<quint64>("amount");
+    QTest::addColumn<QString>("reason");
+    const int comma = static_cast<int>(FileProblem::CommaForPoint);
+    const int memory = static_cast<int>(FileProblem::OutOfMemory);
+    const int reading = static_cast<int>(FileExpectation::Reading);
+    QTest::newRow("comma, ru") << TLanguage::Russian << comma << reading << quint64(0)
+                               << "строка 2, столбец 9: запятая стоит там, где должна быть десятичная точка "
+                                  "(ожидалось: показание датчика, десятичное число)";
+    QTest::newRow("comma, en") << TLanguage::English << comma << reading << quint64(0)
+                               << "line 2, column 9: a comma stands where a decimal point belongs "
+                                  "(expected: a sensor reading, a decimal number)";
+    // English counts only 1 as singular and groups thousands with commas.
+    QTest::newRow("1 sample, en") << TLanguage::English << memory << reading << quint64(1)
+                                  << "line 2, column 9: not enough memory for 1 sample";
+    QTest::newRow("21 samples, en") << TLanguage::English << memory << reading << quint64(21)
+                                    << "line 2, column 9: not enough memory for 21 samples";
+    QTest::newRow("21 samples, ru") << TLanguage::Russian << memory << reading << quint64(21)
+                                    << "строка 2, столбец 9: не хватает памяти для 21 примера";
+    QTest::newRow("4000000 samples, en") << TLanguage::English << memory << reading << quint64(4000000)
+                                         << "line 2, column 9: not enough memory for 4,000,000 samples";
+}
+
+void LanguageTest::FileReasonsSpeakTheLanguage()
+{
+    QFETCH(TLanguage, language);
+    QFETCH(int, problem);
+    QFETCH(int, expected);
+    QFETCH(quint64, amount);
+    QFETCH(QString, reason);
+    QVERIFY(InstallLanguage(language));
+    TFileError error;
+    error.Problem = static_cast<FileProblem>(problem);
+    error.Expected = static_cast<FileExpectation>(expected);
+    error.Line = 2;
+    error.Column = 9;
+    error.Amount = amount;
+    QCOMPARE(FileErrorReason(error), reason);
 }
 
 void LanguageTest::CommandLineWinsForOneRun_data()

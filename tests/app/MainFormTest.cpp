@@ -220,7 +220,7 @@ void MainFormTest::StartsIdleWithFixedLayoutAndMenus()
     QStringList menus;
     for (QAction* menu : Find<QMenuBar>("MainMenu")->actions())
         menus << menu->text();
-    // The described five, and the language menu before help, named in both languages.
+    // The language menu names itself in both languages, before "&Помощь".
     QCOMPARE(menus, QStringList({"&Файл", "&Обучение", "&Настройки", "&Вид", "Язык / &Language", "&Помощь"}));
 }
 

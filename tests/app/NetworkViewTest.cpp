@@ -10,6 +10,7 @@
 #include "app/NetworkViewForm.h"
 #include "app/ViewWindows.h"
 #include "net/Layer.h"
+#include "net/NetParams.h"
 #include "net/NeuronMap.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
@@ -33,7 +34,9 @@ class NetworkViewTest : public QObject
     void OutputsAreShownWhileJoggingOnly();
     void ALayerOfMoreThan32ShowsTheStrongest32();
     void AHugeLayerIsDrawnWithASmallGrid();
+    void ADeepNetworkDrawsItsFirstLayersAndItsOutputs();
     void ATrainingPassRedrawsThePicture();
+    void NewParametersRedrawTheMaps();
 
   private:
     // A 3-2-6 network: hidden neuron 0 takes +Fz, neuron 1 -Fz; output 0 takes hidden 0 with +0.8,
@@ -221,6 +224,26 @@ void NetworkViewTest::AHugeLayerIsDrawnWithASmallGrid()
     QVERIFY(form->ChooseNeuron(2, 0));
 }
 
+void NetworkViewTest::ADeepNetworkDrawsItsFirstLayersAndItsOutputs()
+{
+    QCOMPARE(RecognitionSystem.NewNet(std::vector<std::uint32_t>(TRecognitionSystem::MaxHiddenLayers, 5)), 0);
+    Window->Views()->NetworkChanged();
+    TNetworkViewForm* form = Shown();
+    const TNetSelection& selection = form->View()->Selection();
+    QCOMPARE(selection.Layers.size(), std::size_t(MaxShownLayers));
+    QCOMPARE(selection.LayersLeftOut, TRecognitionSystem::MaxHiddenLayers + 2 - MaxShownLayers);
+    QCOMPARE(selection.Layers.back().Layer, TRecognitionSystem::MaxHiddenLayers + 1);
+    // Every drawn neuron lies inside the view, the output layer in the last column.
+    for (int l = 0; l < static_cast<int>(selection.Layers.size()); ++l)
+        for (int n = 0; n < static_cast<int>(selection.Layers[l].Neurons.size()); ++n)
+            QVERIFY(form->View()->rect().contains(form->View()->NodeRect(l, n)));
+    QVERIFY(form->View()->NodeRect(MaxShownLayers - 1, 0).left() >
+            form->View()->NodeRect(MaxShownLayers - 2, 0).right());
+    QVERIFY(form->ChooseNeuron(MaxShownLayers - 1, 5));
+    const QString weights = form->findChild<QPlainTextEdit*>(QStringLiteral("WeightsText"))->toPlainText();
+    QVERIFY2(weights.contains(QStringLiteral("от слоёв, которые не показаны")), qPrintable(weights));
+}
+
 void NetworkViewTest::ATrainingPassRedrawsThePicture()
 {
     MakeKnownNetwork();
@@ -232,6 +255,24 @@ void NetworkViewTest::ATrainingPassRedrawsThePicture()
     const QImage picture = form->View()->grab().toImage();
     const QPoint middle = (form->View()->NodeRect(1, 0).center() + form->View()->NodeRect(2, 0).center()) / 2;
     QVERIFY2(Orangish(picture.pixel(middle)), qPrintable(Describe(picture.pixel(middle))));
+}
+
+void NetworkViewTest::NewParametersRedrawTheMaps()
+{
+    MakeKnownNetwork();
+    TNetworkViewForm* form = Shown();
+    const auto topOfHidden0 = [&] {
+        const QRect box = form->View()->NodeRect(1, 0);
+        return form->View()->grab().toImage().pixel(box.center().x(), box.top() + 3);
+    };
+    // Under tanh the top of the map is nearly, not quite, the full colour; the step kind gives +0.5
+    // there, its bound, so the full colour itself.
+    QVERIFY(topOfHidden0() != PositiveColor().rgb());
+    const int kind = SetActivationKind(2);
+    Window->Views()->ParametersChanged();
+    const QRgb stepped = topOfHidden0();
+    SetActivationKind(static_cast<std::uint8_t>(kind));
+    QCOMPARE(Describe(stepped), Describe(PositiveColor().rgb()));
 }
 
 QTEST_MAIN(NetworkViewTest)

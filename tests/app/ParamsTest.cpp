@@ -332,7 +332,7 @@ void ParamsTest::TrainingDialogShowsTheParametersInEffect()
     {
         TAutoLearnForm dialog(Window);
         QCOMPARE(Child<QLabel>(&dialog, "ParamsLabel")->text(),
-                 QStringLiteral("Тангенс · скорость 0,01 · инерция 0 · допуск 0,0001"));
+                 QStringLiteral("Гиперболический тангенс · скорость 0,01 · инерция 0 · допуск 0,0001"));
     }
     SetNetParams(TNetParams{0, 3.5f, 0.1f, 0.9f, 0.001f});
     TAutoLearnForm dialog(Window);

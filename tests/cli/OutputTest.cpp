@@ -50,6 +50,9 @@ TEST_F(OutputTest, DashWritesTheFileToStandardOutput)
     for (const TStandardOutputCase& c : cases)
     {
         SCOPED_TRACE(c.ToFile[0]);
+        // A sweep's points run in workers, which an emulated glem-cli cannot start.
+        if (CliIsEmulated && c.ToFile[0] == std::string("sweep"))
+            continue;
         const TCliRun toOutput = Run(c.ToStandardOutput);
         EXPECT_EQ(toOutput.Status, 0) << toOutput.Err;
         EXPECT_FALSE(FileExists(Path("-")));

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -107,6 +108,44 @@ TEST_F(ParamsTest, ARateThatDivergesKeepsTheLastGoodNetwork)
     EXPECT_EQ(ReadFile(Path("d.img")), ReadFile(Path("start.img")));
 }
 
+// The network file does not hold the activation: evaluate, classify and map take the one it was
+// trained with, and then give what training itself saw.
+TEST_F(ParamsTest, CommandsComputeWithTheGivenActivation)
+{
+    ASSERT_EQ(Run({"generate", "300", "--errors", "10,10,10", "-o", "t.pat"}).Status, 0);
+    const TCliRun train = Run(
+        {"train", "t.pat", "--hidden", "5", "--activation", "clamp", "--max-passes", "30", "-o", "net.img"});
+    ASSERT_TRUE(train.Status == 0 || train.Status == 3) << train.Err;
+    std::smatch recognised;
+    ASSERT_TRUE(std::regex_search(train.Err, recognised, std::regex("recognised ([0-9.]+)%"))) << train.Err;
+    const nlohmann::json clamp =
+        nlohmann::json::parse(Run({"evaluate", "net.img", "t.pat", "--json", "--activation", "clamp"}).Out);
+    const nlohmann::json tanh = nlohmann::json::parse(Run({"evaluate", "net.img", "t.pat", "--json"}).Out);
+    char share[32];
+    std::snprintf(share, sizeof share, "%.2f", 100.0 * clamp["accuracy"].get<double>());
+    EXPECT_EQ(std::string(share), recognised[1].str());
+    EXPECT_NE(clamp["accuracy"], tanh["accuracy"]) << "this network answers otherwise under tanh";
+
+    ASSERT_EQ(Run({"map", "net.img", "--size", "16", "--activation", "clamp", "-o", "clamp.csv"}).Status, 0);
+    ASSERT_EQ(Run({"map", "net.img", "--size", "16", "-o", "tanh.csv"}).Status, 0);
+    EXPECT_NE(ReadFile(Path("clamp.csv")), ReadFile(Path("tanh.csv")));
+    EXPECT_EQ(Run({"classify", "net.img", "0.5", "0.5", "0", "--activation", "step"}).Status, 0);
+    for (const char* command : {"evaluate", "classify", "map"})
+    {
+        std::vector<std::string> args = {command, "net.img"};
+        if (std::string(command) == "evaluate")
+            args.push_back("t.pat");
+        else if (std::string(command) == "classify")
+            args.insert(args.end(), {"0", "0", "0"});
+        else
+            args.insert(args.end(), {"-o", "x.csv"});
+        args.insert(args.end(), {"--gain", "-1"});
+        const TCliRun run = Run(args);
+        EXPECT_EQ(run.Status, 2) << command;
+        EXPECT_NE(run.Err.find("--gain '-1': must be a number above 0"), std::string::npos) << run.Err;
+    }
+}
+
 TEST_F(ParamsTest, ListsOfHiddenSizesBuildDeeperNetworks)
 {
     ASSERT_EQ(Run({"new", "8,8", "-o", "deep.img"}).Status, 0);
@@ -208,6 +247,17 @@ TEST_F(ParamsTest, SweepOverRatesGivesTheNumbersOfTheSeparateCommands)
         trainAccuracies.push_back(row[12] + "/" + row[10]);
     }
     EXPECT_NE(trainAccuracies[0], trainAccuracies[1]) << "the two rates train differently";
+}
+
+TEST_F(ParamsTest, SweepRefusesAGridBeyondItsPointsBeforeBuildingIt)
+{
+    std::string rates = "0.1";
+    for (int i = 1; i < 200; ++i)
+        rates += ",0.1";
+    const TCliRun sweep = Run({"sweep", "--hidden", "2", "--train", "10", "--check", "0", "--learning-rate",
+                               rates, "--momentum", rates.substr(0, 4 * 60 - 1), "--tolerance", rates});
+    EXPECT_EQ(sweep.Status, 2) << sweep.Err;
+    EXPECT_NE(sweep.Err.find("more than 10000 points"), std::string::npos) << sweep.Err;
 }
 
 TEST_F(ParamsTest, SweepRunsTheWholeGridOfParameters)
