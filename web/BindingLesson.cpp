@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Types.h"
+#include "net/NetParams.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
@@ -140,6 +141,26 @@ void HomePose()
     Peg = TPeg{};
     Peg.ReportedState = Peg.DetectContact();
 }
+// The training parameters in effect: activation kind, sigmoid gain, learning rate, momentum, tolerance.
+std::vector<double> GetTrainingParams()
+{
+    const TNetParams params = GetNetParams();
+    return {static_cast<double>(params.ActivationKind), params.SigmoidGain, params.LearningRate,
+            params.Momentum, params.Tolerance};
+}
+
+// Sets all five after the library's own check: NetParamsOk, or the first parameter refused, with nothing
+// changed.
+int SetTrainingParams(int kind, double gain, double rate, double momentum, double tolerance)
+{
+    if (kind < 0 || kind > 127)
+        return BadActivationKind;
+    const TNetParams params = {static_cast<std::int8_t>(kind), static_cast<float>(gain),
+                               static_cast<float>(rate), static_cast<float>(momentum),
+                               static_cast<float>(tolerance)};
+    return SetNetParams(params);
+}
+
 // A number with the decimals given and a decimal comma, as the help writes it.
 std::string HelpNumber(double value, int decimals)
 {
@@ -213,4 +234,6 @@ EMSCRIPTEN_BINDINGS(glem_lesson)
     emscripten::function("jogStop", &JogStop);
     emscripten::function("homePose", &HomePose);
     emscripten::function("helpText", &HelpText);
+    emscripten::function("getTrainingParams", &GetTrainingParams);
+    emscripten::function("setTrainingParams", &SetTrainingParams);
 }

@@ -9,7 +9,7 @@ foreach(sheet style.css panels.css)
   string(REPLACE "<link rel=\"stylesheet\" href=\"${sheet}\">" "<style>\n${style}</style>" page "${page}")
 endforeach()
 foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js
-               storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js)
+               lessonextras.js storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js)
   file(READ ${SITE}/${script} text)
   string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
 endforeach()

@@ -30,9 +30,9 @@ function ServeSite() {
   return state;
 }
 
-// init: a script to run before the page's own; fastJog: the jog at 1000 steps per second, so that a hold
+// init: a script to run before the page's own; query: the address's query, a lesson; fastJog: the jog at 1000 steps per second, so that a hold
 // reaches its contact within seconds.
-async function OpenPage({ init, context, fastJog = false } = {}) {
+async function OpenPage({ init, context, fastJog = false, query = "" } = {}) {
   context = context || (await state.browser.newContext({ acceptDownloads: true }));
   const page = await context.newPage();
   if (fastJog)
@@ -46,7 +46,7 @@ async function OpenPage({ init, context, fastJog = false } = {}) {
   if (init) await page.addInitScript(init);
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(state.address);
+  await page.goto(state.address + query);
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   return { page, context, errors };
 }

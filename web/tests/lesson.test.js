@@ -127,3 +127,39 @@ test("the jog speed is chosen and kept, a click moves one step, the start pose c
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test("a lesson's link also sets the jog speed and the training parameters, and names every part it refuses", async () => {
+  const { page, context, errors } = await OpenPage({ query: "?fx=3&speed=128&rate=0.05&tolerance=0.001&lang=ru" });
+  const state = await page.evaluate(() => {
+    const params = GlemPage.Core.getTrainingParams();
+    const values = [params.get(2), params.get(4)];
+    params.delete();
+    return { speed: JogSpeed.StepsPerSecond, values, dialogs: document.querySelectorAll("dialog").length };
+  });
+  assert.equal(state.speed, 128);
+  assert.ok(Math.abs(state.values[0] - 0.05) < 1e-7 && Math.abs(state.values[1] - 0.001) < 1e-9, String(state.values));
+  assert.equal(state.dialogs, 0, await page.locator("dialog").allTextContents().then((t) => t.join()));
+  await Menu(page, "Настройки", "LessonLinkItem");
+  await page.waitForFunction(() => /Ссылка на урок/.test(document.getElementById("StatusLine").textContent));
+  const link = (await page.locator("#StatusLine").textContent()).replace(/^.*?(http\S+)$/, "$1");
+  assert.match(link, /\?fx=3&.*speed=128&activation=\d&gain=[\d.e-]+&rate=0\.05\d*&momentum=0&tolerance=0\.001\d*&lang=ru$/);
+  // The copied link, opened elsewhere, sets the same.
+  const other = await OpenPage({ query: link.slice(link.indexOf("?")) });
+  assert.equal(await other.page.evaluate(() => JogSpeed.StepsPerSecond), 128);
+  assert.equal(await other.page.locator("dialog").count(), 0);
+  await other.context.close();
+
+  // Names that are no setting, a speed the menu does not offer, a momentum the library refuses, a script,
+  // a file: each named, none set, and the valid rest set.
+  const bad = await OpenPage({ query: "?fx=12&speed=100&momentum=1&file=net.img&lang=%3Cscript%3Ealert(1)%3C%2Fscript%3E&rate=NaN&hidden=0" });
+  await bad.page.waitForSelector("dialog p");
+  const message = await bad.page.locator("dialog p").textContent();
+  for (const part of ["speed=100", "momentum=1", "file=net.img", "lang=", "rate=NaN", "hidden=0"]) assert.ok(message.includes(part), part);
+  assert.ok(!message.includes("fx=12"), message);
+  assert.equal(await bad.page.evaluate(() => JogSpeed.StepsPerSecond), 64);
+  assert.equal(await bad.page.evaluate(() => { const p = GlemPage.Core.getTrainingParams(); const m = p.get(3); p.delete(); return m; }), 0);
+  assert.equal(await bad.page.locator("dialog script").count(), 0);
+  assert.deepEqual([...errors, ...bad.errors], []);
+  await bad.context.close();
+  await context.close();
+});

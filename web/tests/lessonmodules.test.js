@@ -1,6 +1,6 @@
 // The lesson's page scripts outside a browser, in Node's own test runner: the jog speeds that the menu
-// offers, their captions, and the speed kept in the browser's storage, where a missing or damaged one
-// gives the default.
+// offers, their captions, the speed kept in the browser's storage, where a missing or damaged one gives
+// the default, and which parts of a lesson's link are taken and which refused.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -13,7 +13,7 @@ function LoadJogSpeed(stored) {
     getItem: () => { if (stored instanceof Error) throw stored; return stored; },
     setItem: (key, value) => { stored = value; },
   };
-  const context = vm.createContext({ localStorage, GlemPage: { Start: async () => null }, document: { querySelectorAll: () => [] } });
+  const context = vm.createContext({ localStorage, URLSearchParams, GlemPage: { Start: async () => null }, document: { querySelectorAll: () => [] } });
   vm.runInContext(fs.readFileSync(path.join(__dirname, "../site/jogspeed.js"), "utf8"), context, { filename: "jogspeed.js" });
   return { context, stored: () => stored };
 }
@@ -37,4 +37,23 @@ test("the kept speed comes back; a missing, damaged or refused one gives the def
   assert.equal(page.stored(), "256");
   vm.runInContext("JogSpeed.Set(7, true)", page.context);
   assert.equal(page.stored(), "64");
+});
+
+test("a lesson's extra settings are taken only with valid values; every other part is named", () => {
+  const { context } = LoadJogSpeed(null);
+  for (const name of ["lesson.js", "lessonextras.js"])
+    vm.runInContext(fs.readFileSync(path.join(__dirname, "../site", name), "utf8"), context, { filename: name });
+  const parse = (query) => JSON.parse(JSON.stringify(vm.runInContext("LessonExtras.Parse", context)(query)));
+  const cases = [
+    ["", {}, []],
+    ["?fx=10&hidden=5&elements=300", {}, []],
+    ["?speed=1000&rate=0.05&tolerance=1e-4&momentum=0.9&gain=2&activation=1&lang=ru",
+      { speed: 1000, rate: 0.05, tolerance: 1e-4, momentum: 0.9, gain: 2, activation: 1, lang: "ru" }, []],
+    ["?speed=100&speed=16&rate=NaN&gain=-1&lang=en&file=a.img&fx=-4&hidden", {},
+      ["speed=100", "speed=16", "rate=NaN", "gain=-1", "lang=en", "file=a.img", "fx=-4", "hidden"]],
+    ["?rate=%ZZ&tolerance=0x10", {}, ["rate=%ZZ", "tolerance=0x10"]],
+  ];
+  for (const [query, extras, refused] of cases)
+    assert.deepEqual(parse(query), { Extras: extras, Refused: refused }, query);
+  assert.equal(parse("?" + "fx=1&".repeat(500)).Refused.length, 1);
 });
