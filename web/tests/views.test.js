@@ -1,7 +1,7 @@
 // The page's storage and where the browser falls short, in Debian's Chromium driven by Playwright: the
 // unsaved-change marks come back after a reload and in a new tab, settings saved as "global.cfg" are read
 // at start-up, storage that is refused (a private window) is named while the page works on, and a browser
-// without WebAssembly SIMD gets its message instead of the program.
+// without WebAssembly SIMD gets its message instead of the program; the decision map's time is printed.
 //   node --test web/tests/    (after cmake --build --preset web)
 "use strict";
 const { test } = require("node:test");
@@ -121,5 +121,46 @@ test("a browser without WebAssembly SIMD gets a message instead of the program",
   await page.waitForSelector("#NoWasm:not([hidden])", { timeout: 10000 });
   assert.match(await page.locator("#NoWasm").textContent(), /SIMD/);
   assert.equal(await page.locator("#MainForm").isHidden(), true);
+  await context.close();
+});
+
+// The figures are printed, not checked: the time of a whole 256 x 256 map of 3-1000-6 and the longest
+// slice, in which the page takes no input. The bits are checked: the slices make the map that one call
+// for all rows gives.
+test("the decision map of 3-1000-6 in slices: its time and its longest slice printed, its bits those of one pass", async () => {
+  const { page, context, errors } = await OpenPage();
+  await Menu(page, "Вид", "ViewMapItem");
+  await page.waitForFunction(() => document.getElementById("MapCanvas").dataset.drawn, null, { timeout: 20000 });
+  const figures = await page.evaluate(async () => {
+    const core = GlemPage.Core;
+    const mapRows = core.mapRows;
+    let longest = 0, rows = [], last = null;
+    core.mapRows = function (...args) {
+      const start = performance.now();
+      const classes = mapRows.apply(this, args);
+      longest = Math.max(longest, performance.now() - start);
+      for (let i = 0; i < classes.size(); ++i) rows.push(classes.get(i));
+      last = args;
+      return classes;
+    };
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      rows = [];
+      const start = performance.now();
+      await DecisionMap.Refresh();
+      times.push(performance.now() - start);
+    }
+    core.mapRows = mapRows;
+    const [x, y, fixed, size] = last;
+    const whole = mapRows(x, y, fixed, size, 0, size);
+    let differ = whole.size() === rows.length ? 0 : -1;
+    for (let i = 0; differ >= 0 && i < rows.length; ++i) if (whole.get(i) !== rows[i]) ++differ;
+    whole.delete();
+    return { times, longest, differ, points: rows.length };
+  });
+  console.log(`decision map 256 x 256 of 3-1000-6 in Chromium: ${figures.times.map((t) => t.toFixed(0)).join(", ")} ms; ` +
+    `longest slice ${figures.longest.toFixed(1)} ms`);
+  assert.deepEqual([figures.differ, figures.points], [0, 65536]);
+  assert.deepEqual(errors, []);
   await context.close();
 });
