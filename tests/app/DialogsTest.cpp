@@ -24,6 +24,7 @@
 #include "app/ClassLegend.h"
 #include "app/EvaluationForm.h"
 #include "app/Main.h"
+#include "app/ProgramSettings.h"
 #include "app/ViewWindows.h"
 #include "forms/FormFrame.h"
 #include "forms/PassAxis.h"
@@ -129,9 +130,9 @@ void DialogsTest::initTestCase()
 {
     QVERIFY(Folder.isValid());
     QVERIFY(QDir::setCurrent(Folder.path()));
-    // The labelling dialog's preselection is a remembered setting: the user's own stays apart.
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings().remove(QStringLiteral("labelling/noPreselection"));
+    // The settings of a test run stay apart from the user's and from every other test program's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+    ProgramSettings().clear();
 }
 
 void DialogsTest::init()

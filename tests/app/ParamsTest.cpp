@@ -14,6 +14,7 @@
 #include "app/DecisionMapForm.h"
 #include "app/EvaluationForm.h"
 #include "app/Main.h"
+#include "app/ProgramSettings.h"
 #include "app/ReadingsForm.h"
 #include "app/ViewWindows.h"
 #include "common/Random.h"
@@ -125,7 +126,9 @@ void ParamsTest::initTestCase()
 {
     QVERIFY(Folder.isValid());
     QVERIFY(QDir::setCurrent(Folder.path()));
-    QStandardPaths::setTestModeEnabled(true);
+    // The settings of a test run stay apart from the user's and from every other test program's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+    ProgramSettings().clear();
 }
 
 void ParamsTest::init()

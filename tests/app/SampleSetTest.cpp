@@ -18,6 +18,7 @@
 #include "app/DecisionMapView.h"
 #include "app/EvaluationForm.h"
 #include "app/Main.h"
+#include "app/ProgramSettings.h"
 #include "app/SampleSetForm.h"
 #include "app/SampleSetModel.h"
 #include "app/ViewWindows.h"
@@ -172,9 +173,9 @@ void SampleSetTest::initTestCase()
 {
     QVERIFY(Folder.isValid());
     QVERIFY(QDir::setCurrent(Folder.path()));
-    // The settings of a test run stay apart from the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
+    // The settings of a test run stay apart from the user's and from every other test program's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+    ProgramSettings().clear();
 }
 
 void SampleSetTest::init()
