@@ -2,6 +2,7 @@
 // (one of the speeds "Скорость движения" offers), the training parameters (activation kind, sigmoid gain,
 // learning rate, momentum, tolerance, as the network library checks them) and the language. Every part of
 // a link that is no known setting, or whose value is refused, is named in a message; nothing of it is set.
+// A network with unsaved training is replaced by the lesson's only after the save question.
 // "Ссылка на урок" then gives these too.
 "use strict";
 
@@ -63,6 +64,15 @@ LessonExtras.Apply = function (extras, refused) {
   return refused;
 };
 
+// The lesson's network of hidden neurons, after the question about the trained one; Cancel keeps it.
+LessonExtras.ReplaceNet = async function (hidden) {
+  if (!(await SaveQuestions.BeforeReplacing(true, false))) return;
+  if (GlemPage.Core.newNet(hidden) !== 0) return;
+  Evaluation.Refresh();
+  DecisionMap.Refresh();
+  Storage.Changed();
+};
+
 // The current speed and training parameters as a link's parts.
 LessonExtras.Current = function () {
   const now = GlemPage.Core.getTrainingParams();
@@ -77,6 +87,15 @@ LessonExtras.Current = function () {
   const apply = Lesson.Apply;
   Lesson.Apply = function () {
     const { Extras, Refused } = LessonExtras.Parse(location.search);
+    // A network trained since it was saved is not replaced without the question "Сохранить нейросеть?".
+    const hidden = Lesson.Parse(location.search).hidden;
+    const asked = hidden !== undefined && GlemPage.Core.workModified(0) && hidden !== GlemPage.Core.hiddenCount();
+    if (asked) {
+      const query = new URLSearchParams(location.search);
+      query.delete("hidden");
+      history.replaceState(null, "", location.pathname + (query.toString() ? "?" + query : "") + location.hash);
+      LessonExtras.ReplaceNet(hidden);
+    }
     const lesson = apply();
     const refused = LessonExtras.Apply(Extras, Refused);
     if (refused.length)

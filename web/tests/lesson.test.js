@@ -163,3 +163,30 @@ test("a lesson's link also sets the jog speed and the training parameters, and n
   await bad.context.close();
   await context.close();
 });
+
+test("a lesson's link does not replace a network trained since it was saved without the question", async () => {
+  const { page, context, errors } = await OpenPage();
+  const trained = await page.evaluate(() => {
+    GlemPage.Core.newNet(4);
+    GlemPage.Core.generate(20);
+    GlemPage.Core.learnPass();
+    Storage.WriteNow();
+    return GlemPage.Core.formatObject(0);
+  });
+  await page.waitForTimeout(300);
+  // The same browser opens the teacher's link: the work comes back, and the question comes before the
+  // lesson's network replaces it.
+  const second = await OpenPage({ context, query: "?hidden=6&fx=2" });
+  await second.page.waitForSelector("dialog >> text=Сохранить нейросеть?");
+  assert.equal(await second.page.evaluate(() => GlemPage.Core.formatObject(0)), trained);
+  assert.equal(await second.page.evaluate(() => { const s = GlemPage.Core.getSpreads(); const v = s.get(0); s.delete(); return v; }), 2);
+  await second.page.getByRole("button", { name: "Отмена" }).click();
+  assert.equal(await second.page.evaluate(() => GlemPage.Core.formatObject(0)), trained);
+  // Answered "Нет", the lesson's network comes.
+  const third = await OpenPage({ context, query: "?hidden=6" });
+  await third.page.waitForSelector("dialog >> text=Сохранить нейросеть?");
+  await third.page.getByRole("button", { name: "Нет" }).click();
+  await third.page.waitForFunction(() => GlemPage.Core.hiddenCount() === 6, null, { timeout: 5000 });
+  assert.deepEqual([...errors, ...second.errors, ...third.errors], []);
+  await context.close();
+});
