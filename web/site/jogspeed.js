@@ -1,5 +1,5 @@
 // The speed of the jog, "Скорость движения" in "&Вид": steps per second, 64 unless chosen, kept in the
-// browser's local storage (and 64 where it refuses); and "Исходное положение", which puts the peg back at its start pose.
+// browser's local storage (and 64 where it refuses), as the control mode chosen under "Режимы" is; and "Исходное положение", which puts the peg back at its start pose.
 "use strict";
 
 const JogSpeed = {
@@ -7,6 +7,27 @@ const JogSpeed = {
   Default: 64, // the rate of the desktop the program was first made for, whose timers ticked 64 times a second
   StepsPerSecond: 64,
   Key: "glem.jogSpeed",
+  ModeKey: "glem.controlMode",
+};
+
+// The control mode chosen last comes back: "1" the gripper's, anything else X-Y.
+JogSpeed.KeepMode = function () {
+  const gripper = document.getElementById("GripperModeButton");
+  const xy = document.getElementById("XYModeButton");
+  if (!gripper || !xy) return;
+  try {
+    if (localStorage.getItem(JogSpeed.ModeKey) === "1") gripper.checked = true;
+  } catch (error) {
+    // Without storage the page starts in the X-Y mode.
+  }
+  for (const button of [xy, gripper])
+    button.addEventListener("change", () => {
+      try {
+        localStorage.setItem(JogSpeed.ModeKey, button === gripper ? "1" : "0");
+      } catch (error) {
+        // The mode holds until the page is closed.
+      }
+    });
 };
 
 // The kept speed; a missing or damaged one gives the default.
@@ -70,6 +91,7 @@ JogSpeed.Build = function () {
     const core = await start();
     JogSpeed.Build();
     JogSpeed.Set(JogSpeed.Kept(), false);
+    JogSpeed.KeepMode();
     return core;
   };
 }

@@ -97,10 +97,11 @@ test("replacing unsaved work asks first: Cancel keeps it, No replaces it, genera
   await context.close();
 });
 
-test("the jog speed is chosen and kept, a click moves one step, the start pose comes back, F1 opens the help", async () => {
+test("the jog speed and the mode are chosen and kept, a click moves one step, the start pose comes back, F1 opens the help", async () => {
   const { page, context, errors } = await OpenPage();
   const pose = () => page.evaluate(() => GlemPage.Core.paintScene(0).size());
   const start = await page.evaluate(() => { const c = GlemPage.Core.paintScene(0); const a = []; for (let i = 0; i < c.size(); ++i) a.push(c.get(i)); c.delete(); return a.join(); });
+  await page.locator("#GripperModeButton").check();
   await Menu(page, "Вид", "JogSpeed16Item");
   assert.equal(await page.evaluate(() => JogSpeed.StepsPerSecond), 16);
   assert.equal(await page.locator("#JogSpeed16Item").getAttribute("aria-checked"), "true");
@@ -108,6 +109,8 @@ test("the jog speed is chosen and kept, a click moves one step, the start pose c
   await page.reload();
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   assert.equal(await page.evaluate(() => JogSpeed.StepsPerSecond), 16);
+  assert.equal(await page.locator("#GripperModeButton").isChecked(), true);
+  await page.locator("#XYModeButton").check();
   // A click far shorter than a step's time still moves the peg one step down.
   const y = () => page.evaluate(() => { const c = GlemPage.Core.paintScene(0); const a = []; for (let i = 0; i < c.size(); ++i) a.push(c.get(i)); c.delete(); return a.join(); });
   await page.locator("#DownButton").click();
