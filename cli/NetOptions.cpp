@@ -4,9 +4,11 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdlib>
 
 #include "cli/CliSupport.h"
 #include "cli/Limits.h"
+#include "common/PortableChars.h"
 #include "net/StartupSettings.h"
 
 namespace
@@ -185,13 +187,35 @@ std::string_view ActivationName(int kind)
 
 std::string ParamText(float value)
 {
-    // Plain decimals where they stay short ("0.0001" rather than "1e-04"), else the shortest form.
+    // Plain decimals where they stay short ("0.0001" rather than "1e-04"), else the shortest form. The
+    // shortest text's digits are written out without an exponent here, as the C++ library of every machine
+    // has the shortest conversion (PortableChars) but not all have its fixed form.
     char buffer[128];
-    const auto fixedEnd = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-    if (fixedEnd - buffer <= 12)
-        return std::string(buffer, fixedEnd);
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    const std::string shortest(buffer, PortableChars::ToCharsShortest(buffer, buffer + sizeof buffer, value));
+    const std::size_t e = shortest.find('e');
+    if (e == std::string::npos)
+        return shortest;
+    const bool negative = shortest[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (shortest[i] != '.')
+            digits += shortest[i];
+    // The digits before the point: the first digit stands at 10 to the power of the exponent.
+    const int point = std::atoi(shortest.c_str() + e + 1) + 1;
+    std::string fixed = negative ? "-" : "";
+    if (point >= static_cast<int>(digits.size()))
+    {
+        // A whole number, written with all its exact digits (and its sign).
+        char* end = PortableChars::ToCharsFixed(buffer, buffer + sizeof buffer, value, 0);
+        fixed.assign(buffer, static_cast<std::size_t>((end != nullptr ? end : buffer) - buffer));
+    }
+    else if (point <= 0)
+        fixed.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
+    else
+        fixed.append(digits, 0, static_cast<std::size_t>(point))
+            .append(1, '.')
+            .append(digits, static_cast<std::size_t>(point));
+    return fixed.size() <= 12 ? fixed : shortest;
 }
 
 std::vector<std::string> NetParamArguments(const TNetParams& params)

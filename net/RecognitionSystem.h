@@ -60,6 +60,11 @@ class TRecognitionSystem
     {
         return NetModified;
     }
+    // Puts back the mark of a network that a front end kept outside its file (the browser's storage).
+    void RestoreNetModified(bool modified)
+    {
+        NetModified = modified;
+    }
     // A fresh disturbed reading of the peg's ReportedState.
     SensorReading CurrentReading();
     // Classifies a fresh reading; class 0 when there is no usable network.

@@ -43,6 +43,12 @@ void TLearnPattern::Clear()
     Version = SavedVersion = NewVersion();
 }
 
+void TLearnPattern::RestoreModified(bool modified)
+{
+    // A number that no content has marks the set as differing from its file.
+    SavedVersion = modified ? NewVersion() : Version;
+}
+
 std::uint64_t TLearnPattern::NewVersion()
 {
     return ++LastVersion;

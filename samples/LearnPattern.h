@@ -93,6 +93,9 @@ class TLearnPattern
     // Whether the set differs from what it was when it was last read from or written to its file, or,
     // without a file, when it was last cleared.
     bool IsModified() const;
+    // Puts back the mark of a set that a front end kept outside its file (the browser's storage): with
+    // modified, the set counts as differing from its file; without, as the file's content.
+    void RestoreModified(bool modified);
     // Names the content: a change gives a new number, and undo gives back the number of the content it
     // restores, so that a window can tell whether it shows the set as it is.
     std::uint64_t GetVersion() const

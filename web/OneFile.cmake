@@ -1,9 +1,15 @@
 # Makes the page in one file: index.html with its style sheet and scripts written into it, the core's
 # module (its WebAssembly inside) first among them. SITE: the page's folder; MODULE: the module; OUTPUT.
-file(READ ${SITE}/index.html page)
-file(READ ${SITE}/style.css style)
-string(REPLACE "<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${style}</style>" page "${page}")
-foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js)
+# The page with the help inside, as the folder has it.
+set(INPUT ${SITE}/index.html)
+include(${CMAKE_CURRENT_LIST_DIR}/WithHelp.cmake)
+file(READ ${OUTPUT} page)
+foreach(sheet style.css panels.css)
+  file(READ ${SITE}/${sheet} style)
+  string(REPLACE "<link rel=\"stylesheet\" href=\"${sheet}\">" "<style>\n${style}</style>" page "${page}")
+endforeach()
+foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js
+               lessonextras.js storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js)
   file(READ ${SITE}/${script} text)
   string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
 endforeach()

@@ -293,3 +293,23 @@ TEST_F(PatternHistoryTest, GenerationWithNoContactDrawsAllFiveClasses)
         first.push_back(elem.Label);
     EXPECT_EQ(first, (std::vector<int>{3, 3, 1}));
 }
+
+// A mark kept elsewhere comes back on the set as it is, without touching its samples, name or history.
+TEST_F(PatternHistoryTest, RestoredMarkSaysWhetherTheSetDiffersFromItsFile)
+{
+    FillFive();
+    const std::string text = LearnPattern.Format();
+    for (const bool modified : {false, true, false})
+    {
+        LearnPattern.RestoreModified(modified);
+        EXPECT_EQ(LearnPattern.IsModified(), modified);
+        EXPECT_EQ(LearnPattern.Format(), text);
+        EXPECT_TRUE(LearnPattern.CanUndo());
+    }
+    // Undo and redo move the set away from the content taken as the file's, and back.
+    LearnPattern.RestoreModified(false);
+    ASSERT_TRUE(LearnPattern.Undo());
+    EXPECT_TRUE(LearnPattern.IsModified());
+    ASSERT_TRUE(LearnPattern.Redo());
+    EXPECT_FALSE(LearnPattern.IsModified());
+}

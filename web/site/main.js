@@ -1,6 +1,6 @@
 // The main window, MainForm: the scene, the six jog buttons held with a mouse, a finger, a pen or a key, the
-// two modes, the recognised class, "&Добавить" and the menus. While a jog button is held, the peg makes one
-// step per millisecond, as the desktop's 1 ms tick does, the network classifies a reading every 10 ms, and the
+// two modes, the recognised class, "&Добавить" and the menus. While a jog button is held, the peg steps at the
+// speed of "Скорость движения" by the clock, the first step at the press, the network classifies a reading every 10 ms, and the
 // scene is drawn anew on every frame of the browser.
 "use strict";
 
@@ -32,6 +32,7 @@ MainForm.StartJog = function (button) {
   button.classList.add("held");
   MainForm.MotionCommand = Number(button.dataset.command);
   MainForm.LastTime = performance.now();
+  GlemPage.Core.jogStart(MainForm.LastTime, JogSpeed.StepsPerSecond);
   MainForm.StepDebt = 0;
   MainForm.RecognizeDebt = 0;
   requestAnimationFrame(MainForm.Tick);
@@ -39,6 +40,10 @@ MainForm.StartJog = function (button) {
 
 MainForm.StopJog = function () {
   if (!MainForm.Held) return;
+  // The step due at the press is made even for a click shorter than a frame.
+  GlemPage.Core.stepPeg(MainForm.ControlMode(), MainForm.MotionCommand, GlemPage.Core.jogTakeDue(performance.now()));
+  GlemPage.Core.jogStop();
+  MainForm.FormPaint();
   MainForm.Held.classList.remove("held");
   MainForm.Held = null;
   MainForm.MotionCommand = 0;
@@ -51,10 +56,8 @@ MainForm.Tick = function (now) {
   const core = GlemPage.Core;
   const elapsed = Math.min(50, Math.max(0, now - MainForm.LastTime));
   MainForm.LastTime = now;
-  MainForm.StepDebt += elapsed;
   MainForm.RecognizeDebt += elapsed;
-  const steps = Math.floor(MainForm.StepDebt);
-  MainForm.StepDebt -= steps;
+  const steps = core.jogTakeDue(now);
   core.stepPeg(MainForm.ControlMode(), MainForm.MotionCommand, steps);
   while (MainForm.RecognizeDebt >= 10) {
     MainForm.RecognizeDebt -= 10;

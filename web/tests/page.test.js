@@ -50,6 +50,8 @@ async function OpenPage(options = {}) {
   });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  // The fastest jog speed, so that the holds below reach their contacts within seconds.
+  await page.addInitScript(() => localStorage.setItem("glem.jogSpeed", "1000"));
   await page.goto(address);
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   return { page, context, foreign, errors };
@@ -286,7 +288,9 @@ test("a lesson's link sets the spreads, the network and the generation's length;
   await page.getByRole("button", { name: "Настройки" }).click();
   await page.locator("#LessonLinkItem").click();
   await page.waitForFunction(() => /Ссылка на урок/.test(document.getElementById("StatusLine").textContent));
-  assert.match(await page.locator("#StatusLine").textContent(), /\?fx=10&fz=5&my=0&hidden=5&elements=300$/);
+  // The jog speed, the training parameters and the language follow the page's own settings.
+  assert.match(await page.locator("#StatusLine").textContent(),
+    /\?fx=10&fz=5&my=0&hidden=5&elements=300&speed=\d+&activation=\d&gain=[^&]+&rate=[^&]+&momentum=[^&]+&tolerance=[^&]+&lang=ru$/);
   const fresh = await OpenPage();
   await fresh.page.goto(address + "?hidden=0&fx=-4&my=x");
   await fresh.page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
