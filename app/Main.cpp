@@ -20,6 +20,7 @@
 #include <new>
 
 #include "app/AboutForm.h"
+#include "app/ClassColors.h"
 #include "app/FileDialogs.h"
 #include "app/FileMessages.h"
 #include "app/HelpForm.h"
@@ -266,7 +267,7 @@ TMainForm::TMainForm(QWidget* parent)
     ApplySceneArea(DefaultStartupSettings());
 
     for (int i = 0; i < ContactClassCount; ++i)
-        Main::ContactClassNames[i] = QString::fromUtf8(ContactClassName(static_cast<ContactClass>(i)));
+        Main::ContactClassNames[i] = ClassName(i);
     // Every parameter, not only those the start-up settings name: a new window starts afresh.
     SetNetParams(StartupNetParams());
     // A missing start-up file is the usual case and is not reported; one that is there but cannot be
@@ -292,6 +293,11 @@ QTimer* TMainForm::MakeTimer(const char* name, int interval, void (TMainForm::*h
     return timer;
 }
 
+QString TMainForm::FileDialogTitle(bool save)
+{
+    return save ? tr("Сохранить как") : tr("Открыть");
+}
+
 QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, const QString& suffix,
                                        bool save)
 {
@@ -304,7 +310,7 @@ QFileDialog* TMainForm::MakeFileDialog(const char* name, const QString& filter, 
     dialog->setFileMode(QFileDialog::AnyFile);
     UseFormFilter(*dialog, filter);
     dialog->setDefaultSuffix(suffix);
-    dialog->setWindowTitle(save ? QStringLiteral("Сохранить как") : QStringLiteral("Открыть"));
+    dialog->setWindowTitle(FileDialogTitle(save));
     return dialog;
 }
 
@@ -387,22 +393,47 @@ void TMainForm::HomePoseItemClick()
     Form->PaintBox1->update();
 }
 
+void TMainForm::ShowCodeTexts(const QString& recognized)
+{
+    // The recognised class under the buttons keeps showing the same class in the new words.
+    for (int i = 0; i < ContactClassCount; ++i)
+    {
+        const bool shown = recognized == Main::ContactClassNames[i];
+        Main::ContactClassNames[i] = ClassName(i);
+        if (shown)
+            Form->RecognizeLabel->setText(Main::ContactClassNames[i]);
+    }
+    for (QFileDialog* dialog : findChildren<QFileDialog*>(Qt::FindDirectChildrenOnly))
+        dialog->setWindowTitle(FileDialogTitle(dialog->acceptMode() == QFileDialog::AcceptSave));
+    if (auto* speedMenu = findChild<QMenu*>(QStringLiteral("JogSpeedMenu")))
+        speedMenu->setTitle(tr("&Скорость движения"));
+    const QList<QAction*> speedItems = JogSpeedItems->actions();
+    for (qsizetype i = 0; i < speedItems.size() && i < static_cast<qsizetype>(std::size(JogSpeeds)); ++i)
+        speedItems[i]->setText(JogSpeedCaption(JogSpeeds[i]));
+    if (auto* home = findChild<QAction*>(QStringLiteral("HomePoseItem")))
+        home->setText(tr("&Исходное положение"));
+}
+
 void TMainForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
+    {
+        const QString recognized = Form->RecognizeLabel->text();
         Form->retranslateUi(this);
+        ShowCodeTexts(recognized);
+    }
     QMainWindow::changeEvent(event);
 }
 
 void TMainForm::AddJogItems()
 {
     Form->ViewMenu->addSeparator();
-    QMenu* speedMenu = Form->ViewMenu->addMenu(QStringLiteral("&Скорость движения"));
+    QMenu* speedMenu = Form->ViewMenu->addMenu(tr("&Скорость движения"));
     speedMenu->setObjectName(QStringLiteral("JogSpeedMenu"));
     JogSpeedItems = new QActionGroup(this);
     for (const TJogSpeed& speed : JogSpeeds)
     {
-        QAction* item = speedMenu->addAction(QString::fromUtf8(speed.Caption));
+        QAction* item = speedMenu->addAction(JogSpeedCaption(speed));
         item->setObjectName(QStringLiteral("JogSpeed%1Item").arg(speed.StepsPerSecond));
         item->setCheckable(true);
         item->setData(speed.StepsPerSecond);
@@ -410,7 +441,7 @@ void TMainForm::AddJogItems()
         connect(item, &QAction::triggered, this,
                 [this, rate = speed.StepsPerSecond] { JogSpeedItemClick(rate); });
     }
-    QAction* home = Form->ViewMenu->addAction(QStringLiteral("&Исходное положение"));
+    QAction* home = Form->ViewMenu->addAction(tr("&Исходное положение"));
     home->setObjectName(QStringLiteral("HomePoseItem"));
     home->setShortcut(QKeySequence(Qt::Key_Home));
     connect(home, &QAction::triggered, this, &TMainForm::HomePoseItemClick);
@@ -585,36 +616,35 @@ void TMainForm::FileNew()
     if (dialog.HiddenCount <= 0 || !AskBeforeReplacing(true, false))
         return;
     if (RecognitionSystem.NewNet(static_cast<std::uint32_t>(dialog.HiddenCount)) != 0)
-        QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
-                             QStringLiteral("Не удалось создать сеть из %1 нейронов промежуточного слоя; "
-                                            "прежняя сеть сохранена.")
+        QMessageBox::warning(this, ProgramTitle(),
+                             tr("Не удалось создать сеть из %1 нейронов промежуточного слоя; "
+                                "прежняя сеть сохранена.")
                                  .arg(dialog.HiddenCount));
 }
 
 void TMainForm::FileNewDeep()
 {
     QInputDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Новая многослойная сеть"));
-    dialog.setLabelText(QStringLiteral("Размеры промежуточных слоёв через запятую,\n"
-                                       "например 8,8 для сети 3-8-8-6:"));
+    dialog.setWindowTitle(tr("Новая многослойная сеть"));
+    dialog.setLabelText(tr("Размеры промежуточных слоёв через запятую,\n"
+                           "например 8,8 для сети 3-8-8-6:"));
     dialog.setTextValue(QString::fromStdString(HiddenSizesText(LastDeepSizes)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::vector<std::uint32_t> sizes;
     if (ParseHiddenSizes(dialog.textValue().toStdString(), UINT32_MAX, sizes) != HiddenSizesOk)
     {
-        QMessageBox::warning(
-            this, QString::fromUtf8(ProgramCaption),
-            QStringLiteral("Введите от 1 до %1 целых чисел больше 0 через запятую, например 8,8.")
-                .arg(TRecognitionSystem::MaxHiddenLayers));
+        QMessageBox::warning(this, ProgramTitle(),
+                             tr("Введите от 1 до %1 целых чисел больше 0 через запятую, например 8,8.")
+                                 .arg(TRecognitionSystem::MaxHiddenLayers));
         return;
     }
     LastDeepSizes = sizes;
     if (!AskBeforeReplacing(true, false))
         return;
     if (RecognitionSystem.NewNet(sizes) != NewNetOk)
-        QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
-                             QStringLiteral("Не удалось создать сеть %1; прежняя сеть сохранена.")
+        QMessageBox::warning(this, ProgramTitle(),
+                             tr("Не удалось создать сеть %1; прежняя сеть сохранена.")
                                  .arg(QString::fromStdString(NetShapeText(sizes))));
 }
 

@@ -143,6 +143,9 @@ class TMainForm : public QMainWindow
     // Reads the sensor settings and warns about a file that cannot be read or holds spreads beyond range.
     void LoadSettings(const QString& path);
     QTimer* MakeTimer(const char* name, int interval, void (TMainForm::*handler)());
+    // The texts set from code in the language now installed; recognized is the class label's old text.
+    void ShowCodeTexts(const QString& recognized);
+    static QString FileDialogTitle(bool save);
     void AddJogItems(); // the speed submenu and "Исходное положение" at the end of "&Вид"
     void RecognizeTick(); // RecognizeTimerTimer when a recognition is due, at most one per tick
 

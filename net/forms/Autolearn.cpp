@@ -5,6 +5,8 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -18,6 +20,7 @@
 #include <cmath>
 
 #include "forms/FormFrame.h"
+#include "forms/InterfaceLocale.h"
 #include "forms/PassAxis.h"
 #include "forms/ProgramCaption.h"
 #include "net/NetParams.h"
@@ -40,27 +43,31 @@ const QColor LineGreen(0, 128, 0);
 
 QString Decimal(double value, int decimals)
 {
-    return QLocale(QLocale::Russian).toString(value, 'f', decimals);
+    return InterfaceLocale().toString(value, 'f', decimals);
 }
 
 // Seconds as "12,3 с" and, from a minute on, as "4 мин 05 с".
 QString Duration(double seconds)
 {
     if (seconds < 60.0)
-        return Decimal(seconds, 1) + QStringLiteral(" с");
+        return Decimal(seconds, 1) + QCoreApplication::translate("TAutoLearnForm", " с");
     const auto whole = static_cast<long long>(seconds);
-    return QStringLiteral("%1 мин %2 с").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QCoreApplication::translate("TAutoLearnForm", "%1 мин %2 с")
+        .arg(whole / 60)
+        .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 // The stop rule in the teacher's words, for the chart's tooltip.
 QString StopRuleText()
 {
-    return QStringLiteral("Обучение заканчивается, когда новая сеть из N нейронов промежуточного слоя "
-                          "сделала не меньше 6·N шагов и ни одно изменение веса последнего шага не "
-                          "больше допуска %1. До тех пор перед каждым примером проверяется, устойчива ли "
-                          "сеть; кривая показывает, на сколько первое слишком большое изменение превысило "
-                          "допуск (логарифмическая шкала). Пока идут первые 6·N шагов, проверки нет и "
-                          "кривая лежит внизу.")
+    return QCoreApplication::translate(
+               "TAutoLearnForm",
+               "Обучение заканчивается, когда новая сеть из N нейронов промежуточного слоя "
+               "сделала не меньше 6·N шагов и ни одно изменение веса последнего шага не "
+               "больше допуска %1. До тех пор перед каждым примером проверяется, устойчива ли "
+               "сеть; кривая показывает, на сколько первое слишком большое изменение превысило "
+               "допуск (логарифмическая шкала). Пока идут первые 6·N шагов, проверки нет и "
+               "кривая лежит внизу.")
         .arg(QString::number(static_cast<double>(Tolerance), 'g', 6));
 }
 
@@ -70,17 +77,17 @@ QString OutcomeText(TrainingOutcome outcome)
     switch (outcome)
     {
     case TrainingOutcome::Finished:
-        return QStringLiteral("Обучение завершено");
+        return QCoreApplication::translate("TAutoLearnForm", "Обучение завершено");
     case TrainingOutcome::Stopped:
-        return QStringLiteral("Обучение остановлено");
+        return QCoreApplication::translate("TAutoLearnForm", "Обучение остановлено");
     case TrainingOutcome::LimitReached:
-        return QStringLiteral("Достигнут предел проходов");
+        return QCoreApplication::translate("TAutoLearnForm", "Достигнут предел проходов");
     case TrainingOutcome::Diverged:
-        return QStringLiteral("Обучение разошлось");
+        return QCoreApplication::translate("TAutoLearnForm", "Обучение разошлось");
     case TrainingOutcome::OutOfMemory:
-        return QStringLiteral("Не хватает памяти для обучения");
+        return QCoreApplication::translate("TAutoLearnForm", "Не хватает памяти для обучения");
     case TrainingOutcome::NothingToLearn:
-        return QStringLiteral("В выборке нет примеров для обучения");
+        return QCoreApplication::translate("TAutoLearnForm", "В выборке нет примеров для обучения");
     case TrainingOutcome::None:
         break;
     }
@@ -144,7 +151,7 @@ void TAutoLearnForm::SetupChart()
     QFont axisFont(QStringLiteral("MS Sans Serif"));
     axisFont.setPixelSize(11);
     AxisX = new QValueAxis(chart);
-    AxisX->setTitleText(QStringLiteral("Обучение"));
+    AxisX->setTitleText(tr("Обучение"));
     AxisX->setTitleFont(axisFont);
     AxisX->setLabelsFont(axisFont);
     ShowPasses(*AxisX, 0);
@@ -176,9 +183,27 @@ void TAutoLearnForm::SetupChart()
     Form->AutoLearnLabel->setToolTip(StopRuleText());
 }
 
+void TAutoLearnForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        const bool saidOutcome = !Form->AutoLearnLabel->text().isEmpty();
+        Form->retranslateUi(this);
+        AxisX->setTitleText(tr("Обучение"));
+        Form->Chart1->setToolTip(StopRuleText());
+        Form->AutoLearnLabel->setToolTip(StopRuleText());
+        Series1->setName(LegendText(Values.empty() ? 0.0 : Values.back()));
+        Form->PassLabel->setText(PassText(LastReport));
+        Form->ParamsLabel->setText(TNetParamsForm::ParamsLine(GetNetParams()));
+        if (saidOutcome)
+            Form->AutoLearnLabel->setText(OutcomeText(Training.GetOutcome()));
+    }
+    QDialog::changeEvent(event);
+}
+
 QString TAutoLearnForm::LegendText(double excess)
 {
-    return QStringLiteral("превышение допуска: %1").arg(QString::number(excess, 'g', 3));
+    return tr("превышение допуска: %1").arg(QString::number(excess, 'g', 3));
 }
 
 QString TAutoLearnForm::PassText(const TPassReport& report)
@@ -186,9 +211,9 @@ QString TAutoLearnForm::PassText(const TPassReport& report)
     const QString recognised = report.Recognised.Defined
                                    ? Decimal(100.0 * report.Recognised.Value, 1) + QStringLiteral(" %")
                                    : QStringLiteral("—");
-    return QStringLiteral("Проход %1 · шагов %2 · %3 · распознано %4")
+    return tr("Проход %1 · шагов %2 · %3 · распознано %4")
         .arg(report.Pass)
-        .arg(QLocale(QLocale::Russian).toString(static_cast<qulonglong>(report.Steps)))
+        .arg(InterfaceLocale().toString(static_cast<qulonglong>(report.Steps)))
         .arg(Duration(report.Seconds))
         .arg(recognised);
 }
@@ -245,6 +270,7 @@ void TAutoLearnForm::AutoLearnTimerTimer()
 
 void TAutoLearnForm::ShowPass(const TPassReport& report)
 {
+    LastReport = report;
     Form->PassLabel->setText(PassText(report));
     if (report.Plotted)
         AppendPoint(static_cast<double>(LastExcess));
@@ -264,11 +290,11 @@ void TAutoLearnForm::SayOutcome(const TPassReport& report)
     // The network is back as it was before this pass; the plot keeps only usable values. The timer
     // stops before the warning's own event loop runs.
     UpdateControls();
-    QMessageBox::warning(this, QString::fromUtf8(ProgramCaption),
-                         QStringLiteral("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
-                                        "или нечисловое значение. Сеть возвращена к состоянию до этого "
-                                        "прохода. Скорость обучения %3 может быть слишком велика: её "
-                                        "меняет «Параметры обучения...» в меню «Обучение».")
+    QMessageBox::warning(this, ProgramTitle(),
+                         tr("Обучение разошлось на проходе %1, шаге %2: появилось бесконечное "
+                            "или нечисловое значение. Сеть возвращена к состоянию до этого "
+                            "прохода. Скорость обучения %3 может быть слишком велика: её "
+                            "меняет «Параметры обучения...» в меню «Обучение».")
                              .arg(report.Pass)
                              .arg(RecognitionSystem.GetPassSteps())
                              .arg(TNetParamsForm::NumberText(LearningRate)));

@@ -53,6 +53,9 @@ class TAutoLearnForm : public QDialog
     QLineSeries* Series1;   // the green line of LastExcess per pass; the legend names its last value
     QTimer* AutoLearnTimer; // 100 ms, running exactly while the session runs
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language: every text anew, the curve kept
+
   private:
     // A flat silver chart: one green line, the pass number on top titled "Обучение", the excess on a
     // logarithmic axis at the left, and a legend below that names the last value.
@@ -67,6 +70,7 @@ class TAutoLearnForm : public QDialog
     TTrainingSession Training;  // the passes of this opening of the dialog
     QValueAxis* AxisX;          // the pass number, drawn on top with the title "Обучение"
     QLogValueAxis* AxisY;       // LastExcess, logarithmic
+    TPassReport LastReport;     // the figures of the latest pass shown
     std::vector<double> Values; // empty; LastExcess of every point, as the curve's points may differ
     double Floor = 0.0;         // 0; the bottom of the value axis, where points of no excess are drawn
 };

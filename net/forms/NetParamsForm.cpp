@@ -1,9 +1,11 @@
 #include "net/forms/NetParamsForm.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <cmath>
 
 #include "forms/FormFrame.h"
+#include "forms/InterfaceLocale.h"
 #include "net/StartupSettings.h"
 #include "ui_NetParamsForm.h"
 
@@ -34,6 +36,25 @@ TNetParamsForm::TNetParamsForm(const TNetParams& params, QWidget* parent)
 TNetParamsForm::~TNetParamsForm()
 {
     delete Form;
+}
+
+void TNetParamsForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        // A refusal already given stays on display until the next OK.
+        const QString reason = Form->ReasonLabel->text();
+        Form->retranslateUi(this);
+        for (int kind = 0; kind < KindCount; ++kind)
+        {
+            Form->ActivationCombo->setItemText(kind, ActivationName(kind));
+            Form->ActivationCombo->setItemData(kind, QStringLiteral("y = ") + FormulaText(kind),
+                                               Qt::ToolTipRole);
+        }
+        ActivationComboChanged(Form->ActivationCombo->currentIndex());
+        Form->ReasonLabel->setText(reason);
+    }
+    QDialog::changeEvent(event);
 }
 
 void TNetParamsForm::ShowParams(const TNetParams& params)
@@ -85,10 +106,10 @@ bool TNetParamsForm::ReadParams(TNetParams& params, QString& reason) const
         const char* Name;
         const char* Example;
     } fields[] = {
-        {Form->LearningRateEdit, &TNetParams::LearningRate, "Скорость обучения", "0,01"},
-        {Form->MomentumEdit, &TNetParams::Momentum, "Инерция", "0,9"},
-        {Form->GainEdit, &TNetParams::SigmoidGain, "Крутизна", "2"},
-        {Form->ToleranceEdit, &TNetParams::Tolerance, "Допуск", "0,0001"},
+        {Form->LearningRateEdit, &TNetParams::LearningRate, QT_TR_NOOP("Скорость обучения"), "0,01"},
+        {Form->MomentumEdit, &TNetParams::Momentum, QT_TR_NOOP("Инерция"), "0,9"},
+        {Form->GainEdit, &TNetParams::SigmoidGain, QT_TR_NOOP("Крутизна"), "2"},
+        {Form->ToleranceEdit, &TNetParams::Tolerance, QT_TR_NOOP("Допуск"), "0,0001"},
     };
     for (const auto& field : fields)
     {
@@ -102,9 +123,10 @@ bool TNetParamsForm::ReadParams(TNetParams& params, QString& reason) const
         }
         if (!ParseNumber(field.Edit->text(), read.*field.Value))
         {
-            reason = QStringLiteral("%1: «%2» — не число; введите, например, %3")
-                         .arg(QString::fromUtf8(field.Name), field.Edit->text().trimmed(),
-                              QString::fromUtf8(field.Example));
+            reason = tr("%1: «%2» — не число; введите, например, %3")
+                         .arg(tr(field.Name), field.Edit->text().trimmed(),
+                              QString::fromLatin1(field.Example)
+                                  .replace(QLatin1Char(','), InterfaceLocale().decimalPoint()));
             return false;
         }
     }
@@ -114,19 +136,19 @@ bool TNetParamsForm::ReadParams(TNetParams& params, QString& reason) const
         params = read;
         return true;
     case BadActivationKind:
-        reason = QStringLiteral("Выберите функцию активации");
+        reason = tr("Выберите функцию активации");
         break;
     case BadSigmoidGain:
-        reason = QStringLiteral("Крутизна должна быть больше 0");
+        reason = tr("Крутизна должна быть больше 0");
         break;
     case BadLearningRate:
-        reason = QStringLiteral("Скорость обучения не может быть отрицательной");
+        reason = tr("Скорость обучения не может быть отрицательной");
         break;
     case BadMomentum:
-        reason = QStringLiteral("Инерция должна быть не меньше 0 и меньше 1");
+        reason = tr("Инерция должна быть не меньше 0 и меньше 1");
         break;
     case BadTolerance:
-        reason = QStringLiteral("Допуск не может быть отрицательным");
+        reason = tr("Допуск не может быть отрицательным");
         break;
     }
     return false;
@@ -142,13 +164,13 @@ QString TNetParamsForm::ActivationName(int kind)
     switch (kind)
     {
     case 0:
-        return QStringLiteral("Логистическая");
+        return tr("Логистическая");
     case 1:
-        return QStringLiteral("Гиперболический тангенс");
+        return tr("Гиперболический тангенс");
     case 2:
-        return QStringLiteral("Пороговая");
+        return tr("Пороговая");
     case 3:
-        return QStringLiteral("Линейная с насыщением");
+        return tr("Линейная с насыщением");
     }
     return {};
 }
@@ -158,13 +180,13 @@ QString TNetParamsForm::FormulaText(int kind)
     switch (kind)
     {
     case 0:
-        return QStringLiteral("1/(e^(−g·s)+1) − 0,5");
+        return tr("1/(e^(−g·s)+1) − 0,5");
     case 1:
         return QStringLiteral("tanh(s)");
     case 2:
-        return QStringLiteral("±0,5 по знаку s");
+        return tr("±0,5 по знаку s");
     case 3:
-        return QStringLiteral("s в пределах ±0,5");
+        return tr("s в пределах ±0,5");
     }
     return {};
 }
@@ -172,7 +194,8 @@ QString TNetParamsForm::FormulaText(int kind)
 QString TNetParamsForm::NumberText(float value)
 {
     // Seven significant digits give back the float that a typed decimal of up to seven digits became.
-    return QString::number(static_cast<double>(value), 'g', 7).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(static_cast<double>(value), 'g', 7)
+        .replace(QLatin1Char('.'), InterfaceLocale().decimalPoint());
 }
 
 bool TNetParamsForm::ParseNumber(const QString& text, float& value)
@@ -192,7 +215,7 @@ QString TNetParamsForm::ParamsLine(const TNetParams& params)
     QString kind = ActivationName(params.ActivationKind);
     if (params.ActivationKind == LogisticKind)
         kind += QStringLiteral(", g = %1").arg(NumberText(params.SigmoidGain));
-    return QStringLiteral("%1 · скорость %2 · инерция %3 · допуск %4")
+    return tr("%1 · скорость %2 · инерция %3 · допуск %4")
         .arg(kind, NumberText(params.LearningRate), NumberText(params.Momentum),
              NumberText(params.Tolerance));
 }

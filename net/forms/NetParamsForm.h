@@ -45,6 +45,9 @@ class TNetParamsForm : public QDialog
 
     TNetParams Params; // the values shown first; after Accepted the values taken
 
+  protected:
+    void changeEvent(QEvent* event) override; // a new language: every text anew, the entries kept
+
   private:
     Ui::TNetParamsForm* Form; // the widgets of NetParamsForm.ui
 };

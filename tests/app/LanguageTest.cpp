@@ -21,6 +21,7 @@
 #include "app/ProgramSettings.h"
 #include "common/FileError.h"
 #include "forms/ProgramCaption.h"
+#include "net/forms/Autolearn.h"
 #include "net/forms/InputParm.h"
 
 // The interface's two languages: the English catalogue is whole, a switch retranslates the open windows
@@ -146,9 +147,31 @@ void LanguageTest::SwitchRetranslatesOpenWindowsAtOnce()
     TInputParmForm dialog(&window);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    TAutoLearnForm learning(&window);
+    learning.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&learning));
     auto* training = window.findChild<QMenu*>(QStringLiteral("N2"));
     auto* label = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
-    QVERIFY(training != nullptr && label != nullptr);
+    auto* speeds = window.findChild<QMenu*>(QStringLiteral("JogSpeedMenu"));
+    auto* learnButton = learning.findChild<QPushButton*>(QStringLiteral("AutoLearnButton"));
+    auto* passLabel = learning.findChild<QLabel*>(QStringLiteral("PassLabel"));
+    QVERIFY(training != nullptr && label != nullptr && speeds != nullptr && learnButton != nullptr &&
+            passLabel != nullptr);
+    // The texts of the training dialog and the jog-speed menu are set from code as well as by the forms.
+    const auto codeTexts = [&] {
+        return QStringList{learning.windowTitle(),
+                           learnButton->text(),
+                           passLabel->text(),
+                           speeds->title(),
+                           speeds->actions().value(2)->text(),
+                           Main::ContactClassNames[JammingClass]};
+    };
+    const QStringList russianCodeTexts = codeTexts();
+    QCOMPARE(russianCodeTexts, (QStringList{QStringLiteral("Процесс обучения..."), QStringLiteral("&Обучить"),
+                                            QStringLiteral("Проход 0 · шагов 0 · 0,0 с · распознано —"),
+                                            QStringLiteral("&Скорость движения"),
+                                            QStringLiteral("64 шага в секунду (по умолчанию)"),
+                                            QStringLiteral("Заклинивание")}));
     QCOMPARE(training->title(), QStringLiteral("&Обучение"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Макет ГЛЕМ на базе нейросети"));
     const QString russianLabel = label->text();
@@ -165,12 +188,19 @@ void LanguageTest::SwitchRetranslatesOpenWindowsAtOnce()
     QCOMPARE(label->text(), QStringLiteral("Enter the neuron count"));
     QCOMPARE(ClassName(JammingClass), QStringLiteral("Jamming"));
     QCOMPARE(ProgramTitle(), QStringLiteral("GLEM neural network demonstrator"));
+    // English numbers have a decimal point.
+    QCOMPARE(
+        codeTexts(),
+        (QStringList{QStringLiteral("Training..."), QStringLiteral("&Train"),
+                     QStringLiteral("Pass 0 · steps 0 · 0.0 s · recognised —"), QStringLiteral("&Jog speed"),
+                     QStringLiteral("64 steps a second (default)"), QStringLiteral("Jamming")}));
 
     russian->trigger();
     QCOMPARE(training->title(), QStringLiteral("&Обучение"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Задайте параметры"));
     QCOMPARE(label->text(), russianLabel);
     QCOMPARE(ClassName(JammingClass), QStringLiteral("Заклинивание"));
+    QCOMPARE(codeTexts(), russianCodeTexts);
 }
 
 void LanguageTest::SwitchRetranslatesViewWindowsAndHelp()
