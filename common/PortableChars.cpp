@@ -114,6 +114,14 @@ namespace Fallback
 {
 char* ToCharsFixed(char* first, char* last, double value, int precision)
 {
+    // Not-a-number and the infinities as <charconv> writes them, with their sign: C libraries differ there
+    // (one writes a negative not-a-number as "nan").
+    if (std::isnan(value) || std::isinf(value))
+    {
+        const std::string text =
+            std::string(std::signbit(value) ? "-" : "") + (std::isnan(value) ? "nan" : "inf");
+        return Put(first, last, text.data(), text.size());
+    }
     const std::string text = Printed("%.*f", precision, value);
     return Put(first, last, text.data(), text.size());
 }
