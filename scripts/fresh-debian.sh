@@ -18,6 +18,8 @@ if [ "${1:-}" = "--in-place" ]; then
   shift
 fi
 scripts/deps.sh $FRESH_PACKAGES git wget
+# readlink -f needs the folder above the root to exist, which a fresh clone has not.
+mkdir -p "${1:-build/fresh}"
 base="$(readlink -f "${1:-build/fresh}")"
 root="$base/root"
 checkout="$PWD"
