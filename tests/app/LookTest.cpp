@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <cmath>
 
+#include "FindChild.h"
 #include "GlemVersion.h"
 #include "app/AboutForm.h"
 #include "app/DecisionMapForm.h"
@@ -67,13 +68,6 @@ class LookTest : public QObject
     void EveryControlHasATooltip();
 
   private:
-    template <class T> T* Find(QObject* parent, const char* name) const
-    {
-        T* child = parent->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr)
-            qFatal("no child %s", name);
-        return child;
-    }
     static QSettings Stored()
     {
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("glem"),

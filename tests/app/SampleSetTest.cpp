@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "FindChild.h"
 #include "ModalDriver.h"
 #include "app/DecisionMapForm.h"
 #include "app/DecisionMapView.h"
@@ -58,13 +59,6 @@ class SampleSetTest : public QObject
     void LabellingWithoutPreselectionWaitsForAChoiceAndIsRemembered();
 
   private:
-    template <class T> T* Find(QObject* parent, const char* name) const
-    {
-        T* child = parent->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr)
-            qFatal("no child %s", name);
-        return child;
-    }
     void Trigger(const char* action) const
     {
         Find<QAction>(Window, action)->trigger();

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+#include "FindChild.h"
 #include "ModalDriver.h"
 #include "app/ClassColors.h"
 #include "app/DecisionMapForm.h"
@@ -77,13 +78,6 @@ class ViewsTest : public QObject
     void ReadingsStripKeepsTheLastFiveSeconds();
 
   private:
-    template <class T> T* Find(QObject* parent, const char* name) const
-    {
-        T* child = parent->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr)
-            qFatal("no child %s", name);
-        return child;
-    }
     static void AddSample(TLearnPattern& set, int label, float fx, float fz, float my)
     {
         TPatternElem elem;
