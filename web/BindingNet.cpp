@@ -18,7 +18,7 @@
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
-#include "samples/SensorErrorSettings.h"
+#include "web/BindingPlane.h"
 
 namespace
 {
@@ -163,21 +163,6 @@ int ChooseMappedNeuron(int layer, int index)
     return static_cast<int>(Chosen.Size);
 }
 
-// The plane of the maps with the current spreads, as "Карта решений" takes it.
-TMapPlane Plane(int xAxis, int yAxis, double fixed, std::uint32_t size)
-{
-    std::uint32_t fx = 0, fz = 0, my = 0;
-    SensorErrors.GetMistakes(fx, fz, my);
-    TMapPlane plane;
-    plane.XAxis = static_cast<ForceAxis>(xAxis);
-    plane.YAxis = static_cast<ForceAxis>(yAxis);
-    plane.XRange = SensorRange(plane.XAxis, fx, fz, my);
-    plane.YRange = SensorRange(plane.YAxis, fx, fz, my);
-    plane.Fixed = static_cast<float>(fixed);
-    plane.Size = size;
-    return plane;
-}
-
 // Rows first .. first + count - 1 of the drawn neurons' maps (chosen false) or of the chosen neuron's, the
 // drawn neurons of every layer after the input layer in turn, count * side outputs each: a view of memory
 // valid until the next call, empty for rows the core refuses or a network that changed since.
@@ -190,7 +175,7 @@ emscripten::val MapRows(bool chosen, int xAxis, int yAxis, double fixed, int fir
         first >= 0 && count >= 0)
     {
         TNeuronMaps maps;
-        if (ComputeNeuronMapRows(*net, Plane(xAxis, yAxis, fixed, picture.Size), picture.Selection,
+        if (ComputeNeuronMapRows(*net, SensorMapPlane(xAxis, yAxis, fixed, picture.Size), picture.Selection,
                                  static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
                                  maps) == MapOk)
             for (const std::vector<float>& layer : maps.Maps)
