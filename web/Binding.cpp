@@ -26,6 +26,7 @@
 #include "scene/DrawSurface.h"
 #include "scene/HolePart.h"
 #include "scene/Peg.h"
+#include "web/BindingCheckSet.h"
 #include "web/BindingPlane.h"
 
 namespace
@@ -319,7 +320,7 @@ int RestoreObject(int kind, const std::string& text, const std::string& name)
 }
 
 // The check set of the evaluation window, read from a file and never trained on.
-TLearnPattern CheckSet;
+TLearnPattern& CheckSet = PageCheckSet;
 
 int OpenCheckSet(const std::string& path)
 {
@@ -361,6 +362,8 @@ std::string LastFileErrorText()
     return DescribeFileError(LastFileError());
 }
 } // namespace
+
+TLearnPattern PageCheckSet;
 
 EMSCRIPTEN_BINDINGS(glem)
 {

@@ -4,6 +4,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "net/RecognitionSystem.h"
 #include "net/StartupSettings.h"
 #include "samples/LearnPattern.h"
+#include "web/BindingCheckSet.h"
 #include "web/BindingPlane.h"
 
 namespace
@@ -206,6 +209,21 @@ std::vector<int> SamplesOfCell(int label, int answer)
     return {places.begin(), places.end()};
 }
 
+// Samples first .. first + count - 1 of the training set (checkSet false) or the check set, classified: the
+// samples in the matrix and the correct ones, [0, 0] without a usable network or past the set's end.
+std::vector<double> ClassifyRange(bool checkSet, int first, int count)
+{
+    TRecognitionNet* net = RecognitionSystem.GetNet();
+    const std::vector<TPatternElem>& samples = (checkSet ? PageCheckSet : LearnPattern).Samples();
+    if (net == nullptr || !net->IsUsable() || first < 0 || count < 0 ||
+        static_cast<std::size_t>(first) >= samples.size())
+        return {0, 0};
+    const std::size_t taken =
+        std::min(samples.size() - static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+    const TConfusion confusion = ClassifySamples(*net, samples.data() + first, taken);
+    return {static_cast<double>(confusion.Classified()), static_cast<double>(confusion.Correct())};
+}
+
 // The activation kind in effect: the maps' colours reach their full strength at its bound.
 int CurrentActivationKind()
 {
@@ -228,4 +246,5 @@ EMSCRIPTEN_BINDINGS(glem_net)
     emscripten::function("shownActivations", &ShownActivationValues);
     emscripten::function("samplesOfCell", &SamplesOfCell);
     emscripten::function("activationKind", &CurrentActivationKind);
+    emscripten::function("classifyRange", &ClassifyRange);
 }

@@ -21,13 +21,13 @@ DeepNet.FileNewDeep = async function () {
   const text = await DeepNet.Dialog();
   if (text === null) return;
   if (core.checkHiddenSizes(text) !== 0) {
-    Dialogs.Message(`Введите от 1 до ${core.maxHiddenLayers()} целых чисел больше 0 через запятую, например 8,8.`);
+    Dialogs.Message(NetworkTexts.Arg("Введите от 1 до %1 целых чисел больше 0 через запятую, например 8,8.", core.maxHiddenLayers()));
     return;
   }
   DeepNet.LastSizes = text.trim();
   if (!(await SaveQuestions.BeforeReplacing(true, false))) return;
   if (core.newNetLayers(text) !== 0) {
-    Dialogs.Message(`Не удалось создать сеть ${core.netShapeText(text)}; прежняя сеть сохранена.`);
+    Dialogs.Message(NetworkTexts.Arg("Не удалось создать сеть %1; прежняя сеть сохранена.", core.netShapeText(text)));
     return;
   }
   Evaluation.Refresh();

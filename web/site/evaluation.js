@@ -17,6 +17,9 @@ const Evaluation = {
   CheckCurve: [],     // [pass, percent] of the check set
   TrainingCurveColor: "#008000",
   CheckCurveColor: "#c00000",
+  CurveJob: 0,        // counts the curve points begun, so that a superseded one stops
+  Chunk: 256,         // samples classified in one call of the core
+  SliceMs: 10,        // the longest the classification runs before the page gets its turn again
 };
 
 Evaluation.Percent = function (defined, value) {
@@ -78,7 +81,7 @@ Evaluation.Refresh = function () {
       const share = total === 0 ? 0 : count / total;
       const color = share > Evaluation.WhiteTextShare ? "#fff" : "#000";
       const tip = checkSet ? "Примеры проверочной выборки не выделяются"
-        : `Примеров: ${count}. Щелчок выделяет их в окне «Выборка» и отмечает на карте решений`;
+        : NetworkTexts.Arg("Примеров: %1. Щелчок выделяет их в окне «Выборка» и отмечает на карте решений", count);
       return `<td style="background:${Evaluation.HeatCell(share)}"><button class="cell" data-label="${label}" data-answer="${answer}"
         style="color:${color}" title="${tip}" aria-label="${name} → ${names[answer]}: ${count}">${count}</button></td>`;
     }).join("");
@@ -111,27 +114,45 @@ Evaluation.OpenCheckSet = function () {
   input.click();
 };
 
-// The share of a set the network recognises, in percent, or null where it is not defined.
-Evaluation.Share = function (checkSet) {
-  const numbers = Panels.Array(GlemPage.Core.evaluateSet(checkSet));
-  return numbers[0] && numbers[1] > 0 ? 100 * numbers[2] / numbers[1] : null;
-};
-
-// After a training pass: one more point on each curve, while the panel shows.
+// After a training pass, while the panel shows: the share of the training set and of the check set that the
+// network now recognises, one more point on each curve. The samples are classified a chunk at a time, the
+// first slice at once and the rest between the page's other work; a pass, a new network or a changed set
+// that comes before the work is done starts it over, as the point would no longer be this pass's.
 Evaluation.TrainingPass = function () {
   ++Evaluation.Passes;
-  if (!Evaluation.Open) return;
-  const training = Evaluation.Share(false);
-  if (training !== null) Evaluation.TrainingCurve.push([Evaluation.Passes, training]);
-  if (!document.getElementById("CheckSetButton").disabled) {
-    const check = Evaluation.Share(true);
-    if (check !== null) Evaluation.CheckCurve.push([Evaluation.Passes, check]);
-  }
-  Evaluation.DrawCurves();
+  if (!Evaluation.Open) return Promise.resolve(false);
+  const core = GlemPage.Core;
+  const job = ++Evaluation.CurveJob;
+  const pass = Evaluation.Passes;
+  const sets = [[false, core.sampleCount(), Evaluation.TrainingCurve]];
+  if (!document.getElementById("CheckSetButton").disabled) sets.push([true, core.checkSetCount(), Evaluation.CheckCurve]);
+  const sums = sets.map(() => [0, 0]);
+  let set = 0, next = 0;
+  return new Promise((resolve) => {
+    const slice = () => {
+      if (job !== Evaluation.CurveJob || sets.some(([checkSet, size]) => size !== (checkSet ? core.checkSetCount() : core.sampleCount())))
+        return resolve(false);
+      const started = performance.now();
+      while (set < sets.length && performance.now() - started < Evaluation.SliceMs) {
+        const [checkSet, size] = sets[set];
+        const counts = Panels.Array(core.classifyRange(checkSet, next, Evaluation.Chunk));
+        sums[set][0] += counts[0];
+        sums[set][1] += counts[1];
+        next += Evaluation.Chunk;
+        if (next >= size) { ++set; next = 0; }
+      }
+      if (set < sets.length) return setTimeout(slice, 0);
+      sets.forEach(([, , curve], k) => { if (sums[k][0] > 0) curve.push([pass, 100 * sums[k][1] / sums[k][0]]); });
+      Evaluation.DrawCurves();
+      resolve(true);
+    };
+    slice();
+  });
 };
 
 // A new or opened network: the curves start again.
 Evaluation.NetworkReplaced = function () {
+  ++Evaluation.CurveJob;
   Evaluation.Passes = 0;
   Evaluation.TrainingCurve = [];
   Evaluation.CheckCurve = [];

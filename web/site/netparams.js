@@ -5,6 +5,12 @@
 // browser's storage and come back after a reload.
 "use strict";
 
+// A phrase with its places %1, %2, ... filled: the phrase stays whole, as the desktop writes it, and the
+// values stay outside it.
+const NetworkTexts = {
+  Arg: (phrase, ...values) => phrase.replace(/%(\d)/g, (place, n) => String(values[Number(n) - 1])),
+};
+
 const NetParamsForm = {
   Key: "trainingParams", // beside the work in the page's database
   Logistic: 0,
@@ -58,7 +64,8 @@ NetParamsForm.InEffect = function () {
 NetParamsForm.ParamsLine = function (params) {
   const [kind, gain, rate, momentum, tolerance] = params;
   const name = NetParamsForm.Names[kind] + (kind === NetParamsForm.Logistic ? ", g = " + NetParamsForm.NumberText(gain) : "");
-  return `${name} · скорость ${NetParamsForm.NumberText(rate)} · инерция ${NetParamsForm.NumberText(momentum)} · допуск ${NetParamsForm.NumberText(tolerance)}`;
+  return NetworkTexts.Arg("%1 · скорость %2 · инерция %3 · допуск %4", name, NetParamsForm.NumberText(rate),
+    NetParamsForm.NumberText(momentum), NetParamsForm.NumberText(tolerance));
 };
 
 NetParamsForm.Build = function (dialog) {
@@ -113,7 +120,7 @@ NetParamsForm.ReadParams = function (dialog, shown) {
       if (value !== null && value > 0) read[i + 1] = value;
       continue;
     }
-    if (value === null) return { Reason: `${field.Name}: «${edit.value.trim()}» — не число; введите, например, ${field.Example}` };
+    if (value === null) return { Reason: NetworkTexts.Arg("%1: «%2» — не число; введите, например, %3", field.Name, edit.value.trim(), field.Example) };
     read[i + 1] = value;
   }
   const check = GlemPage.Core.checkTrainingParams(...read);

@@ -140,7 +140,7 @@ NetworkView.Refresh = function () {
   const generation = ++NetworkView.Generation;
   const plane = NetworkView.Plane();
   const shown = Math.abs(plane.Fixed) < 0.0005 ? 0 : plane.Fixed;
-  panel.querySelector("#NetFixedLabel").textContent = `${NetworkView.Names[plane.Third]} = ${shown.toFixed(3)} о. е.`;
+  panel.querySelector("#NetFixedLabel").textContent = NetworkTexts.Arg("%1 = %2 о. е.", NetworkView.Names[plane.Third], shown.toFixed(3));
   const old = NetworkView.Picture;
   const chosen = NetworkView.Chosen && old ? [old.Layers[NetworkView.Chosen.Layer].Layer, old.Layers[NetworkView.Chosen.Layer].Neurons[NetworkView.Chosen.Neuron]] : null;
   const picture = NetworkView.ReadSelection();
@@ -163,8 +163,8 @@ NetworkView.Refresh = function () {
     return Promise.resolve(false);
   }
   const shape = GlemPage.Core.netShapeText("");
-  status.textContent = picture.Size ? `Сеть ${shape}; карты ${picture.Size} × ${picture.Size} точек`
-    : `Сеть ${shape}; карты не строятся: сеть слишком велика`;
+  status.textContent = picture.Size ? NetworkTexts.Arg("Сеть %1; карты %2 × %2 точек", shape, picture.Size)
+    : NetworkTexts.Arg("Сеть %1; карты не строятся: сеть слишком велика", shape);
   NetworkView.Draw();
   const started = performance.now();
   return new Promise((resolve) => {
@@ -319,7 +319,7 @@ NetworkView.DrawNodes = function (context, picture, layout) {
 
 NetworkView.LayerCaption = function (layer, last) {
   if (layer.Layer === 0) return "Входы";
-  return last ? "Выходы" : "Слой " + layer.Layer;
+  return last ? "Выходы" : NetworkTexts.Arg("Слой %1", layer.Layer);
 };
 
 NetworkView.DrawCaptions = function (context, picture, layout, height) {
@@ -334,13 +334,13 @@ NetworkView.DrawCaptions = function (context, picture, layout, height) {
     const leftOut = layer.NeuronCount - layer.Neurons.length;
     if (leftOut > 0) {
       const [, bottom, side] = layout.Box(l, layer.Neurons.length - 1);
-      context.fillText("не показано: " + leftOut, x, bottom + side + 14);
+      context.fillText(NetworkTexts.Arg("не показано: %1", leftOut), x, bottom + side + 14);
     }
   });
   if (picture.LayersLeftOut > 0 && count >= 2) {
     // Below the columns, where no neuron is drawn.
     const x = (layout.Centre(count - 2, 0)[0] + layout.Centre(count - 1, 0)[0]) / 2;
-    context.fillText("… слоёв не показано: " + picture.LayersLeftOut, x, height - NetworkView.Margin - 4);
+    context.fillText(NetworkTexts.Arg("… слоёв не показано: %1", picture.LayersLeftOut), x, height - NetworkView.Margin - 4);
   }
   context.textAlign = "start";
 };
@@ -390,9 +390,9 @@ NetworkView.ChooseNeuron = function (layer, neuron) {
 };
 
 NetworkView.NeuronName = function (layer, neuron, last) {
-  if (layer.Layer === 0) return "вход " + NetworkView.Names[neuron % 3];
-  if (last) return "выход " + neuron;
-  return `нейрон ${neuron} слоя ${layer.Layer}`;
+  if (layer.Layer === 0) return NetworkTexts.Arg("вход %1", NetworkView.Names[neuron % 3]);
+  if (last) return NetworkTexts.Arg("выход %1", neuron);
+  return NetworkTexts.Arg("нейрон %1 слоя %2", neuron, layer.Layer);
 };
 
 // The chosen neuron's name, weights and large map (in slices), or the hint to click one.
@@ -446,18 +446,19 @@ NetworkView.WeightLines = function (picture, chosen) {
     const before = picture.Layers[chosen.Layer - 1];
     lines.push("Входные веса:");
     for (const [from, to, value] of layer.Weights)
-      if (to === chosen.Neuron) lines.push(`  от ${NetworkView.NeuronName(before, before.Neurons[from], false)}: ${weight(value)}`);
+      if (to === chosen.Neuron) lines.push(NetworkTexts.Arg("  от %1: %2", NetworkView.NeuronName(before, before.Neurons[from], false), weight(value)));
     const leftOut = before.NeuronCount - before.Neurons.length;
     if (!layer.Weights.length) lines.push("  от слоёв, которые не показаны");
-    else if (leftOut > 0) lines.push(`  и от ${leftOut} не показанных нейронов`);
+    else if (leftOut > 0) lines.push(NetworkTexts.Arg("  и от %1 не показанных нейронов", leftOut));
   }
   const after = picture.Layers[chosen.Layer + 1];
   if (after && after.Weights.length) {
     lines.push("Выходные веса:");
     for (const [from, to, value] of after.Weights)
-      if (from === chosen.Neuron) lines.push(`  к ${NetworkView.NeuronName(after, after.Neurons[to], chosen.Layer + 2 === count)}: ${weight(value)}`);
+      if (from === chosen.Neuron)
+        lines.push(NetworkTexts.Arg("  к %1: %2", NetworkView.NeuronName(after, after.Neurons[to], chosen.Layer + 2 === count), weight(value)));
     const leftOut = after.NeuronCount - after.Neurons.length;
-    if (leftOut > 0) lines.push(`  и к ${leftOut} не показанным нейронам`);
+    if (leftOut > 0) lines.push(NetworkTexts.Arg("  и к %1 не показанным нейронам", leftOut));
   }
   return lines;
 };

@@ -344,8 +344,55 @@ test("Проверка сети: a curve point per pass, started again by a new 
   assert.equal(await page.locator("#SampleTable tr[aria-selected=true]").count(),
     Number(await page.locator(`button.cell[data-label="${cell.Label}"][data-answer="${cell.Label}"]`).textContent()));
 
+  // A check set read from a file gets its own curve; the cells of its matrix select nothing.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-netcheck-"));
+  try {
+    const check = path.join(folder, "check.pat");
+    const made = spawnSync(cli, ["generate", "150", "-o", check], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+    const chooser = page.waitForEvent("filechooser");
+    await page.locator("#OpenCheckSetButton").click();
+    await (await chooser).setFiles(check);
+    await page.waitForFunction(() => GlemPage.Core.checkSetCount() === 150);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  await page.evaluate(() => { GlemPage.Core.learnPass(); Evaluation.Refresh(); });
+  assert.equal(await page.locator("#ProgressChart").getAttribute("data-points"), "5,1");
+  const checkShown = await page.locator("#AccuracyLabel").textContent();
+  const checkPoint = await page.evaluate(() => Evaluation.CheckCurve[0]);
+  assert.equal(checkPoint[0], 5);
+  assert.ok(checkShown.startsWith(`Верно распознано: ${checkPoint[1].toFixed(1)} %`), checkShown);
+  const selectedBefore = await page.evaluate(() => [...SampleSetForm.Selected]);
+  await page.locator(`button.cell[data-label="${cell.Label}"][data-answer="${cell.Answer}"]`).click();
+  assert.deepEqual(await page.evaluate(() => [...SampleSetForm.Selected]), selectedBefore);
+
   await page.evaluate(() => GlemPage.Core.newNet(3));
   assert.equal(await page.locator("#ProgressChart").getAttribute("data-points"), "0,0");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("Проверка сети: a large set's curve point is classified in slices, and a later pass starts the work over", async () => {
+  const { page, context, errors } = await OpenPage();
+  await page.evaluate(() => GlemPage.Core.generate(20000));
+  await Menu(page, "Вид", "ViewEvaluationItem");
+  const result = await page.evaluate(async () => {
+    const core = GlemPage.Core;
+    core.learnPass();
+    const first = Evaluation.TrainingPass();
+    core.learnPass();
+    const second = Evaluation.TrainingPass();
+    const sliced = Evaluation.TrainingCurve.length === 0;
+    const done = [await first, await second];
+    const whole = Panels.Array(core.evaluateSet(false));
+    return { Sliced: sliced, Done: done, Curve: Evaluation.TrainingCurve, Whole: 100 * whole[2] / whole[1] };
+  });
+  assert.ok(result.Sliced, "the point came before the page's turn");
+  assert.deepEqual(result.Done, [false, true]);
+  // Each learnPass adds a pass of its own besides the two called here.
+  assert.deepEqual(result.Curve.map(([pass]) => pass), [4]);
+  assert.equal(result.Curve[0][1], result.Whole);
   assert.deepEqual(errors, []);
   await context.close();
 });
