@@ -37,7 +37,7 @@ LessonExtras.Parse = function (query) {
     const shown = part.length > 40 ? part.slice(0, 40) + "…" : part;
     let taken = false;
     if (value !== null && !seen.has(name)) {
-      if (name in Lesson.Ranges) taken = own[name] !== undefined && (/^\d{1,10}$/.test(value) || String(own[name]) === value);
+      if (name in Lesson.Ranges) taken = own[name] !== undefined && (name === "hidden" || /^\d{1,10}$/.test(value));
       else if (name === "speed") taken = /^\d{1,4}$/.test(value) && JogSpeed.Speeds.includes(Number(value));
       else if (LessonExtras.Training.includes(name)) taken = LessonExtras.Decimal(value) !== null;
       else if (name === "lang") taken = LessonExtras.Languages.includes(value);

@@ -372,7 +372,9 @@ NetworkView.NetViewKey = function (event) {
   if (!picture || !picture.Layers.length) return;
   const moves = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
   if (!moves[event.key]) return;
+  // The arrows walk the picture here; they do not jog the peg.
   event.preventDefault();
+  event.stopPropagation();
   const now = NetworkView.Chosen || { Layer: 0, Neuron: 0 };
   const layer = Math.min(picture.Layers.length - 1, Math.max(0, now.Layer + moves[event.key][0]));
   const neuron = Math.min(picture.Layers[layer].Neurons.length - 1, Math.max(0, now.Neuron + moves[event.key][1]));

@@ -116,6 +116,19 @@ test("a network of several hidden layers from the menu and from a lesson's link,
   await Settle(page);
   await context.close();
 
+  // A trained network is asked about before a lesson's list replaces it; "Нет" goes on without saving.
+  const trained = await OpenPage();
+  await trained.page.evaluate(() => { GlemPage.Core.generate(50); GlemPage.Core.learnPass(); Storage.Changed(); });
+  await Settle(trained.page);
+  await trained.page.goto(trained.page.url().split("?")[0] + "?hidden=6,4");
+  await trained.page.waitForSelector("body[data-ready=true]");
+  const question = trained.page.locator("dialog[open] p");
+  assert.equal(await question.textContent(), "Сохранить нейросеть?");
+  assert.equal(await trained.page.evaluate(() => GlemPage.Core.hiddenSizesText()), "1000");
+  await trained.page.locator("dialog[open] button[data-answer=no]").click();
+  await trained.page.waitForFunction(() => GlemPage.Core.hiddenSizesText() === "6,4");
+  await trained.context.close();
+
   // The link's list, and its refusals named.
   for (const [query, expected] of [["?hidden=8,8", "8,8"], ["?hidden=12", "12"], ["?hidden=8,0", "1000"], ["?hidden=8,,8", "1000"],
     ["?hidden=" + Array(17).fill(2).join(","), "1000"], ["?hidden=2,1000001", "1000"]]) {
