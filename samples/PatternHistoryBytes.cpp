@@ -199,6 +199,17 @@ bool Ascending(const std::vector<std::uint32_t>& places, std::size_t below)
     return true;
 }
 
+// Whether a relabelling or a replacement, which undo and redo alike, applies to a set of size samples;
+// size becomes the size on its other side.
+bool ExchangeFits(const TPatternStep& step, std::size_t& size)
+{
+    if (step.Kind == TPatternStep::TKind::Relabel)
+        return step.Labels.size() == step.Indices.size() && !step.Indices.empty() && step.Elems.empty() &&
+               Ascending(step.Indices, size);
+    size = step.Elems.size();
+    return step.Indices.empty() && step.Labels.empty();
+}
+
 // Whether a done step undoes from a set of size samples; size becomes the size before it.
 bool UndoFits(const TPatternStep& step, std::size_t& size)
 {
@@ -215,11 +226,8 @@ bool UndoFits(const TPatternStep& step, std::size_t& size)
         size += step.Indices.size();
         return Ascending(step.Indices, size);
     case TPatternStep::TKind::Relabel:
-        return step.Labels.size() == step.Indices.size() && !step.Indices.empty() && step.Elems.empty() &&
-               Ascending(step.Indices, size);
     case TPatternStep::TKind::Replace:
-        size = step.Elems.size();
-        return step.Indices.empty() && step.Labels.empty();
+        return ExchangeFits(step, size);
     }
     return false;
 }
@@ -240,11 +248,8 @@ bool RedoFits(const TPatternStep& step, std::size_t& size)
         size -= step.Indices.size();
         return true;
     case TPatternStep::TKind::Relabel:
-        return step.Labels.size() == step.Indices.size() && !step.Indices.empty() && step.Elems.empty() &&
-               Ascending(step.Indices, size);
     case TPatternStep::TKind::Replace:
-        size = step.Elems.size();
-        return step.Indices.empty() && step.Labels.empty();
+        return ExchangeFits(step, size);
     }
     return false;
 }

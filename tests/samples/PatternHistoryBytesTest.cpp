@@ -11,14 +11,6 @@ namespace
 {
 using PatternHistoryBytesTest = SamplesFixture;
 
-TPatternElem Sample(std::int8_t label, float fx, float fz, float my)
-{
-    TPatternElem elem;
-    elem.Label = label;
-    elem.Reading = {fx, fz, my};
-    return elem;
-}
-
 std::string Text(const std::vector<std::uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());

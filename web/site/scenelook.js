@@ -42,36 +42,23 @@ SceneLook.Color = function (value, highContrast) {
   return "#" + shown.toString(16).padStart(6, "0");
 };
 
-// Replays the scene's surface calls at a scale and line width above one pixel. A line's middle lies over the
+// Draws the scene's surface calls at a scale and line width above one pixel. A line's middle lies over the
 // middle of its scene pixel's block, its first row on a whole pixel; square ends reach over the line's ends by
 // half its width, so that the sides of a figure meet without a notch.
-SceneLook.ReplayScaled = function (context, calls, percent, highContrast) {
+SceneLook.ScaledDraw = function (percent, highContrast) {
   const scale = percent / 100;
   const width = SceneLook.LineWidth(percent, highContrast);
   const place = (coordinate) => Math.floor(coordinate * scale + (scale - width) / 2 + 0.5) + width / 2;
-  const color = (value) => SceneLook.Color(value, highContrast);
-  context.lineWidth = width;
-  context.lineCap = "square";
-  context.lineJoin = "miter";
-  context.strokeStyle = color(0xffffff);
-  context.fillStyle = color(0xffffff);
-  let x = 0, y = 0;
-  const n = calls.size();
-  let i = 0;
-  while (i < n) {
-    const op = calls.get(i);
-    if (op === 0) { context.strokeStyle = color(calls.get(i + 1)); i += 2; }
-    else if (op === 1) { context.fillStyle = color(calls.get(i + 1)); i += 2; }
-    else if (op === 2) { x = calls.get(i + 1); y = calls.get(i + 2); i += 3; }
-    else if (op === 3) {
-      const toX = calls.get(i + 1), toY = calls.get(i + 2);
+  return {
+    Width: width,
+    Color: (value) => SceneLook.Color(value, highContrast),
+    Line: (context, x, y, toX, toY) => {
       context.beginPath();
       context.moveTo(place(x), place(y));
       context.lineTo(place(toX), place(toY));
       context.stroke();
-      x = toX; y = toY; i += 3;
-    } else if (op === 4) {
-      let x1 = calls.get(i + 1), y1 = calls.get(i + 2), x2 = calls.get(i + 3), y2 = calls.get(i + 4);
+    },
+    Ellipse: (context, x1, y1, x2, y2) => {
       // In high contrast a corner circle of the designed size would be a dot under the thick pen.
       if (highContrast) {
         const growX = Math.trunc((x2 - x1) / 2), growY = Math.trunc((y2 - y1) / 2);
@@ -84,14 +71,18 @@ SceneLook.ReplayScaled = function (context, calls, percent, highContrast) {
       context.ellipse(left + width / 2 + radiusX, top + width / 2 + radiusY, radiusX, radiusY, 0, 0, 2 * Math.PI);
       context.fill();
       context.stroke();
-      i += 5;
-    } else if (op === 5) {
-      context.fillStyle = color(calls.get(i + 1));
-      context.fillRect(0, 0, context.canvas.width, context.canvas.height);
-      i += 2;
-    } else break;
-  }
-  calls.delete();
+    },
+  };
+};
+
+SceneLook.ReplayScaled = function (context, calls, percent, highContrast) {
+  const draw = SceneLook.ScaledDraw(percent, highContrast);
+  context.lineWidth = draw.Width;
+  context.lineCap = "square";
+  context.lineJoin = "miter";
+  context.strokeStyle = draw.Color(0xffffff);
+  context.fillStyle = draw.Color(0xffffff);
+  GlemPage.ReplayWith(context, calls, draw);
 };
 
 // The scene in the chosen look; at 100 % without high contrast exactly as it was designed.
