@@ -233,8 +233,7 @@ Evaluation.ConfusionTableClick = function (label, answer) {
   if (!Panels.Open[SampleSetForm.Id]) SampleSetForm.Open();
   const panel = Panels.Open[SampleSetForm.Id];
   panel.querySelector("#FilterBox").value = String(label);
-  SampleSetForm.Selected = new Set(samples);
-  SampleSetForm.Refresh();
+  SampleSetForm.SelectSamples(samples);
   const first = samples.length ? panel.querySelector(`#SampleTable tr[data-place="${samples[0]}"]`) : null;
   if (first) first.scrollIntoView({ block: "center" });
   if (!DecisionMap.Open) DecisionMap.Show(); else DecisionMap.Refresh();

@@ -350,6 +350,11 @@ test("Проверка сети: a curve point per pass, started again by a new 
   }, cell);
   assert.deepEqual(picked.sort((a, b) => a - b), expected);
   assert.ok(await page.locator("#DecisionMapForm").isVisible());
+  // The map marks each of them.
+  await page.waitForFunction((count) => {
+    const marks = document.querySelector("#MapMarksCanvas");
+    return marks && marks.dataset.marks === String(count);
+  }, cell.Count);
 
   // Keyboard: a cell is a button in the tab order.
   await page.locator(`button.cell[data-label="${cell.Label}"][data-answer="${cell.Label}"]`).focus();
