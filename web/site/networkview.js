@@ -17,6 +17,7 @@ const NetworkView = {
   Picture: null,     // { Size, LayersLeftOut, Layers: [{ Layer, NeuronCount, Neurons, Weights: [[from, to, value]] }], Maps }
   Chosen: null,      // { Layer, Neuron }: places in the picture, or null
   Activations: null, // the drawn neurons' outputs for the current reading, per drawn layer, or null
+  Next: null,        // a picture whose maps are being computed while the one before stays on display
   Pending: 0,        // a frame asked for to draw the activations
   Positive: "#1f6fc0",
   Negative: "#e66a0a",
@@ -59,6 +60,9 @@ NetworkView.Build = function (panel) {
   const canvas = panel.querySelector("#NetView");
   canvas.addEventListener("click", NetworkView.NetViewClick);
   canvas.addEventListener("keydown", NetworkView.NetViewKey);
+  // A panel opened anew starts from its own picture, not one of an earlier showing.
+  NetworkView.Picture = null;
+  NetworkView.Next = null;
   NetworkView.Chosen = null;
   NetworkView.PlaceSliderAtZero();
 };
@@ -141,18 +145,14 @@ NetworkView.Refresh = function () {
   const plane = NetworkView.Plane();
   const shown = Math.abs(plane.Fixed) < 0.0005 ? 0 : plane.Fixed;
   panel.querySelector("#NetFixedLabel").textContent = NetworkTexts.Arg("%1 = %2 о. е.", NetworkView.Names[plane.Third], shown.toFixed(3));
-  const old = NetworkView.Picture;
-  const chosen = NetworkView.Chosen && old ? [old.Layers[NetworkView.Chosen.Layer].Layer, old.Layers[NetworkView.Chosen.Layer].Neurons[NetworkView.Chosen.Neuron]] : null;
   const picture = NetworkView.ReadSelection();
-  NetworkView.Picture = picture;
   NetworkView.Activations = null;
-  // The chosen neuron stays chosen when the new picture draws it too.
-  NetworkView.Chosen = null;
-  if (chosen)
-    picture.Layers.forEach((layer, l) => {
-      const n = layer.Neurons.indexOf(chosen[1]);
-      if (layer.Layer === chosen[0] && n >= 0) NetworkView.Chosen = { Layer: l, Neuron: n };
-    });
+  // The picture on display stays until the new one's maps are done, so that training does not make it
+  // flicker; a first picture, or one of no maps, shows at once.
+  const old = NetworkView.Picture;
+  const keepOld = Boolean(old && old.Ready && old.Layers.length && picture.Layers.length && picture.Size);
+  NetworkView.Next = keepOld ? picture : null;
+  if (!keepOld) NetworkView.Swap(picture);
   const status = panel.querySelector("#NetStatusLabel");
   const canvas = panel.querySelector("#NetView");
   delete canvas.dataset.drawn;
@@ -174,6 +174,8 @@ NetworkView.Refresh = function () {
       if (picture.Size) row = NetworkView.MapSlice(false, plane, picture.Size, picture.Maps.slice(1), row);
       if (row >= 0 && row < picture.Size) return setTimeout(slice, 0);
       picture.Ready = row >= 0;
+      NetworkView.Next = null;
+      NetworkView.Swap(picture);
       NetworkView.Draw();
       canvas.dataset.drawn = String(generation);
       canvas.dataset.milliseconds = String(Math.round(performance.now() - started));
@@ -181,6 +183,20 @@ NetworkView.Refresh = function () {
     };
     slice();
   });
+};
+
+// Puts the picture on display; the chosen neuron stays chosen when the picture draws it too.
+NetworkView.Swap = function (picture) {
+  const old = NetworkView.Picture;
+  const chosen = NetworkView.Chosen && old ? old.Layers[NetworkView.Chosen.Layer] : null;
+  const neuron = chosen ? chosen.Neurons[NetworkView.Chosen.Neuron] : -1;
+  NetworkView.Picture = picture;
+  NetworkView.Chosen = null;
+  if (chosen)
+    picture.Layers.forEach((layer, l) => {
+      const n = layer.Neurons.indexOf(neuron);
+      if (layer.Layer === chosen.Layer && n >= 0) NetworkView.Chosen = { Layer: l, Neuron: n };
+    });
 };
 
 // The output that takes a map's full colour: the activation's own bound.
@@ -468,7 +484,8 @@ NetworkView.WeightLines = function (picture, chosen) {
 // The outputs the network holds after the latest recognition, drawn at the next frame.
 NetworkView.ShowActivations = function () {
   const picture = NetworkView.Picture;
-  if (!NetworkView.Panel() || !picture || !picture.Layers.length) return;
+  // While a new picture is computed, the core's drawn neurons are already its own.
+  if (!NetworkView.Panel() || !picture || !picture.Layers.length || NetworkView.Next) return;
   const values = Panels.Array(GlemPage.Core.shownActivations());
   let at = 0;
   NetworkView.Activations = picture.Layers.map((layer) => values.slice(at, (at += layer.Neurons.length)));

@@ -300,6 +300,19 @@ test("the 3-1000-6 view shows 32 of the 1000 hidden neurons and never holds the 
     (gaps.Longest ? `longest task ${Math.round(gaps.Longest)} ms` : "no task over 50 ms"));
   assert.ok(gaps.Drawn, "the large map is drawn");
   assert.ok(gaps.Longest < 100, `a task of ${gaps.Longest} ms`);
+  // While a new picture is computed, the finished one stays on display rather than grey squares.
+  const kept = await page.evaluate(async () => {
+    const shown = NetworkView.Picture;
+    // One row a slice, so that the maps surely take more than one.
+    const sliceMs = NetworkView.SliceMs;
+    NetworkView.SliceMs = 0;
+    const refreshed = NetworkView.Refresh();
+    NetworkView.SliceMs = sliceMs;
+    const during = NetworkView.Picture === shown && shown.Ready && NetworkView.Next !== null;
+    await refreshed;
+    return { During: during, After: NetworkView.Picture !== shown && NetworkView.Picture.Ready && NetworkView.Next === null };
+  });
+  assert.deepEqual(kept, { During: true, After: true });
   const layer = await page.evaluate(() => NetworkView.Picture.Layers[1]);
   assert.equal(layer.NeuronCount, 1000);
   assert.equal(layer.Neurons.length, 32);
