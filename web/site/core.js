@@ -118,16 +118,22 @@ GlemPage.ChooseSaveFile = async function (kind, name) {
 
 // Saves the object of the given kind under name and hands the bytes to the user: into the file the save
 // picker gave for that name, or as a download; the result is the desktop's message for a failed save, or ""
-// when done. A picker's file is written a moment later, and a failure to write it is told in a message.
+// when done. A picker's file is written a moment later; a failure to write it is told in a message, and the
+// work keeps its unsaved-change mark, so that the questions before replacing it still ask.
 GlemPage.SaveFile = function (kind, name) {
   const core = GlemPage.Core;
+  const id = GlemPage.Kinds[kind].Id;
   const path = GlemPage.Folder + "/" + name;
-  const result = core.saveFile(GlemPage.Kinds[kind].Id, path);
+  const wasModified = core.workModified(id);
+  const result = core.saveFile(id, path);
   if (result !== 0) return core.fileFailureMessage(result, false, name);
   const bytes = core.FS.readFile(path);
   const handle = GlemPage.SaveHandles[kind];
   if (handle && handle.name === name) {
-    GlemPage.WriteToHandle(handle, bytes).catch(() => Dialogs.Message(core.fileResultMessage(1, false, name)));
+    GlemPage.WriteToHandle(handle, bytes).catch(() => {
+      core.restoreModified(id, wasModified);
+      Dialogs.Message(core.fileResultMessage(1, false, name));
+    });
     return "";
   }
   const link = document.createElement("a");

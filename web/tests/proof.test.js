@@ -232,6 +232,19 @@ test("where the browser has a save picker the file goes where the user picked it
   picked = await page.evaluate(() => window.Picked);
   assert.deepEqual(picked.asked, ["untitled.img"]);
   assert.equal(picked.written[1], picked.written[0]);
+  // A file the browser does not let the page write gets the desktop's message, and a trained network stays marked
+  // as unsaved.
+  await page.evaluate(() => {
+    GlemPage.Core.newNet(3);
+    GlemPage.Core.restoreModified(0, true); // as after a training pass
+    window.showSaveFilePicker = async () => ({
+      name: "locked.img",
+      createWritable: async () => { throw new DOMException("refused", "NotAllowedError"); },
+    });
+  });
+  await Menu(page, "Файл", "FileSaveAsItem");
+  assert.equal(await TakeMessage(page), "Не удалось сохранить файл\nlocked.img\n\nфайл не удаётся создать или записать.");
+  assert.equal(await page.evaluate(() => GlemPage.Core.workModified(0)), true);
   // A cancelled picker saves nothing and keeps the name.
   await page.evaluate(() => {
     window.showSaveFilePicker = async () => { throw new DOMException("cancelled", "AbortError"); };
@@ -239,7 +252,7 @@ test("where the browser has a save picker the file goes where the user picked it
   await Menu(page, "Файл", "FileSaveAsItem");
   await page.waitForTimeout(200);
   assert.equal((await page.evaluate(() => window.Picked)).written.length, 2);
-  assert.equal(await page.evaluate(() => GlemPage.Core.fileName(0)), "/files/picked.img");
+  assert.equal(await page.evaluate(() => GlemPage.Core.fileName(0)), "/files/locked.img");
   assert.equal(downloads.length, 0);
   assert.deepEqual(errors, []);
   await context.close();
