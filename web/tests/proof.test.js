@@ -4,6 +4,7 @@
 // browser's save picker where it has one and a download elsewhere; and the time from navigation to a scene
 // that a jog button moves is printed.
 //   node --test web/tests/proof.test.js    (after cmake --build --preset web and of build/release's glem-cli)
+// GLEM_WEB_REFUSAL_SCREENSHOT=FILE also saves a picture of the page with the message for a refused set.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -81,6 +82,10 @@ test("a refused network, set or settings file gets the desktop's reason and chan
       const before = await Work(page);
       fs.writeFileSync(path.join(folder, name), bytes);
       await OpenThroughMenu(page, menu, item, path.join(folder, name));
+      if (name === "comma.pat" && process.env.GLEM_WEB_REFUSAL_SCREENSHOT) {
+        await page.locator("dialog:has(button[value=ok])").waitFor();
+        await page.screenshot({ path: process.env.GLEM_WEB_REFUSAL_SCREENSHOT });
+      }
       assert.equal(await TakeMessage(page), Refused(name, reason), name);
       assert.deepEqual(await Work(page), before, name + " changed the work in memory");
     }
