@@ -29,40 +29,55 @@ GlemPage.Start = async function () {
   return core;
 };
 
-// Replays the recorded surface calls: pen, fill, move to, line to, ellipse, clear, with colours as 0xRRGGBB.
-GlemPage.Replay = function (context, calls) {
-  const color = (value) => "#" + (value >>> 0).toString(16).padStart(6, "0");
+// Replays the recorded surface calls (pen, fill, move to, line to, ellipse, clear, with colours as 0xRRGGBB)
+// through draw: its Color(value) gives a colour's CSS text, Line(context, x, y, toX, toY) and
+// Ellipse(context, x1, y1, x2, y2) draw in scene coordinates.
+GlemPage.ReplayWith = function (context, calls, draw) {
   let x = 0, y = 0;
   const n = calls.size();
   let i = 0;
-  context.lineWidth = 1;
   while (i < n) {
     const op = calls.get(i);
-    if (op === 0) { context.strokeStyle = color(calls.get(i + 1)); i += 2; }
-    else if (op === 1) { context.fillStyle = color(calls.get(i + 1)); i += 2; }
+    if (op === 0) { context.strokeStyle = draw.Color(calls.get(i + 1)); i += 2; }
+    else if (op === 1) { context.fillStyle = draw.Color(calls.get(i + 1)); i += 2; }
     else if (op === 2) { x = calls.get(i + 1); y = calls.get(i + 2); i += 3; }
     else if (op === 3) {
       const toX = calls.get(i + 1), toY = calls.get(i + 2);
-      context.beginPath();
-      context.moveTo(x + 0.5, y + 0.5);
-      context.lineTo(toX + 0.5, toY + 0.5);
-      context.stroke();
+      draw.Line(context, x, y, toX, toY);
       x = toX; y = toY; i += 3;
     } else if (op === 4) {
-      const x1 = calls.get(i + 1), y1 = calls.get(i + 2), x2 = calls.get(i + 3), y2 = calls.get(i + 4);
-      context.beginPath();
-      context.ellipse((x1 + x2) / 2, (y1 + y2) / 2, Math.max(0, (x2 - x1) / 2 - 0.5), Math.max(0, (y2 - y1) / 2 - 0.5),
-        0, 0, 2 * Math.PI);
-      context.fill();
-      context.stroke();
+      draw.Ellipse(context, calls.get(i + 1), calls.get(i + 2), calls.get(i + 3), calls.get(i + 4));
       i += 5;
     } else if (op === 5) {
-      context.fillStyle = color(calls.get(i + 1));
+      context.fillStyle = draw.Color(calls.get(i + 1));
       context.fillRect(0, 0, context.canvas.width, context.canvas.height);
       i += 2;
     } else break;
   }
   calls.delete();
+};
+
+// The scene at its designed size: one-pixel lines on the pixels' middles.
+GlemPage.DesignedDraw = {
+  Color: (value) => "#" + (value >>> 0).toString(16).padStart(6, "0"),
+  Line: (context, x, y, toX, toY) => {
+    context.beginPath();
+    context.moveTo(x + 0.5, y + 0.5);
+    context.lineTo(toX + 0.5, toY + 0.5);
+    context.stroke();
+  },
+  Ellipse: (context, x1, y1, x2, y2) => {
+    context.beginPath();
+    context.ellipse((x1 + x2) / 2, (y1 + y2) / 2, Math.max(0, (x2 - x1) / 2 - 0.5), Math.max(0, (y2 - y1) / 2 - 0.5),
+      0, 0, 2 * Math.PI);
+    context.fill();
+    context.stroke();
+  },
+};
+
+GlemPage.Replay = function (context, calls) {
+  context.lineWidth = 1;
+  GlemPage.ReplayWith(context, calls, GlemPage.DesignedDraw);
 };
 
 // The name a file of the module's folder has for the user: its last part.
