@@ -427,3 +427,28 @@ test("Проверка сети: a large set's curve point is classified in slic
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test("a 3-8-8-6 network made from the menu has the bytes of glem-cli's new 8,8 from the same random state", async () => {
+  const { page, context, errors } = await OpenPage();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-deepnet-"));
+  try {
+    const file = path.join(folder, "deep.img");
+    const made = spawnSync(cli, ["new", "8,8", "-o", file], { encoding: "utf8" });
+    assert.equal(made.status, 0, made.stderr);
+    // glem-cli starts every command at the random state 1.
+    assert.ok(await page.evaluate(() => GlemPage.Core.setRandomStateForTest("1")));
+    await Menu(page, "Файл", "FileNewDeepItem");
+    await page.locator("#HiddenSizesEdit").fill("8,8");
+    await page.locator("#HiddenSizesEdit").press("Enter");
+    await page.waitForFunction(() => GlemPage.Core.hiddenSizesText() === "8,8");
+    const bytes = await page.evaluate(() => {
+      GlemPage.Core.saveFile(0, "/files/deep.img");
+      return Array.from(GlemPage.Core.FS.readFile("/files/deep.img"));
+    });
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(file)), "the page saved other bytes than glem-cli new 8,8");
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
