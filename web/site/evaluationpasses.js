@@ -8,3 +8,9 @@
   for (const name of ["openFile", "restoreObject"])
     Panels.After(name, (args, result) => { if (args[0] === 0 && result === 0) Evaluation.NetworkReplaced(); });
 }
+// Another check set read: its curve starts again, as the points before were of other samples.
+Panels.After("openCheckSet", (args, result) => {
+  if (result !== 0) return;
+  Evaluation.CheckCurve = [];
+  Evaluation.DrawCurves();
+});

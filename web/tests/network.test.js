@@ -394,6 +394,9 @@ test("Проверка сети: a curve point per pass, started again by a new 
   const checkPoint = await page.evaluate(() => Evaluation.CheckCurve[0]);
   assert.equal(checkPoint[0], 5);
   assert.ok(checkShown.startsWith(`Верно распознано: ${checkPoint[1].toFixed(1)} %`), checkShown);
+  // Another check set starts its curve again.
+  await page.evaluate(() => { GlemPage.Core.FS.writeFile("/files/again.pat", GlemPage.Core.FS.readFile(GlemPage.Folder + "/check-check.pat")); GlemPage.Core.openCheckSet("/files/again.pat"); });
+  assert.equal(await page.locator("#ProgressChart").getAttribute("data-points"), "5,0");
   const selectedBefore = await page.evaluate(() => [...SampleSetForm.Selected]);
   await page.locator(`button.cell[data-label="${cell.Label}"][data-answer="${cell.Answer}"]`).click();
   assert.deepEqual(await page.evaluate(() => [...SampleSetForm.Selected]), selectedBefore);
