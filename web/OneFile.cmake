@@ -11,7 +11,8 @@ endforeach()
 foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js
                lessonextras.js storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js
                keyjog.js scenelook.js mapmarks.js undostore.js
-               netparams.js deepnet.js networkview.js evaluationpasses.js)
+               netparams.js deepnet.js networkview.js evaluationpasses.js
+               keyboard.js)
   file(READ ${SITE}/${script} text)
   string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
 endforeach()

@@ -75,7 +75,9 @@ SampleSetForm.Refresh = function () {
     const answer = answers.length ? answers[i] : -1;
     const answerText = answer < 0 ? "—" : (answer !== label ? "≠ " : "") + core.className(answer);
     const selected = SampleSetForm.Selected.has(i);
-    rows.push(`<tr tabindex="0" data-place="${i}" aria-selected="${selected}"${answer >= 0 && answer !== label ? ' class="differs"' : ""}>` +
+    // A row is named by its number, its class and the network's answer, for a reader that lands on it.
+    const rowName = Dialogs.Escape(`${i + 1}, ${core.className(label) || String(label)}, ${answerText}`);
+    rows.push(`<tr tabindex="0" data-place="${i}" aria-label="${rowName}" aria-selected="${selected}"${answer >= 0 && answer !== label ? ' class="differs"' : ""}>` +
       `<td>${i + 1}</td><td>${Dialogs.Escape(core.className(label) || String(label))}</td>` +
       `<td>${samples[4 * i + 1].toFixed(6)}</td><td>${samples[4 * i + 2].toFixed(6)}</td><td>${samples[4 * i + 3].toFixed(6)}</td>` +
       `<td>${Dialogs.Escape(answerText)}</td></tr>`);
