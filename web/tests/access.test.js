@@ -155,6 +155,14 @@ test("the menus open, walk and close with the keys as a desktop menu bar does, a
   await page.waitForSelector("dialog[open][aria-label='Сохранить как']");
   await page.keyboard.press("Escape");
   assert.equal(await Focused(page), Origin);
+  // The commands that read a file bring up the browser's chooser from the keys too, the focus left where it was.
+  for (const [menu, item] of [["Файл", "FileOpenItem"], ["Обучение", "N9"], ["Настройки", "N7"]]) {
+    const chooser = page.waitForEvent("filechooser", { timeout: 3000 });
+    await page.locator("#" + Origin).focus();
+    await Command(page, menu, item);
+    await chooser;
+    assert.equal(await Focused(page), Origin, `${item}: the focus after the chooser`);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });
