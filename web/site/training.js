@@ -279,7 +279,7 @@ Training.MakeChart = function (container, legend) {
       y: { distr: 3, log: 10, range: () => [chart.Low, chart.High] },
     },
     axes: [
-      { ...axis, side: 0, label: "Обучение", labelSize: 16, size: 22,
+      { ...axis, side: 0, label: "Обучение", labelSize: 18, labelGap: 2, size: 18, ticks: { ...axis.ticks, size: 4 },
         splits: (u, i, min, max) => {
           const step = Training.PassInterval(max);
           const splits = [];

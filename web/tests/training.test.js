@@ -114,6 +114,33 @@ test("the dialog's controls: the limit, a step, continue, pause and stop, each s
   await context.close();
 });
 
+test("a pass that diverges puts the network back, plots nothing and says why, as the desktop does", async () => {
+  // A rate this large overflows the weights of the page's 3-1000-6 network in its first pass.
+  const { page, context, errors } = await OpenPage({ query: "?rate=1e38" });
+  await Menu(page, "Обучение", "N11");
+  await page.locator("#ElemCountEdit").fill("50");
+  await page.getByRole("button", { name: "OK" }).click();
+  await page.waitForFunction(() => GlemPage.Core.sampleCount() === 50);
+  const before = await page.evaluate(() => GlemPage.Core.formatObject(0));
+  await OpenDialog(page);
+  await page.locator("#AutoLearnButton").click();
+  const message = page.locator("dialog[open] p");
+  await message.waitFor();
+  assert.match(await message.textContent(), new RegExp("^Обучение разошлось на проходе 1, шаге \\d+: появилось бесконечное или " +
+    "нечисловое значение\\. Сеть возвращена к состоянию до этого прохода\\. Скорость обучения 1e\\+38 может быть " +
+    "слишком велика: её меняет «Параметры обучения\\.\\.\\.» в меню «Обучение»\\.$"));
+  await page.getByRole("button", { name: "OK" }).click();
+  assert.equal(await text(page, "AutoLearnLabel"), "Обучение разошлось");
+  assert.match(await text(page, "PassLabel"), /^Проход 1 · шагов \d+ · /);
+  assert.equal(await page.evaluate(() => Training.Chart.Values.length), 0);
+  assert.equal(await page.evaluate(() => GlemPage.Core.formatObject(0)), before);
+  assert.deepEqual(await Enabled(page),
+    { AutoLearnButton: true, PauseButton: false, ContinueButton: false, StepButton: true, StopButton: false });
+  await page.locator("#TrainingClose").click();
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("the logarithmic axis spans whole decades around every point, and the green curve stays inside it", async () => {
   const { page, context, errors } = await OpenPage();
   await Prepare(page, 5, 300);
