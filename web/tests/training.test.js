@@ -1,9 +1,10 @@
 // The training dialog in Debian's Chromium: "Обучить", "Пауза", "Продолжить", "Шаг", "Стоп" and the pass
 // limit as on the desktop, the line after every pass, the logarithmic axis that keeps the curve inside, the
 // network after passes run in slices against glem-cli train byte for byte, and the page answering input
-// while a 3-1000-6 network trains on 2000 samples.
+// while a 3-1000-6 network trains on 2000 samples; and the strip chart of "Показания датчика" by the same library.
 //   node --test web/tests/training.test.js    (after scripts/web.sh build and build/release's glem-cli)
-// GLEM_WEB_TRAINING_SCREENSHOT=FILE also saves a picture of the dialog.
+// GLEM_WEB_TRAINING_SCREENSHOT=FILE also saves a picture of the dialog, GLEM_WEB_READINGS_SCREENSHOT=FILE one of
+// "Показания датчика" after a jog.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -245,6 +246,37 @@ test("while 3-1000-6 trains on 2000 samples, the page never keeps input waiting 
   assert.ok(gap < 100, `the longest wait was ${gap.toFixed(1)} ms`);
   assert.match(await text(page, "PassLabel"), /^Проход 4 · шагов (6\u00a0001|8\u00a0000) · /);
   await page.locator("#TrainingClose").click();
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("\"Показания датчика\" plots Fx, Fz and My through the same chart library, on the desktop's axes", async () => {
+  const { page, context, errors } = await OpenPage({ fastJog: true });
+  await Menu(page, "Вид", "ViewReadingsItem");
+  // Down until the peg meets the part in a one- or two-point contact (states 5 to 8).
+  await page.locator("#DownButton").hover();
+  await page.mouse.down();
+  await page.waitForFunction(() => GlemPage.Core.pegState() >= 5 && GlemPage.Core.pegState() <= 8, null, { timeout: 15000, polling: 5 });
+  await page.mouse.up();
+  const strip = await page.evaluate(() => {
+    const plot = Readings.Strip;
+    const ranges = [0, 1, 2].map((axis) => Panels.Array(GlemPage.Core.mapRange(axis)));
+    return { names: plot.series.slice(1).map((s) => s.label), colours: plot.series.slice(1).map((s) => s._stroke || s.stroke()),
+      x: [plot.scales.x.min, plot.scales.x.max], y: [plot.scales.y.min, plot.scales.y.max], points: plot.data[0].length,
+      last: plot.data[0][plot.data[0].length - 1], low: Math.min(0, ...ranges.map((r) => r[0])), high: Math.max(0, ...ranges.map((r) => r[1])),
+      title: document.querySelector("#StripChart .u-title").textContent, axes: plot.axes.map((a) => a.label) };
+  });
+  assert.deepEqual(strip.names, ["Fx", "Fz", "My"]);
+  assert.deepEqual(strip.colours, ["#c00000", "#0060c0", "#008000"]);
+  assert.equal(strip.title, "Показания за последние 5 с");
+  assert.deepEqual(strip.axes, ["время до последнего показания, с", "о. е."]);
+  assert.deepEqual(strip.x, [-5, 0]);
+  const margin = (strip.high - strip.low) * 0.05;
+  assert.ok(Math.abs(strip.y[0] - (strip.low - margin)) < 1e-9 && Math.abs(strip.y[1] - (strip.high + margin)) < 1e-9, JSON.stringify(strip));
+  assert.ok(strip.points > 2, `${strip.points} readings plotted`);
+  assert.equal(strip.last, 0);
+  if (process.env.GLEM_WEB_READINGS_SCREENSHOT)
+    await page.locator("#ReadingsForm").screenshot({ path: process.env.GLEM_WEB_READINGS_SCREENSHOT });
   assert.deepEqual(errors, []);
   await context.close();
 });
