@@ -7,6 +7,7 @@
 
 #include "common/FileError.h"
 #include "net/NetParams.h"
+#include "net/NeuronValues.h"
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
 
@@ -56,23 +57,19 @@ std::size_t CopySize(const NetBP& net)
     return size;
 }
 
-// Visits every value of the copy in one fixed order; visit(get, set) for each.
+// Visits every value of the copy in one fixed order: the neurons' values, then every weight and its change.
 template <typename TVisit> void VisitValues(NetBP& net, TVisit visit)
 {
+    VisitNeuronValues(net, visit);
     for (std::uint32_t i = 0; i < net.LayerCount; ++i)
     {
         LayerBP& layer = *net.GetLayer(i);
         for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
-        {
-            visit(layer.GetSum(j), [&](float v) { layer.SetSum(j, v); });
-            visit(layer.GetOutput(j), [&](float v) { layer.SetOutput(j, v); });
-            visit(layer.GetDelta(j), [&](float v) { layer.SetDelta(j, v); });
             for (std::uint32_t k = 0; k < layer.InputCount; ++k)
             {
                 visit(layer.GetWeight(j, k), [&](float v) { layer.SetWeight(j, k, v); });
                 visit(layer.GetWeightChange(j, k), [&](float v) { layer.SetWeightChange(j, k, v); });
             }
-        }
     }
 }
 } // namespace

@@ -5,28 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "net/Layer.h"
+#include "net/NeuronValues.h"
 #include "net/RecognitionNet.h"
 #include "net/RecognitionSystem.h"
 #include "samples/LearnPattern.h"
-
-namespace
-{
-// Every layer's sums, outputs and error terms, in one fixed order; visit(value, set) for each.
-template <typename TVisit> void VisitNeurons(const TRecognitionNet& net, TVisit visit)
-{
-    for (std::uint32_t i = 0; i < net.LayerCount; ++i)
-    {
-        LayerBP& layer = *net.GetLayer(i);
-        for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
-        {
-            visit(layer.GetSum(j), [&](float v) { layer.SetSum(j, v); });
-            visit(layer.GetOutput(j), [&](float v) { layer.SetOutput(j, v); });
-            visit(layer.GetDelta(j), [&](float v) { layer.SetDelta(j, v); });
-        }
-    }
-}
-} // namespace
 
 TrainingOutcome OutcomeOfPass(int result, std::uint64_t passSteps)
 {
@@ -249,7 +231,7 @@ void TTrainingSession::KeepNeuronValues()
     KeptNeuronValues = false;
     try
     {
-        VisitNeurons(*System.GetNet(), [&](float v, auto) { NeuronValues.push_back(v); });
+        VisitNeuronValues(*System.GetNet(), [&](float v, auto) { NeuronValues.push_back(v); });
         KeptNeuronValues = true;
     }
     catch (const std::bad_alloc&)
@@ -264,7 +246,7 @@ void TTrainingSession::RestoreNeuronValues()
     if (!KeptNeuronValues)
         return;
     std::size_t next = 0;
-    VisitNeurons(*System.GetNet(), [&](float, auto set) { set(NeuronValues[next++]); });
+    VisitNeuronValues(*System.GetNet(), [&](float, auto set) { set(NeuronValues[next++]); });
 }
 
 void TTrainingSession::End(TrainingOutcome outcome)

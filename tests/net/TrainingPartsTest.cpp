@@ -66,6 +66,16 @@ const TPassCase PassCases[] = {
      }},
 };
 
+// A fresh 3-5-6 network from the generator's first state, as the case prepares it.
+void StartCase(TRecognitionSystem& system, const TPassCase& c)
+{
+    ResetNetParams();
+    UseProgramParams();
+    SetRandomState(InitialRandomState);
+    EXPECT_EQ(system.NewNet(5), NewNetOk);
+    c.Prepare(system);
+}
+
 // What a pass leaves that anyone can see.
 struct TPassTrace
 {
@@ -85,12 +95,8 @@ TPassTrace Trace(const TRecognitionSystem& system, int result)
 
 std::vector<TPassTrace> RunPasses(const TPassCase& c, std::uint32_t part)
 {
-    ResetNetParams();
-    UseProgramParams();
-    SetRandomState(InitialRandomState);
     TRecognitionSystem system;
-    EXPECT_EQ(system.NewNet(5), NewNetOk);
-    c.Prepare(system);
+    StartCase(system, c);
     std::vector<TPassTrace> traces;
     for (int pass = 0; pass < 4; ++pass)
     {
@@ -201,12 +207,8 @@ struct TSessionTrace
 // A run limited to three passes and then two single passes, whole (part 0) or worked in parts.
 TSessionTrace RunSession(const TPassCase& c, std::uint32_t part)
 {
-    ResetNetParams();
-    UseProgramParams();
-    SetRandomState(InitialRandomState);
     TRecognitionSystem system;
-    EXPECT_EQ(system.NewNet(5), NewNetOk);
-    c.Prepare(system);
+    StartCase(system, c);
     TTrainingSession session(system, LearnPattern, [] { return 0.0; });
     session.SetPassLimit(3);
     session.Start();
