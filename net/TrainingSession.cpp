@@ -245,6 +245,11 @@ void TTrainingSession::RestoreNeuronValues()
 {
     if (!KeptNeuronValues)
         return;
+    // Only into a network of the same neurons as the one they were taken from.
+    std::size_t count = 0;
+    VisitNeuronValues(*System.GetNet(), [&](float, auto) { ++count; });
+    if (count != NeuronValues.size())
+        return;
     std::size_t next = 0;
     VisitNeuronValues(*System.GetNet(), [&](float, auto set) { set(NeuronValues[next++]); });
 }

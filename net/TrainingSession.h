@@ -78,8 +78,9 @@ class TTrainingSession
     // does at most samples samples of training or of the recognition after a pass (0 counts as 1).
     // Work while Running does what a tick does; after BeginStep it does what Step does. The network,
     // the reports and the outcomes are those of Tick and Step, whatever the size of the parts. A pass
-    // under way goes on whole through Pause or another Start; Stop ends it at once and puts the
-    // network back as the last whole pass left it.
+    // under way goes on whole through Pause or another Start. Stop during its training ends it at once
+    // and puts the network back as the last whole pass left it; Stop during the recognition after it
+    // lets the pass end with its figures, and the session ends Stopped with them.
     TrainingWork Work(std::uint32_t samples, TPassReport& report);
     void BeginStep(); // Step's change of state; the pass under way, or a new one, is the step
     bool IsPassUnderWay() const
