@@ -115,6 +115,44 @@ test("the dialog's controls: the limit, a step, continue, pause and stop, each s
   await context.close();
 });
 
+test("Стоп in the middle of a pass, and closing the dialog in one, keep the network of the last whole pass", async () => {
+  const { page, context, errors } = await OpenPage();
+  await Prepare(page, 20, 500);
+  for (const how of ["StopButton", "TrainingClose"]) {
+    await OpenDialog(page);
+    await page.evaluate(() => { Training.MaxSamples = 37; });
+    await page.locator("#AutoLearnButton").click();
+    // Between two passes the network is a whole pass's; once the next one trains, the button is pressed.
+    const whole = await page.evaluate((id) => new Promise((resolve) => {
+      let network = null, passes = 0;
+      const look = () => {
+        const now = Training.Now();
+        if (!now.UnderWay) {
+          network = GlemPage.Core.formatObject(0);
+          passes = now.Passes;
+        } else if (now.Training && network !== null && GlemPage.Core.formatObject(0) !== network) {
+          document.getElementById(id).click();
+          resolve({ network, passes });
+          return;
+        }
+        setTimeout(look, 0);
+      };
+      look();
+    }), how);
+    if (how === "StopButton") {
+      assert.equal(await text(page, "AutoLearnLabel"), "Обучение остановлено");
+      await page.locator("#TrainingClose").click();
+    }
+    await page.waitForSelector("#AutoLearnForm", { state: "detached" });
+    const after = await page.evaluate(() => ({ network: GlemPage.Core.formatObject(0), now: Training.Now() }));
+    assert.ok(after.network === whole.network, `${how}: the network of pass ${whole.passes}`);
+    assert.equal(after.now.Passes, whole.passes, how);
+    assert.equal(after.now.UnderWay, false, how);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("a pass that diverges puts the network back, plots nothing and says why, as the desktop does", async () => {
   // A rate this large overflows the weights of the page's 3-1000-6 network in its first pass.
   const { page, context, errors } = await OpenPage({ query: "?rate=1e38" });
