@@ -302,10 +302,15 @@ Training.MakeChart = function (container, legend) {
   legend.textContent = legendText(0);
   // The value axis to whole decades around the points, at least one decade.
   const fit = () => {
-    const positive = chart.Values.filter((value) => value > 0);
-    if (positive.length === 0) return;
-    chart.Low = Training.DecadeBelow(Math.min(...positive));
-    chart.High = Math.max(Training.DecadeAbove(Math.max(...positive)), chart.Low * 10);
+    let lowest = Infinity, highest = 0;
+    for (const value of chart.Values)
+      if (value > 0) {
+        lowest = Math.min(lowest, value);
+        highest = Math.max(highest, value);
+      }
+    if (highest === 0) return;
+    chart.Low = Training.DecadeBelow(lowest);
+    chart.High = Math.max(Training.DecadeAbove(highest), chart.Low * 10);
   };
   chart.Add = function (value) {
     chart.Values.push(value);
