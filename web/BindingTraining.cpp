@@ -108,14 +108,6 @@ std::string ExcessText(double excess)
     return Printed("%.3g", excess);
 }
 
-// A training parameter as the desktop writes it: seven significant digits with a decimal comma.
-std::string ParamText(double value)
-{
-    std::string text = Printed("%.7g", static_cast<double>(static_cast<float>(value)));
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-}
-
 // The tolerance in effect as the tooltip of the stop rule names it: six significant digits.
 std::string ToleranceText()
 {
@@ -135,6 +127,5 @@ EMSCRIPTEN_BINDINGS(glem_training)
     emscripten::function("trainingFigures", &SessionFigures);
     emscripten::function("trainingWork", &WorkPart);
     emscripten::function("trainingExcessText", &ExcessText);
-    emscripten::function("trainingParamText", &ParamText);
     emscripten::function("trainingToleranceText", &ToleranceText);
 }

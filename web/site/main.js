@@ -183,7 +183,7 @@ MainForm.Save = async function (kind, asAnother) {
 };
 
 MainForm.N2Click = async function () {
-  await Training.Run(() => { Evaluation.Refresh(); DecisionMap.Refresh(); SampleSetForm.Refresh(); Storage.Changed(); });
+  await Training.Run(() => { Evaluation.Refresh(); DecisionMap.Refresh(); Storage.Changed(); });
   Evaluation.Refresh();
   DecisionMap.Refresh();
   Storage.Changed();

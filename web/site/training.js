@@ -23,7 +23,6 @@ const Training = {
     5: "Не хватает памяти для обучения",
     6: "В выборке нет примеров для обучения",
   },
-  ActivationNames: ["Логистическая", "Гиперболический тангенс", "Пороговая", "Линейная с насыщением"],
   Silver: "#c0c0c0",
   Green: "#008000",
 };
@@ -45,17 +44,6 @@ Training.PassText = function (report) {
   const recognised = report.Defined ? Training.Decimal(100 * report.Recognised, 1) + " %" : "—";
   return "Проход " + report.Pass + " · шагов " + report.Steps.toLocaleString("ru-RU") + " · " +
     Training.Duration(report.Seconds) + " · распознано " + recognised;
-};
-
-// The training parameters in effect: the activation (with its gain for the logistic one), the rate, the
-// momentum and the tolerance.
-Training.ParamsText = function () {
-  const core = GlemPage.Core;
-  const params = Panels.Array(core.getTrainingParams());
-  const number = (value) => core.trainingParamText(value);
-  let kind = Training.ActivationNames[params[0]] || "";
-  if (params[0] === 0) kind += ", g = " + number(params[1]);
-  return kind + " · скорость " + number(params[2]) + " · инерция " + number(params[3]) + " · допуск " + number(params[4]);
 };
 
 // The stop rule in the teacher's words, for the chart's tooltip.
@@ -120,7 +108,7 @@ Training.Run = function (afterPass = () => {}) {
     find("TrainingChartFrame").title = Training.StopRuleText();
     find("AutoLearnLabel").title = Training.StopRuleText();
     find("PassLabel").textContent = Training.PassText({ Pass: 0, Steps: 0, Seconds: 0, Defined: false });
-    find("ParamsLabel").textContent = Training.ParamsText();
+    find("ParamsLabel").textContent = NetParamsForm.ParamsLine(NetParamsForm.InEffect());
     Training.PassLimit(find("PassLimitEdit"), (passes) => core.trainingSetPassLimit(passes));
     let timer = 0;           // the next slice or pass, while the session has work
     let samples = [64, 64];  // samples per slice of the training and of the recognition, learnt from their speed
@@ -141,7 +129,7 @@ Training.Run = function (afterPass = () => {}) {
       if (figures.Outcome === Training.Outcomes.Diverged)
         Dialogs.Message("Обучение разошлось на проходе " + report.Pass + ", шаге " + report.PassSteps +
           ": появилось бесконечное или нечисловое значение. Сеть возвращена к состоянию до этого прохода. " +
-          "Скорость обучения " + core.trainingParamText(Panels.Array(core.getTrainingParams())[2]) +
+          "Скорость обучения " + NetParamsForm.NumberText(NetParamsForm.InEffect()[2]) +
           " может быть слишком велика: её меняет «Параметры обучения...» в меню «Обучение».");
     };
     const slice = () => {
@@ -161,6 +149,8 @@ Training.Run = function (afterPass = () => {}) {
         find("PassLabel").textContent = Training.PassText(report);
         if (report.Plotted) chart.Add(report.Excess);
         sayOutcome(report);
+        // The views that follow every training pass take this one as a call of learnPass.
+        Panels.Notify("learnPass", [], report.Outcome);
         if (report.Plotted) afterPass();
       } else if (figures.Work === 0 && figures.Outcome === Training.Outcomes.LimitReached) {
         say(Training.OutcomeTexts[figures.Outcome]);

@@ -205,6 +205,8 @@ test("the logarithmic axis spans whole decades around every point, and the green
   });
   assert.equal(chart.distr, 3, "logarithmic");
   assert.equal(chart.values.length, 12);
+  // The views that follow every training pass ("Проверка сети"'s curves) saw the dialog's twelve.
+  assert.equal(await page.evaluate(() => Evaluation.Passes), 12);
   const positive = chart.values.filter((v) => v > 0);
   assert.ok(positive.length > 0, "the stability test measured an excess");
   for (const value of positive) assert.ok(value >= chart.min && value <= chart.max, `${value} in [${chart.min}, ${chart.max}]`);

@@ -1,5 +1,5 @@
 // The training dialog's script outside a browser, in Node's own test runner: the texts of a pass, of the
-// time and of the parameters, the labels of both axes and the figures read from the core.
+// time and of the stop rule, the labels of both axes and the figures read from the core.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -7,12 +7,11 @@ const fs = require("node:fs");
 const path = require("node:path");
 const vm = require("node:vm");
 
-// training.js in a context of its own, with a core that gives the parameters asked for.
+// training.js in a context of its own, with a core that gives the tolerance asked for.
 function LoadTraining(params = [1, 2, 0.01, 0, 0.0001]) {
   const vector = (values) => ({ size: () => values.length, get: (i) => values[i], delete: () => {} });
   const core = {
     getTrainingParams: () => vector(params),
-    trainingParamText: (value) => String(Math.fround(value).toPrecision(7)).replace(/\.?0+$/, "").replace(".", ","),
     trainingToleranceText: () => String(params[4]),
   };
   const context = vm.createContext({ console, performance });
@@ -33,10 +32,7 @@ test("the time and the pass line read as on the desktop", () => {
     "Проход 12 · шагов 1\u00a0234\u00a0567 · 1 мин 15 с · распознано 75,0 %");
 });
 
-test("the parameters in effect name the gain only for the logistic activation", () => {
-  assert.equal(LoadTraining([1, 2, 0.01, 0, 0.0001]).ParamsText(), "Гиперболический тангенс · скорость 0,01 · инерция 0 · допуск 0,0001");
-  assert.equal(LoadTraining([0, 2.5, 0.1, 0.5, 0.001]).ParamsText(), "Логистическая, g = 2,5 · скорость 0,1 · инерция 0,5 · допуск 0,001");
-  assert.equal(LoadTraining([3, 2, 1, 0, 0]).ParamsText(), "Линейная с насыщением · скорость 1 · инерция 0 · допуск 0");
+test("the stop rule names the tolerance in effect", () => {
   assert.match(LoadTraining().StopRuleText(), /не больше допуска 0\.0001\. /);
 });
 
