@@ -177,6 +177,12 @@ const DialogCases = [
   { Menu: "Файл", Item: "FileNewItem", Caption: "Макет ГЛЕМ на базе нейросети", Text: "Сохранить нейросеть?", Work: "net" },
   { Menu: "Файл", Item: "FileOpenItem", Caption: "Макет ГЛЕМ на базе нейросети", Text: "Сохранить нейросеть?", Work: "net" },
   { Menu: "Обучение", Item: "N2", Caption: "Процесс обучения...", Work: "set" },
+  // Paused after one pass from the keys, the training dialog shows the controls of a run under way.
+  { Menu: "Обучение", Item: "N2", Caption: "Процесс обучения...", Work: "set", Then: async (page) => {
+    await page.locator("#StepButton").focus();
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.getElementById("PassLabel").textContent !== "", null, { timeout: 5000 });
+  } },
   { Menu: "Обучение", Item: "NetParamsItem", Caption: "Параметры обучения" },
   { Menu: "Обучение", Item: "N11", Caption: "Введите длину выборки" },
   { Menu: "Обучение", Item: "N9", Caption: "Макет ГЛЕМ на базе нейросети", Text: "Сохранить выборку?", Work: "set" },
@@ -205,6 +211,7 @@ test("every dialog names its controls, keeps the focus inside, closes with Escap
     const dialog = page.locator("dialog[open]");
     await dialog.waitFor({ timeout: 3000 });
     assert.equal(await dialog.getAttribute("aria-label"), one.Caption, where);
+    if (one.Then) await one.Then(page);
     if (one.Text) assert.match(await dialog.innerText(), new RegExp(one.Text.replace("?", "\\?")), where);
     await AssertNamed(page, where);
     const stops = (await NamedControls(page)).length + 2;
