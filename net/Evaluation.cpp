@@ -44,6 +44,15 @@ std::uint64_t TConfusion::RecognisedTotal(int contact) const
     return total;
 }
 
+TConfusion& TConfusion::operator+=(const TConfusion& part)
+{
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int contact = 0; contact < ContactClassCount; ++contact)
+            Counts[label][contact] += part.Counts[label][contact];
+    Skipped += part.Skipped;
+    return *this;
+}
+
 TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>& samples)
 {
     return ClassifySamples(net, samples.data(), samples.size());

@@ -56,28 +56,22 @@ SampleSetForm.Refresh = function () {
   const panel = Panels.Open[SampleSetForm.Id];
   if (!panel) return;
   const core = GlemPage.Core;
-  const samples = Panels.Array(core.patternSamples());
-  const answers = Panels.Array(core.sampleAnswers());
-  const count = samples.length / 4;
-  const counts = [0, 0, 0, 0, 0, 0];
-  for (let i = 0; i < count; ++i) {
-    const label = samples[4 * i];
-    ++counts[label >= 0 && label < 5 ? label : 5];
-  }
+  const filter = Number(panel.querySelector("#FilterBox").value);
+  // The counts cover the whole set; only the rows shown are read and classified.
+  const shown = Panels.Array(core.sampleRows(filter, SampleSetForm.MaxRows));
+  const counts = shown.slice(0, 6);
+  const count = counts.reduce((a, b) => a + b, 0);
   const parts = [0, 1, 2, 3, 4].map((k) => `${core.className(k)}: ${counts[k]}`);
   if (counts[5]) parts.push(`другие метки: ${counts[5]}`);
   panel.querySelector("#CountsLabel").textContent = `Примеров: ${count}. ${parts.join(", ")}`;
-  const filter = Number(panel.querySelector("#FilterBox").value);
   const rows = [];
-  for (let i = 0; i < count && rows.length < SampleSetForm.MaxRows; ++i) {
-    const label = samples[4 * i];
-    if (filter >= 0 && label !== filter) continue;
-    const answer = answers.length ? answers[i] : -1;
+  for (let at = 6; at < shown.length; at += 6) {
+    const [i, label, fx, fz, my, answer] = shown.slice(at, at + 6);
     const answerText = answer < 0 ? "—" : (answer !== label ? "≠ " : "") + core.className(answer);
     const selected = SampleSetForm.Selected.has(i);
     rows.push(`<tr tabindex="0" data-place="${i}" aria-selected="${selected}"${answer >= 0 && answer !== label ? ' class="differs"' : ""}>` +
       `<td>${i + 1}</td><td>${Dialogs.Escape(core.className(label) || String(label))}</td>` +
-      `<td>${samples[4 * i + 1].toFixed(6)}</td><td>${samples[4 * i + 2].toFixed(6)}</td><td>${samples[4 * i + 3].toFixed(6)}</td>` +
+      `<td>${fx.toFixed(6)}</td><td>${fz.toFixed(6)}</td><td>${my.toFixed(6)}</td>` +
       `<td>${Dialogs.Escape(answerText)}</td></tr>`);
   }
   panel.querySelector("#SampleTable tbody").innerHTML = rows.join("");
