@@ -260,8 +260,13 @@ Evaluation.ConfusionTableClick = function (label, answer) {
   const panel = Panels.Open[SampleSetForm.Id];
   panel.querySelector("#FilterBox").value = String(label);
   SampleSetForm.SelectSamples(samples);
-  const first = samples.length ? panel.querySelector(`#SampleTable tr[data-place="${samples[0]}"]`) : null;
-  if (first) first.scrollIntoView({ block: "center" });
+  // The first of them in view, once its row is in the table.
+  const scroll = () => {
+    const first = samples.length ? panel.querySelector(`#SampleTable tr[data-place="${samples[0]}"]`) : null;
+    if (first) first.scrollIntoView({ block: "center" });
+    return first;
+  };
+  if (!scroll() && samples.length) SampleSetForm.RowsDone.then(scroll);
   if (!DecisionMap.Open) DecisionMap.Show(); else DecisionMap.Refresh();
   return samples;
 };

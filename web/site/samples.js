@@ -9,6 +9,12 @@ const SampleSetForm = {
   Caption: "Выборка",
   MaxRows: 2000, // rows shown at most; the counts cover the whole set
   Selected: new Set(),
+  // The browser lays out a few hundred rows in a few tens of milliseconds: a table of up to RowsAtOnce rows
+  // comes at once, a longer one RowsPerSlice rows at a time between the page's other work.
+  RowsAtOnce: 500,
+  RowsPerSlice: 250,
+  RowsJob: 0,                   // counts the tables begun, so that a superseded one stops
+  RowsDone: Promise.resolve(),  // resolves once the table begun last holds all its rows
 };
 
 SampleSetForm.Build = function (panel) {
@@ -74,7 +80,19 @@ SampleSetForm.Refresh = function () {
       `<td>${fx.toFixed(6)}</td><td>${fz.toFixed(6)}</td><td>${my.toFixed(6)}</td>` +
       `<td>${Dialogs.Escape(answerText)}</td></tr>`);
   }
-  panel.querySelector("#SampleTable tbody").innerHTML = rows.join("");
+  const tbody = panel.querySelector("#SampleTable tbody");
+  const job = ++SampleSetForm.RowsJob;
+  const first = rows.length <= SampleSetForm.RowsAtOnce ? rows.length : SampleSetForm.RowsPerSlice;
+  tbody.innerHTML = rows.slice(0, first).join("");
+  SampleSetForm.RowsDone = new Promise((resolve) => {
+    const more = (at) => {
+      if (at >= rows.length) return resolve(true);
+      if (job !== SampleSetForm.RowsJob || Panels.Open[SampleSetForm.Id] !== panel) return resolve(false);
+      tbody.insertAdjacentHTML("beforeend", rows.slice(at, at + SampleSetForm.RowsPerSlice).join(""));
+      setTimeout(more, 0, at + SampleSetForm.RowsPerSlice);
+    };
+    setTimeout(more, 0, first);
+  });
   const history = core.sampleHistory();
   panel.querySelector("#UndoSamplesButton").disabled = !(history & 1);
   panel.querySelector("#RedoSamplesButton").disabled = !(history & 2);

@@ -65,14 +65,13 @@ async function ShownMatrix(page) {
   return [0, 1, 2, 3, 4].map((row) => cells.slice(5 * row, 5 * row + 5));
 }
 
-test("with a 3-1000-6 network and sets of 100,000 samples no action but the redraws of «Выборка» holds the page long", async () => {
+test("with a 3-1000-6 network and sets of 100,000 samples no everyday action holds the page long", async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-slices-"));
   const { page, context, errors } = await OpenPage({ init: WatchLongTasks });
   const rows = [];
   // Runs one action, waits until its work is done (settled) and the page has been quiet a moment, and notes
-  // the longest task since the action began; bounded: held to the bound. The actions that redraw "Выборка"
-  // are not: the browser's layout of its 2000 rows takes 100-200 ms whatever the core does; nor is the start
-  // after a reload, which reads the stored files once.
+  // the longest task since the action began; bounded: held to the bound. The start after a reload is not:
+  // it reads the stored files once.
   const action = async (name, bounded, run, settled) => {
     await page.evaluate(() => { window.LongTasks.length = 0; });
     await run();
@@ -117,10 +116,11 @@ test("with a 3-1000-6 network and sets of 100,000 samples no action but the redr
     });
 
     const panel = page.getByRole("region", { name: "Выборка" });
-    await action("открыть «Выборка»", false, () => Menu(page, "Вид", "ViewSamplesItem"),
+    await action("открыть «Выборка»", true, () => Menu(page, "Вид", "ViewSamplesItem"),
       () => panel.locator("#SampleTable tbody tr").first().waitFor());
     // Only the rows shown are classified, each with the answer of the whole set classified at once.
-    const answersOfRows = () => page.evaluate(() => {
+    const answersOfRows = () => page.evaluate(async () => {
+      await SampleSetForm.RowsDone;
       const whole = Panels.Array(GlemPage.Core.sampleAnswers());
       const rows = [...document.querySelectorAll("#SampleTable tbody tr")];
       return { rows: rows.length, differ: rows.filter((row) => !row.lastElementChild.textContent.endsWith(
@@ -135,16 +135,16 @@ test("with a 3-1000-6 network and sets of 100,000 samples no action but the redr
       () => ShownMatrix(page));
     assert.deepEqual(await answersOfRows(), { rows: 2000, differ: 0 });
     await panel.locator("#FilterBox").selectOption("-1");
-    await action("изменить метку примера", false, async () => {
+    await action("изменить метку примера", true, async () => {
       await panel.locator("#SampleTable tbody tr").nth(0).click();
       await panel.locator("#LabelBox").selectOption("4");
       await panel.locator("#RelabelButton").click();
     }, () => ShownMatrix(page));
-    await action("отменить изменение выборки", false, async () => {
+    await action("отменить изменение выборки", true, async () => {
       await page.evaluate(() => document.activeElement.blur());
       await page.keyboard.press("Control+z");
     }, () => ShownMatrix(page));
-    await action("изменить точность датчика", false, async () => {
+    await action("изменить точность датчика", true, async () => {
       await Menu(page, "Настройки", "N5");
       await page.locator("#MyEdit").fill("25");
       await page.getByRole("button", { name: "OK" }).click();
