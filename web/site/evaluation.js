@@ -21,6 +21,7 @@ const Evaluation = {
   Chunk: 256,         // samples classified in one call of the core
   SliceMs: 10,        // the longest the classification runs before the page gets its turn again
   ShownJob: 0,        // counts the tables' computations begun, so that a superseded one stops
+  AtOnce: 2048,       // the most samples the tables count at once, before the page's next turn
   Stale: -1,          // the core's answer when the network or the set changed under the work
 };
 
@@ -47,7 +48,7 @@ Evaluation.Close = function () {
 };
 
 // Reads the numbers anew; called after everything that changes the network or the set while the panel shows.
-// The shown set is classified a chunk at a time, the first slice at once and the rest between the page's
+// The shown set is classified a chunk at a time, a small set at once and a large one between the page's
 // other work, the tables holding the samples done so far; a later call supersedes the work under way, and
 // a network or a set changed behind its back starts it over. Resolves true once the whole set is shown.
 Evaluation.Refresh = function () {
@@ -69,7 +70,10 @@ Evaluation.Refresh = function () {
       document.getElementById("EvaluationForm").dataset.shown = String(job);
       resolve(true);
     };
-    slice();
+    // A large set waits for its first slice until the change that asked for it is on screen.
+    if (size <= Evaluation.AtOnce) return slice();
+    document.getElementById("AccuracyLabel").textContent = NetworkTexts.Arg("Сеть проверяется: %1 % примеров…", (0).toFixed(1));
+    setTimeout(slice, 0);
   });
 };
 

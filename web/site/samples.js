@@ -12,7 +12,7 @@ const SampleSetForm = {
   // The browser lays out a few hundred rows in a few tens of milliseconds: a table of up to RowsAtOnce rows
   // comes at once, a longer one RowsPerSlice rows at a time between the page's other work.
   RowsAtOnce: 500,
-  RowsPerSlice: 250,
+  RowsPerSlice: 120,
   RowsJob: 0,                   // counts the tables begun, so that a superseded one stops
   RowsDone: Promise.resolve(),  // resolves once the table begun last holds all its rows
 };
