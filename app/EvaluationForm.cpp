@@ -375,7 +375,7 @@ void TEvaluationForm::SliceTimerTimer()
             return;
         }
         const std::size_t count = std::min(Slices.PieceSize(), JobSize - JobNext);
-        JobSum += ClassifySamples(*net, samples.data() + JobNext, count);
+        JobSum.Add(ClassifySamples(*net, samples.data() + JobNext, count));
         JobNext += count;
         if (JobNext == JobSize)
             SetDone();

@@ -12,6 +12,14 @@ namespace
 constexpr std::size_t ClassifyBatch = 1024;
 } // namespace
 
+void TConfusion::Add(const TConfusion& other)
+{
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int contact = 0; contact < ContactClassCount; ++contact)
+            Counts[label][contact] += other.Counts[label][contact];
+    Skipped += other.Skipped;
+}
+
 std::uint64_t TConfusion::Classified() const
 {
     std::uint64_t total = 0;
@@ -42,15 +50,6 @@ std::uint64_t TConfusion::RecognisedTotal(int contact) const
     for (int label = 0; label < ContactClassCount; ++label)
         total += Counts[label][contact];
     return total;
-}
-
-TConfusion& TConfusion::operator+=(const TConfusion& part)
-{
-    for (int label = 0; label < ContactClassCount; ++label)
-        for (int contact = 0; contact < ContactClassCount; ++contact)
-            Counts[label][contact] += part.Counts[label][contact];
-    Skipped += part.Skipped;
-    return *this;
 }
 
 TConfusion ClassifySamples(TRecognitionNet& net, const std::vector<TPatternElem>& samples)

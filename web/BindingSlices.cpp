@@ -62,7 +62,7 @@ int ContinueEvaluation(int count)
         return EvaluationStale;
     const std::size_t taken = std::min(static_cast<std::size_t>(std::max(count, 0)), Job.Size - Job.Next);
     if (taken > 0)
-        Job.Sum += ClassifySamples(*net, JobSamples().data() + Job.Next, taken);
+        Job.Sum.Add(ClassifySamples(*net, JobSamples().data() + Job.Next, taken));
     Job.Next += taken;
     return static_cast<int>(Job.Size - Job.Next);
 }

@@ -100,7 +100,7 @@ TEST_F(EvaluationTest, PartsOfASetSumToTheWhole)
         SCOPED_TRACE(testing::Message() << "parts of " << part);
         TConfusion sum;
         for (std::size_t first = 0; first < samples.size(); first += part)
-            sum += ClassifySamples(Net, samples.data() + first, std::min(part, samples.size() - first));
+            sum.Add(ClassifySamples(Net, samples.data() + first, std::min(part, samples.size() - first)));
         for (int label = 0; label < ContactClassCount; ++label)
             for (int contact = 0; contact < ContactClassCount; ++contact)
                 EXPECT_EQ(sum.Counts[label][contact], whole.Counts[label][contact])
@@ -109,8 +109,8 @@ TEST_F(EvaluationTest, PartsOfASetSumToTheWhole)
     }
     // Adding an empty part changes nothing; adding a part twice doubles every count.
     TConfusion twice = whole;
-    twice += TConfusion{};
-    twice += whole;
+    twice.Add(TConfusion{});
+    twice.Add(whole);
     EXPECT_EQ(twice.Classified(), 2 * whole.Classified());
     EXPECT_EQ(twice.Correct(), 2 * whole.Correct());
     EXPECT_EQ(twice.Skipped, 2 * whole.Skipped);
