@@ -11,7 +11,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { ServeSite, OpenPage, Menu } = require("./PageSite.js");
+const { ServeSite, OpenPage, Menu, OpenThroughMenu } = require("./PageSite.js");
 
 ServeSite();
 
@@ -35,19 +35,9 @@ function MakeFiles(folder) {
   const file = (name) => path.join(folder, name);
   execFileSync(cli, ["generate", "100000", "--errors", "20,20,20", "-o", file("train.pat")]);
   execFileSync(cli, ["generate", "100000", "--errors", "20,20,20", "--seed", "2", "-o", file("check.pat")]);
-  execFileSync(cli, ["train", file("train.pat"), "--hidden", "1000", "--max-passes", "3", "-o", file("net.img")]);
+  execFileSync(cli, ["train", file("train.pat"), "--hidden", "1000", "--max-passes", "3", "-o", file("net.img")], { stdio: "pipe" });
   const matrix = (set) => JSON.parse(execFileSync(cli, ["evaluate", file("net.img"), file(set), "--json"])).confusion;
   return { file, trainMatrix: matrix("train.pat"), checkMatrix: matrix("check.pat") };
-}
-
-// Answers "Нет" to a question about unsaved work when one comes before the file chooser.
-async function OpenThroughMenu(page, menu, item, file) {
-  const chooser = page.waitForEvent("filechooser");
-  await Menu(page, menu, item);
-  const question = page.locator("dialog button[data-answer=no]");
-  const first = await Promise.race([chooser.then(() => "chooser"), question.waitFor().then(() => "question")]);
-  if (first === "question") await question.click();
-  await (await chooser).setFiles(file);
 }
 
 async function SaveThroughMenu(page, menu, item, name) {
