@@ -99,6 +99,7 @@ Keyboard.Stops = function (dialog) {
 // Tab past a modal dialog's last control comes round to its first (and Shift+Tab the other way), as in a
 // desktop dialog, instead of leaving the page for the browser's own bar.
 Keyboard.DialogKey = function (event, dialog) {
+  if (event.altKey && !event.ctrlKey && !event.metaKey && event.key.length === 1) return Keyboard.DialogLetter(event, dialog);
   if (event.key !== "Tab" || event.ctrlKey || event.altKey || event.metaKey) return false;
   const stops = Keyboard.Stops(dialog);
   if (!stops.length) return true;
@@ -109,6 +110,21 @@ Keyboard.DialogKey = function (event, dialog) {
   else if (!event.shiftKey && at === stops.length - 1) stops[0].focus();
   else if (event.shiftKey && at === 0) stops[stops.length - 1].focus();
   else return false;
+  return true;
+};
+
+// Alt and an underlined letter in a dialog presses its button or goes to its field, as on the desktop; the
+// menus behind a modal dialog never take the keys.
+Keyboard.DialogLetter = function (event, dialog) {
+  for (const letter of dialog.querySelectorAll("button u, label u")) {
+    if (letter.textContent.toLowerCase() !== event.key.toLowerCase()) continue;
+    const owner = letter.closest("button, label");
+    if (owner.localName === "label") {
+      if (owner.control) owner.control.focus();
+    } else if (!owner.disabled) owner.click();
+    break;
+  }
+  event.stopImmediatePropagation();
   return true;
 };
 

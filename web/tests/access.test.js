@@ -214,6 +214,10 @@ test("every dialog names its controls, keeps the focus inside, closes with Escap
     if (one.Then) await one.Then(page);
     if (one.Text) assert.match(await dialog.innerText(), new RegExp(one.Text.replace("?", "\\?")), where);
     await AssertNamed(page, where);
+    // The menus behind a modal dialog never take Alt and their letters.
+    for (const letter of ["ф", "в"]) await PressRussian(page, letter, true);
+    assert.equal(await page.locator("#MainMenu .menu.open").count(), 0, `${where}: a menu opened behind the dialog`);
+    assert.equal(await dialog.count(), 1, `${where}: Alt and a menu's letter closed the dialog`);
     const stops = (await NamedControls(page)).length + 2;
     for (const key of ["Tab", "Shift+Tab"])
       for (let i = 0; i < stops; ++i) {
@@ -226,6 +230,17 @@ test("every dialog names its controls, keeps the focus inside, closes with Escap
       .catch(() => assert.fail(`${where}: Escape does not close it`));
     assert.equal(await Focused(page), Origin, `${where}: the focus after the dialog`);
   }
+  // Alt and a button's underlined letter presses it: "&Добавить" adds the sample of the class chosen with the arrows.
+  const count = await page.evaluate(() => GlemPage.Core.sampleCount());
+  await page.locator("#" + Origin).focus();
+  await page.keyboard.press("Enter");
+  await page.locator("dialog[open] input[name=class]:checked").focus();
+  await page.keyboard.press("ArrowDown");
+  await PressRussian(page, "д", true);
+  // The sample is added once the dialog's close has been told, a moment after it hides.
+  await page.waitForFunction((before) => GlemPage.Core.sampleCount() === before + 1, count, { timeout: 2000 });
+  assert.equal(await page.evaluate(() => GlemPage.Core.patternSamples().get(4 * GlemPage.Core.sampleCount() - 4)), 1);
+  assert.equal(await Focused(page), Origin);
   assert.deepEqual(errors, []);
   await context.close();
 });
