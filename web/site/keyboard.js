@@ -96,8 +96,8 @@ Keyboard.Stops = function (dialog) {
     !controls.some((other) => other.type === "radio" && other.name === element.name && other.checked));
 };
 
-// Tab past a modal dialog's last control comes round to its first (and Shift+Tab the other way), as in a
-// desktop dialog, instead of leaving the page for the browser's own bar.
+// A key in a modal dialog; true when taken. Tab past the last control comes round to the first (and Shift+Tab
+// the other way), as in a desktop dialog, instead of leaving the page for the browser's own bar.
 Keyboard.DialogKey = function (event, dialog) {
   if (event.altKey && !event.ctrlKey && !event.metaKey && event.key.length === 1) return Keyboard.DialogLetter(event, dialog);
   if (event.key !== "Tab" || event.ctrlKey || event.altKey || event.metaKey) return false;
