@@ -1,5 +1,6 @@
 # Makes the page in one file: index.html with its style sheet and scripts written into it, the core's
-# module (its WebAssembly inside) first among them. SITE: the page's folder; MODULE: the module; OUTPUT.
+# module (its WebAssembly inside) first among them. SITE: the page's folder; MODULE: the module; HELP and HELP_EN:
+# the help in both languages; LANGUAGE_TABLE: the English texts made from the catalogue; OUTPUT.
 # The page with the help inside, as the folder has it.
 set(INPUT ${SITE}/index.html)
 include(${CMAKE_CURRENT_LIST_DIR}/WithHelp.cmake)
@@ -9,10 +10,12 @@ foreach(sheet style.css panels.css)
   string(REPLACE "<link rel=\"stylesheet\" href=\"${sheet}\">" "<style>\n${style}</style>" page "${page}")
 endforeach()
 foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js
-               lessonextras.js storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js)
+               lessonextras.js storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js language.js)
   file(READ ${SITE}/${script} text)
   string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
 endforeach()
+file(READ ${LANGUAGE_TABLE} text)
+string(REPLACE "<script src=\"language-en.js\"></script>" "<script>\n${text}</script>" page "${page}")
 file(READ ${MODULE} module)
 string(REPLACE "<script src=\"glem-core.js\"></script>" "<script>\n${module}</script>" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

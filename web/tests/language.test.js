@@ -1,0 +1,157 @@
+// The page in English, in Debian's Chromium driven by Playwright: every menu, dialog, panel and message shows
+// no Russian in its text or its accessible names; the choice comes back after a reload; a lesson's link sets
+// the language and "Ссылка на урок" writes it; switching back gives the Russian texts again.
+//   node --test web/tests/language.test.js    (after cmake --build --preset web)
+"use strict";
+const { test } = require("node:test");
+const assert = require("node:assert/strict");
+const { ServeSite, OpenPage } = require("./PageSite.js");
+
+ServeSite();
+
+// The Russian the user can see or hear now: visible text, and the names and hints of visible elements,
+// outside the parts that name themselves in both languages (translate="no").
+function RussianShown(page) {
+  return page.evaluate(() => {
+    const cyrillic = /[\u0400-\u04ff]/;
+    const found = new Set();
+    const visible = (element) => element.checkVisibility({ checkVisibilityCSS: true }) && !element.closest("[translate=no]");
+    if (cyrillic.test(document.title)) found.add("title: " + document.title);
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const parent = node.parentElement;
+      if (!parent || parent.closest("script, style, template") || !visible(parent)) continue;
+      if (cyrillic.test(node.nodeValue)) found.add(node.nodeValue.trim());
+    }
+    for (const element of document.body.querySelectorAll("[aria-label], [title], [placeholder], [alt]")) {
+      if (!visible(element)) continue;
+      for (const name of ["aria-label", "title", "placeholder", "alt"]) {
+        const value = element.getAttribute(name);
+        if (value && cyrillic.test(value)) found.add(`${name}: ${value}`);
+      }
+    }
+    return [...found];
+  });
+}
+
+async function NoRussian(page, where) {
+  assert.deepEqual(await RussianShown(page), [], `Russian left in English (${where})`);
+}
+
+async function OpenMenu(page, id) {
+  await page.locator(".menu").filter({ has: page.locator("#" + id) }).locator(".menu-title").click();
+}
+
+async function Choose(page, id) {
+  await OpenMenu(page, id);
+  await page.locator("#" + id).click();
+}
+
+// Opens the dialog of a menu item, looks at it and closes it with Escape.
+async function LookAtDialog(page, open, where) {
+  await open();
+  await page.locator("dialog[open]").first().waitFor();
+  await NoRussian(page, where);
+  await page.keyboard.press("Escape");
+  await page.locator("dialog[open]").waitFor({ state: "detached" });
+}
+
+test("every menu, dialog, panel and message of the page is in English once English is chosen", async () => {
+  const { page, errors } = await OpenPage();
+  page.setDefaultTimeout(5000);
+  await Choose(page, "EnglishItem");
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+  assert.equal(await page.locator("#EnglishItem").getAttribute("aria-checked"), "true");
+  await NoRussian(page, "the main window");
+  // The menus with their items; the language menu keeps "Русский" for those who read only Russian.
+  for (const id of ["FileNewItem", "N2", "N5", "ViewEvaluationItem", "EnglishItem", "HelpAboutItem"]) {
+    await OpenMenu(page, id);
+    await NoRussian(page, "menu of " + id);
+    await page.keyboard.press("Escape");
+  }
+  await OpenMenu(page, "FileNewItem");
+  assert.equal(await page.locator("#FileNewItem").textContent(), "New network...");
+  assert.equal(await page.locator("#FileNewItem u").textContent(), "N");
+  await page.keyboard.press("Escape");
+
+  // Every dialog of the menus and of "Add", and the training dialog with a pass made.
+  for (const [id, where] of [["FileNewItem", "new network"], ["N11", "generation"], ["N5", "sensor accuracy"],
+    ["FileSaveAsItem", "save as"], ["HelpAboutItem", "about"]])
+    await LookAtDialog(page, () => Choose(page, id), where);
+  await LookAtDialog(page, () => page.locator("#LearnButton").click(), "labelling");
+  await page.evaluate(() => { GlemPage.Core.newNet(3); GlemPage.Core.generate(30); });
+  await Choose(page, "N2");
+  await page.locator("#LearnPassButton").click();
+  await page.waitForFunction(() => /^Pass \d+/.test(document.getElementById("TrainingState").textContent));
+  await NoRussian(page, "training");
+  await page.locator("#TrainingClose").click();
+
+  // A refused number and the save question are messages of their own.
+  await Choose(page, "N5");
+  await page.locator("#FxEdit").fill("x");
+  await page.locator("dialog[open] form button").click();
+  await page.locator("dialog[open] p").waitFor();
+  assert.equal(await page.locator("dialog[open] p").textContent(), "Enter a number above 0");
+  await NoRussian(page, "refused number");
+  await page.keyboard.press("Escape");
+  await Choose(page, "FileNewItem");
+  await page.getByRole("button", { name: "Yes" }).waitFor();
+  await NoRussian(page, "save question");
+  await page.getByRole("button", { name: "Cancel" }).click();
+
+  // The views and the panels beside the main window, filled.
+  for (const id of ["ViewEvaluationItem", "ViewMapItem", "ViewReadingsItem", "ViewSamplesItem", "HelpContentsItem"])
+    await Choose(page, id);
+  await page.waitForFunction(() => document.getElementById("MapState").textContent !== "");
+  await page.locator("#DownButton").click();
+  await page.evaluate(() => Readings.Draw());
+  await NoRussian(page, "views and panels");
+  assert.match(await page.locator("#AccuracyLabel").textContent(), /^Recognised correctly: \d+\.\d % \(\d+ of 30\)$/);
+  // The help is the English one, its numbers with a decimal point.
+  const help = await page.locator("#HelpForm .help-text").textContent();
+  assert.match(help, /moves the peg by \d+\.\d+ pixels or turns it by \d+\.\d+ radians/);
+
+  // A file the core refuses and the lesson's link in the status line.
+  await page.evaluate(async () => { Dialogs.Message(await GlemPage.OpenFile("pattern", new File(["x"], "bad.pat"))); });
+  await page.locator("dialog[open] p").waitFor();
+  assert.match(await page.locator("dialog[open] p").textContent(), /^Cannot open the file "bad\.pat": /);
+  await NoRussian(page, "refused file");
+  await page.keyboard.press("Escape");
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+  await Choose(page, "LessonLinkItem");
+  await page.waitForFunction(() => document.getElementById("StatusLine").textContent !== "");
+  assert.match(await page.locator("#StatusLine").textContent(), /^Lesson link( copied)?: .*lang=en/);
+  await NoRussian(page, "status line");
+  // Nor is any text left without English that the page holds hidden (the message for a browser without SIMD).
+  assert.deepEqual(await page.evaluate(() => [...GlemLanguage.Missing]), []);
+  assert.deepEqual(errors, []);
+});
+
+test("the language is kept after a reload, set by a lesson's link and switched back to Russian at once", async () => {
+  const { page, context, errors } = await OpenPage();
+  page.setDefaultTimeout(5000);
+  const russian = await page.locator("#MainForm").innerText();
+  await Choose(page, "EnglishItem");
+  await Choose(page, "ViewSamplesItem");
+  await page.reload();
+  await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+  assert.equal(await page.title(), "GLEM neural network demonstrator");
+  await Choose(page, "RussianItem");
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "ru");
+  assert.equal(await page.title(), "Макет ГЛЕМ на базе нейросети");
+  assert.equal(await page.locator("#MainForm").innerText(), russian);
+  // Texts the scripts write after the switch are Russian again, and the panels built later too.
+  await Choose(page, "ViewSamplesItem");
+  assert.match(await page.locator("#CountsLabel").textContent(), /^Примеров: /);
+
+  // A lesson's link names the language, which stays the choice.
+  const linked = await OpenPage({ context, query: "?lang=en&fx=7" });
+  assert.equal(await linked.page.evaluate(() => document.documentElement.lang), "en");
+  assert.equal(await linked.page.evaluate(() => localStorage.getItem("glem.language")), "en");
+  assert.equal(await linked.page.locator("#LearnButton").textContent(), "Add");
+  assert.equal(await linked.page.getByRole("button", { name: "Up", exact: true }).count(), 1);
+  const refused = await OpenPage({ context, query: "?lang=de" });
+  assert.match(await refused.page.locator("dialog[open] p").textContent(), /lang=de/);
+  assert.deepEqual([...errors, ...linked.errors, ...refused.errors], []);
+});
