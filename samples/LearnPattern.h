@@ -7,6 +7,7 @@
 #include "common/Types.h"
 #include "samples/PatternElem.h"
 #include "samples/PatternHistory.h"
+#include "samples/PatternHistoryBytes.h"
 
 // What a walk over the set gives.
 enum PatternWalkResult : int
@@ -102,6 +103,14 @@ class TLearnPattern
     {
         return Version;
     }
+
+    // The latest steps of the history within the bound, as bytes that a front end keeps beside the set's
+    // file text (the browser's storage), so that undo still works after the program starts again.
+    std::vector<std::uint8_t> HistoryBytes(const THistoryBound& bound) const;
+    // Takes back a history from HistoryBytes for the set as it is now: HistoryOk; HistoryOtherSet when
+    // the bytes belong to another set; HistoryRefused for bytes that are damaged or do not fit the set.
+    // On any refusal the history and the set stay as they were.
+    HistoryBytesResult RestoreHistory(std::string_view bytes);
 
     // The file's bytes for the current samples.
     std::string Format() const;

@@ -1,5 +1,6 @@
 #include "samples/PatternHistory.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -70,4 +71,15 @@ std::size_t TPatternHistory::UndoCount() const
 std::size_t TPatternHistory::RedoCount() const
 {
     return Steps.size() - Done;
+}
+
+const std::deque<TPatternStep>& TPatternHistory::AllSteps() const
+{
+    return Steps;
+}
+
+void TPatternHistory::Assign(std::deque<TPatternStep>&& steps, std::size_t done)
+{
+    Steps = std::move(steps);
+    Done = std::min(done, Steps.size());
 }

@@ -44,6 +44,10 @@ class TPatternHistory
     void Clear();
     std::size_t UndoCount() const;
     std::size_t RedoCount() const;
+    // Every step, the done ones first; the first UndoCount() are done.
+    const std::deque<TPatternStep>& AllSteps() const;
+    // Takes these steps as the history, the first done of them done; the bounds are the caller's.
+    void Assign(std::deque<TPatternStep>&& steps, std::size_t done);
 
     // Enough for a lesson's worth of labels and edits.
     static constexpr std::size_t MaxSteps = 500;

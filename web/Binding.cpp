@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/FileErrorText.h"
 #include "common/FileError.h"
 #include "common/Random.h"
 #include "common/TextFile.h"
@@ -26,6 +25,7 @@
 #include "scene/DrawSurface.h"
 #include "scene/HolePart.h"
 #include "scene/Peg.h"
+#include "web/BindingFiles.h"
 
 namespace
 {
@@ -183,9 +183,9 @@ int OpenFile(int kind, const std::string& path)
     case 0:
         return GuardedFileOperation([&] { return RecognitionSystem.OpenNet(path); });
     case 1:
-        return GuardedFileOperation([&] { return LearnPattern.LoadFromFile(path); });
+        return GuardedFileOperation([&] { return LearnPattern.LoadFromFile(path, LastPatternReport()); });
     default:
-        return GuardedFileOperation([&] { return SensorErrors.LoadFromFile(path); });
+        return GuardedFileOperation([&] { return SensorErrors.LoadFromFile(path, LastSettingsReport()); });
     }
 }
 
@@ -373,7 +373,7 @@ std::vector<double> EvaluateSet(bool checkSet)
 
 std::string LastFileErrorText()
 {
-    return DescribeFileError(LastFileError());
+    return PageFileErrorText();
 }
 } // namespace
 

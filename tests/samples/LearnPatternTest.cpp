@@ -8,14 +8,6 @@
 
 namespace
 {
-TPatternElem Sample(std::int8_t label, float fx, float fz, float my)
-{
-    TPatternElem elem;
-    elem.Label = label;
-    elem.Reading = {fx, fz, my};
-    return elem;
-}
-
 void Fill(TLearnPattern& set, const std::vector<TPatternElem>& samples)
 {
     for (const TPatternElem& elem : samples)

@@ -13,14 +13,6 @@ namespace
 {
 using PatternHistoryTest = SamplesFixture;
 
-TPatternElem Sample(std::int8_t label, float fx, float fz, float my)
-{
-    TPatternElem elem;
-    elem.Label = label;
-    elem.Reading = {fx, fz, my};
-    return elem;
-}
-
 // Five samples with readings that six decimals cannot hold exactly, so that only the floats themselves
 // give back the same file.
 void FillFive()

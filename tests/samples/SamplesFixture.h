@@ -11,6 +11,15 @@
 #include "samples/SensorErrorSettings.h"
 #include "tests/TempFolder.h"
 
+// A sample of the label with the reading.
+inline TPatternElem Sample(std::int8_t label, float fx, float fz, float my)
+{
+    TPatternElem elem;
+    elem.Label = label;
+    elem.Reading = {fx, fz, my};
+    return elem;
+}
+
 // Puts the program-wide sample set, settings and generator back to their start and gives each test a
 // fresh folder of its own.
 class SamplesFixture : public ::testing::Test

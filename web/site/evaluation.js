@@ -87,8 +87,9 @@ Evaluation.OpenCheckSet = function () {
     const chosen = input.files[0];
     const path = GlemPage.Folder + "/check-" + chosen.name;
     GlemPage.Core.FS.writeFile(path, new Uint8Array(await chosen.arrayBuffer()));
-    if (GlemPage.Core.openCheckSet(path) !== 0) {
-      Dialogs.Message(`Не удалось открыть файл «${chosen.name}»: ${GlemPage.Core.lastFileErrorText()}.`);
+    const result = GlemPage.Core.openCheckSet(path);
+    if (result !== 0) {
+      Dialogs.Message(GlemPage.Core.fileFailureMessage(result, true, chosen.name));
       return;
     }
     Evaluation.CheckSetName = chosen.name;

@@ -159,8 +159,7 @@ MainForm.Open = function (kind) {
   input.value = "";
   input.onchange = async () => {
     if (!input.files.length) return;
-    const message = await GlemPage.OpenFile(kind, input.files[0]);
-    if (message) Dialogs.Message(message);
+    for (const message of await GlemPage.OpenFile(kind, input.files[0])) await Dialogs.Message(message);
     Evaluation.Refresh();
     DecisionMap.Refresh();
     Storage.Changed();
@@ -172,7 +171,11 @@ MainForm.Open = function (kind) {
 MainForm.Save = async function (kind, asAnother) {
   const core = GlemPage.Core;
   let name = GlemPage.BaseName(core.fileName(GlemPage.Kinds[kind].Id));
-  if (!name || asAnother) name = await Dialogs.SaveAs(name, GlemPage.Kinds[kind].Extension);
+  if ((!name || asAnother) && GlemPage.HasSavePicker()) {
+    const handle = await GlemPage.ChooseSaveFile(kind, name);
+    if (!handle) return;
+    name = handle.name;
+  } else if (!name || asAnother) name = await Dialogs.SaveAs(name, GlemPage.Kinds[kind].Extension);
   if (!name) return;
   const message = GlemPage.SaveFile(kind, name);
   if (message) Dialogs.Message(message);

@@ -30,11 +30,19 @@ function ServeSite() {
   return state;
 }
 
-// init: a script to run before the page's own; query: the address's query, a lesson; fastJog: the jog at 1000 steps per second, so that a hold
+// Takes the browser's save picker away, so that saves come as downloads that a test can read.
+function WithoutSavePicker() {
+  delete window.showSaveFilePicker;
+  delete Window.prototype.showSaveFilePicker;
+}
+
+// init: a script to run before the page's own; savePicker: the browser's save picker left in place (the
+// saves are downloads without it); query: the address's query, a lesson; fastJog: the jog at 1000 steps per second, so that a hold
 // reaches its contact within seconds.
-async function OpenPage({ init, context, fastJog = false, query = "" } = {}) {
+async function OpenPage({ init, context, fastJog = false, query = "", savePicker = false } = {}) {
   context = context || (await state.browser.newContext({ acceptDownloads: true }));
   const page = await context.newPage();
+  if (!savePicker) await page.addInitScript(WithoutSavePicker);
   if (fastJog)
     await page.addInitScript(() => {
       try {
@@ -56,4 +64,4 @@ async function Menu(page, menu, item) {
   await page.locator("#" + item).click();
 }
 
-module.exports = { ServeSite, OpenPage, Menu, state };
+module.exports = { ServeSite, OpenPage, Menu, WithoutSavePicker, state };

@@ -50,6 +50,11 @@ async function OpenPage(options = {}) {
   });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  // Saves come as downloads, which the tests read, rather than through the browser's save picker.
+  await page.addInitScript(() => {
+    delete window.showSaveFilePicker;
+    delete Window.prototype.showSaveFilePicker;
+  });
   // The fastest jog speed, so that the holds below reach their contacts within seconds.
   await page.addInitScript(() => localStorage.setItem("glem.jogSpeed", "1000"));
   await page.goto(address);
