@@ -260,8 +260,18 @@ GlemLanguage.Set = function (code, keep) {
       // Without storage the language holds until the page is closed.
     }
   }
+  GlemLanguage.TellCore();
   if (changed) document.dispatchEvent(new CustomEvent("glem-language", { detail: code }));
   return true;
+};
+
+// The core composes the file messages from the desktop's phrases; in English it asks for each one here and
+// writes its counts as English does.
+GlemLanguage.TellCore = function () {
+  const core = typeof GlemPage === "object" ? GlemPage.Core : null;
+  if (!core || typeof core.setMessageLanguage !== "function") return;
+  const english = GlemLanguage.Code === "en";
+  core.setMessageLanguage(english ? (context, source) => GlemLanguage.Lookup(source, context) ?? source : undefined, english);
 };
 
 // The language kept from before, or the one a lesson's link names; Russian otherwise.
@@ -292,6 +302,12 @@ GlemLanguage.Wire = function () {
 
 // Under Node's test runner there is no page to show.
 if (typeof document !== "undefined") {
+  const start = GlemPage.Start;
+  GlemPage.Start = async function () {
+    const core = await start();
+    GlemLanguage.TellCore();
+    return core;
+  };
   GlemLanguage.Wire();
   GlemLanguage.Set(GlemLanguage.Initial(), false);
 }

@@ -63,21 +63,30 @@ test("every menu, dialog, panel and message of the page is in English once Engli
   assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
   assert.equal(await page.locator("#EnglishItem").getAttribute("aria-checked"), "true");
   await NoRussian(page, "the main window");
-  // The menus with their items; the language menu keeps "Русский" for those who read only Russian.
-  for (const id of ["FileNewItem", "N2", "N5", "ViewEvaluationItem", "EnglishItem", "HelpAboutItem"]) {
-    await OpenMenu(page, id);
-    await NoRussian(page, "menu of " + id);
-    await page.keyboard.press("Escape");
-  }
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
   await OpenMenu(page, "FileNewItem");
   assert.equal(await page.locator("#FileNewItem").textContent(), "New network...");
   assert.equal(await page.locator("#FileNewItem u").textContent(), "N");
   await page.keyboard.press("Escape");
-
-  // Every dialog of the menus and of "Add", and the training dialog with a pass made.
-  for (const [id, where] of [["FileNewItem", "new network"], ["N11", "generation"], ["N5", "sensor accuracy"],
-    ["FileSaveAsItem", "save as"], ["HelpAboutItem", "about"]])
-    await LookAtDialog(page, () => Choose(page, id), where);
+  // Every menu open, then every item of it chosen: its dialogs, one after the other, and its panel. The
+  // language menu keeps "Русский" for those who read only Russian.
+  const items = await page.locator("#MainMenu .menu-items button").evaluateAll((buttons) => buttons.map((item) => item.id));
+  assert.ok(items.length > 20, items.join());
+  for (const id of items) {
+    await OpenMenu(page, id);
+    await NoRussian(page, "the menu of " + id);
+    if (id === "RussianItem") {
+      await page.keyboard.press("Escape");
+      continue;
+    }
+    await page.locator("#" + id).click();
+    for (let shown = 0; shown < 4 && (await page.locator("dialog[open]").count()); ++shown) {
+      await NoRussian(page, "a dialog of " + id);
+      await page.keyboard.press("Escape");
+      await page.waitForTimeout(50);
+    }
+    await NoRussian(page, "after " + id);
+  }
   await LookAtDialog(page, () => page.locator("#LearnButton").click(), "labelling");
   await page.evaluate(() => { GlemPage.Core.newNet(3); GlemPage.Core.generate(30); });
   await Choose(page, "N2");
@@ -100,8 +109,9 @@ test("every menu, dialog, panel and message of the page is in English once Engli
   await page.getByRole("button", { name: "Cancel" }).click();
 
   // The views and the panels beside the main window, filled.
-  for (const id of ["ViewEvaluationItem", "ViewMapItem", "ViewReadingsItem", "ViewSamplesItem", "HelpContentsItem"])
-    await Choose(page, id);
+  for (const [id, panel] of [["ViewEvaluationItem", "EvaluationForm"], ["ViewMapItem", "DecisionMapForm"],
+    ["ViewReadingsItem", "ReadingsForm"], ["ViewSamplesItem", "SampleSetForm"], ["HelpContentsItem", "HelpForm"]])
+    if (!(await page.locator("#" + panel).isVisible())) await Choose(page, id);
   await page.waitForFunction(() => document.getElementById("MapState").textContent !== "");
   await page.locator("#DownButton").click();
   await page.evaluate(() => Readings.Draw());
@@ -112,12 +122,11 @@ test("every menu, dialog, panel and message of the page is in English once Engli
   assert.match(help, /moves the peg by \d+\.\d+ pixels or turns it by \d+\.\d+ radians/);
 
   // A file the core refuses and the lesson's link in the status line.
-  await page.evaluate(async () => { Dialogs.Message(await GlemPage.OpenFile("pattern", new File(["x"], "bad.pat"))); });
+  await page.evaluate(async () => { Dialogs.Message((await GlemPage.OpenFile("pattern", new File(["x"], "bad.pat")))[0]); });
   await page.locator("dialog[open] p").waitFor();
-  assert.match(await page.locator("dialog[open] p").textContent(), /^Cannot open the file "bad\.pat": /);
+  assert.match(await page.locator("dialog[open] p").textContent(), /^Cannot open the file\s+bad\.pat\s+\S/);
   await NoRussian(page, "refused file");
   await page.keyboard.press("Escape");
-  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
   await Choose(page, "LessonLinkItem");
   await page.waitForFunction(() => document.getElementById("StatusLine").textContent !== "");
   assert.match(await page.locator("#StatusLine").textContent(), /^Lesson link( copied)?: .*lang=en/);
