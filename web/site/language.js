@@ -18,7 +18,8 @@ const GlemLanguage = {
   LongestComposed: 400, // characters of a text that may be a phrase with values in it
 };
 
-GlemLanguage.HasCyrillic = (text) => /[\u0400-\u04ff]/.test(text);
+// Russian letters, and the sign "№" that English writes "No.".
+GlemLanguage.HasCyrillic = (text) => /[\u0400-\u04ff\u2116]/.test(text);
 
 // The text without Qt's accelerator marks: "&&" is an ampersand, "&x" the letter x.
 GlemLanguage.WithoutMarks = (text) => text.replace(/&(&?)/g, "$1");

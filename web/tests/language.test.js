@@ -13,7 +13,7 @@ ServeSite();
 // outside the parts that name themselves in both languages (translate="no").
 function RussianShown(page) {
   return page.evaluate(() => {
-    const cyrillic = /[\u0400-\u04ff]/;
+    const cyrillic = /[\u0400-\u04ff\u2116]/; // and "№"
     const found = new Set();
     const visible = (element) => element.checkVisibility({ checkVisibilityCSS: true }) && !element.closest("[translate=no]");
     if (cyrillic.test(document.title)) found.add("title: " + document.title);
@@ -47,15 +47,6 @@ async function Choose(page, id) {
   await page.locator("#" + id).click();
 }
 
-// Opens the dialog of a menu item, looks at it and closes it with Escape.
-async function LookAtDialog(page, open, where) {
-  await open();
-  await page.locator("dialog[open]").first().waitFor();
-  await NoRussian(page, where);
-  await page.keyboard.press("Escape");
-  await page.locator("dialog[open]").waitFor({ state: "detached" });
-}
-
 test("every menu, dialog, panel and message of the page is in English once English is chosen", async () => {
   const { page, errors } = await OpenPage();
   page.setDefaultTimeout(5000);
@@ -87,7 +78,12 @@ test("every menu, dialog, panel and message of the page is in English once Engli
     }
     await NoRussian(page, "after " + id);
   }
-  await LookAtDialog(page, () => page.locator("#LearnButton").click(), "labelling");
+  // The labelling dialog names its class 4 in its own words, as the desktop's does.
+  await page.locator("#LearnButton").click();
+  await page.locator("dialog[open]").waitFor();
+  await NoRussian(page, "labelling");
+  assert.match(await page.locator("dialog[open] fieldset").innerText(), /Peg jammed/);
+  await page.keyboard.press("Escape");
   await page.evaluate(() => { GlemPage.Core.newNet(3); GlemPage.Core.generate(30); });
   await Choose(page, "N2");
   await page.locator("#LearnPassButton").click();
@@ -160,6 +156,14 @@ test("the language is kept after a reload, set by a lesson's link and switched b
   assert.equal(await linked.page.evaluate(() => localStorage.getItem("glem.language")), "en");
   assert.equal(await linked.page.locator("#LearnButton").textContent(), "Add");
   assert.equal(await linked.page.getByRole("button", { name: "Up", exact: true }).count(), 1);
+  if (process.env.GLEM_WEB_ENGLISH_SCREENSHOT) {
+    await linked.page.evaluate(() => { GlemPage.Core.newNet(5); GlemPage.Core.generate(200); for (let i = 0; i < 20; ++i) GlemPage.Core.learnPass(); });
+    await Choose(linked.page, "ViewEvaluationItem");
+    await Choose(linked.page, "ViewSamplesItem");
+    await OpenMenu(linked.page, "N2");
+    await linked.page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_ENGLISH_SCREENSHOT });
+    await linked.page.keyboard.press("Escape");
+  }
   const refused = await OpenPage({ context, query: "?lang=de" });
   assert.match(await refused.page.locator("dialog[open] p").textContent(), /lang=de/);
   assert.deepEqual([...errors, ...linked.errors, ...refused.errors], []);
