@@ -5,6 +5,7 @@
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
+const path = require("node:path");
 const { ServeSite, OpenPage } = require("./PageSite.js");
 
 ServeSite();
@@ -135,17 +136,24 @@ test("every menu, dialog, panel and message of the page is in English once Engli
 test("the language is kept after a reload, set by a lesson's link and switched back to Russian at once", async () => {
   const { page, context, errors } = await OpenPage();
   page.setDefaultTimeout(5000);
-  const russian = await page.locator("#MainForm").innerText();
+  const mainWindow = () => page.evaluate(() => ["MainMenu", "Body"].map((id) => document.getElementById(id).innerText).join("\n"));
+  const russian = await mainWindow();
   await Choose(page, "EnglishItem");
   await Choose(page, "ViewSamplesItem");
+  await Choose(page, "HelpContentsItem");
   await page.reload();
   await page.waitForSelector("body[data-ready=true]", { timeout: 10000 });
   assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
   assert.equal(await page.title(), "GLEM neural network demonstrator");
+  await Choose(page, "HelpContentsItem");
+  assert.match(await page.locator("#HelpForm .help-text").innerText(), /The five classes/);
   await Choose(page, "RussianItem");
+  assert.doesNotMatch(await page.locator("#HelpForm .help-text").innerText(), /The five classes/);
+  assert.match(await page.locator("#HelpForm .help-text").innerText(), /[\u0400-\u04ff]/);
+  await Choose(page, "HelpContentsItem");
   assert.equal(await page.evaluate(() => document.documentElement.lang), "ru");
   assert.equal(await page.title(), "Макет ГЛЕМ на базе нейросети");
-  assert.equal(await page.locator("#MainForm").innerText(), russian);
+  assert.equal(await mainWindow(), russian);
   // Texts the scripts write after the switch are Russian again, and the panels built later too.
   await Choose(page, "ViewSamplesItem");
   assert.match(await page.locator("#CountsLabel").textContent(), /^Примеров: /);
@@ -164,6 +172,13 @@ test("the language is kept after a reload, set by a lesson's link and switched b
     await linked.page.locator("#MainForm").screenshot({ path: process.env.GLEM_WEB_ENGLISH_SCREENSHOT });
     await linked.page.keyboard.press("Escape");
   }
+  // The page in one file carries the table and the English help too.
+  const single = await context.newPage();
+  await single.goto("file://" + path.join(__dirname, "../../build/web/glem.html") + "?lang=en");
+  await single.waitForSelector("body[data-ready=true]", { timeout: 10000 });
+  assert.equal(await single.title(), "GLEM neural network demonstrator");
+  await Choose(single, "HelpContentsItem");
+  assert.match(await single.locator("#HelpForm .help-text").innerText(), /The five classes/);
   const refused = await OpenPage({ context, query: "?lang=de" });
   assert.match(await refused.page.locator("dialog[open] p").textContent(), /lang=de/);
   assert.deepEqual([...errors, ...linked.errors, ...refused.errors], []);
