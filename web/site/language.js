@@ -56,7 +56,8 @@ GlemLanguage.Build = function () {
     for (const [source, translation] of Object.entries(part)) add(source, translation);
   // The longest fixed text first: "Проход %1: %2 — обучение закончено" before "Проход %1: %2".
   templates.sort((a, b) => b.Weight - a.Weight);
-  GlemLanguage.Table = { Exact: exact, WithoutMarks: withoutMarks, Contexts: contexts, Templates: templates };
+  const contextTexts = new Set([...contexts.values()].flatMap((texts) => [...texts.keys()]));
+  GlemLanguage.Table = { Exact: exact, WithoutMarks: withoutMarks, Contexts: contexts, ContextTexts: contextTexts, Templates: templates };
   return GlemLanguage.Table;
 };
 
@@ -76,7 +77,11 @@ GlemLanguage.Number = function (value, decimals) {
 GlemLanguage.Lookup = function (text, context, depth = 0) {
   if (!GlemLanguage.HasCyrillic(text)) return text;
   const table = GlemLanguage.Table || GlemLanguage.Build();
-  if (context && table.Contexts.has(context) && table.Contexts.get(context).has(text)) return table.Contexts.get(context).get(text);
+  // The window is asked for only by the few texts that two windows say differently.
+  if (context && table.ContextTexts.has(text)) {
+    const name = typeof context === "function" ? context() : context;
+    if (table.Contexts.has(name) && table.Contexts.get(name).has(text)) return table.Contexts.get(name).get(text);
+  }
   if (table.Exact.has(text)) return table.Exact.get(text);
   if (table.WithoutMarks.has(text)) return table.WithoutMarks.get(text);
   if (depth > 3) return null;
@@ -88,7 +93,7 @@ GlemLanguage.Lookup = function (text, context, depth = 0) {
     const values = match.slice(1).map((value) => {
       if (/^\d{4,}$/.test(value)) return Number(value).toLocaleString("en-GB");
       const english = GlemLanguage.Lookup(value.trim(), context, depth + 1);
-      return english === null ? value : value.replace(value.trim(), english);
+      return english === null ? value : value.replace(value.trim(), () => english);
     });
     return template.Translation.replace(/%(\d)/g, (whole, n) => {
       const at = template.Order.indexOf("%" + n);
@@ -128,11 +133,14 @@ GlemLanguage.Format = function (text, ...values) {
   return GlemLanguage.Text(text).replace(/%(\d)/g, (whole, n) => (values[n - 1] !== undefined ? String(values[n - 1]) : whole));
 };
 
-// The window a text belongs to, where two windows of the desktop say it differently.
+// The window a text belongs to, where two windows of the desktop say it differently: a function, called only
+// for those texts.
 GlemLanguage.ContextOf = function (node) {
-  const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
-  const holder = element && element.closest("[data-language-context]");
-  return holder ? holder.dataset.languageContext : undefined;
+  return () => {
+    const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+    const holder = element && element.closest("[data-language-context]");
+    return holder ? holder.dataset.languageContext : undefined;
+  };
 };
 
 // Nothing in a script, a style or a part marked translate="no" (the language menu names itself in both).
@@ -169,8 +177,9 @@ GlemLanguage.TranslateMarked = function (mark) {
   nodes.forEach((node, i) => { if (node) GlemLanguage.SetText(node, pieces[i], GlemLanguage.WithoutMarks(shown[i])); });
 };
 
-GlemLanguage.TranslateText = function (node) {
-  if (GlemLanguage.Skipped(node.parentElement)) return;
+// inside: the caller's walk has left out what is skipped.
+GlemLanguage.TranslateText = function (node, inside) {
+  if (!inside && GlemLanguage.Skipped(node.parentElement)) return;
   const known = GlemLanguage.Texts.get(node);
   if (known && known.Shown === node.nodeValue) return;
   if (!GlemLanguage.HasCyrillic(node.nodeValue)) return;
@@ -178,8 +187,8 @@ GlemLanguage.TranslateText = function (node) {
   GlemLanguage.SetText(node, original, GlemLanguage.Text(original, GlemLanguage.ContextOf(node)));
 };
 
-GlemLanguage.TranslateNames = function (element) {
-  if (GlemLanguage.Skipped(element)) return;
+GlemLanguage.TranslateNames = function (element, inside) {
+  if (!element.hasAttributes() || (!inside && GlemLanguage.Skipped(element))) return;
   let names = GlemLanguage.Names.get(element);
   for (const attribute of GlemLanguage.Attributes) {
     const value = element.getAttribute(attribute);
@@ -204,12 +213,13 @@ GlemLanguage.Translate = function (root) {
   if (root.tagName === "U") GlemLanguage.TranslateMarked(root);
   root.querySelectorAll("u").forEach(GlemLanguage.TranslateMarked);
   const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
-    acceptNode: (node) => (node.nodeType === Node.ELEMENT_NODE && /^(SCRIPT|STYLE|TEMPLATE)$/.test(node.tagName)
+    acceptNode: (node) => (node.nodeType === Node.ELEMENT_NODE &&
+      (/^(SCRIPT|STYLE|TEMPLATE)$/.test(node.tagName) || node.getAttribute("translate") === "no")
       ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
   });
   for (let node = root; node; node = walker.nextNode()) {
-    if (node.nodeType === Node.TEXT_NODE) GlemLanguage.TranslateText(node);
-    else GlemLanguage.TranslateNames(node);
+    if (node.nodeType === Node.TEXT_NODE) GlemLanguage.TranslateText(node, true);
+    else GlemLanguage.TranslateNames(node, true);
   }
 };
 
@@ -232,8 +242,13 @@ GlemLanguage.Restore = function () {
 };
 
 GlemLanguage.Observe = function (mutations) {
+  // Many nodes added at once (a table's rows) are taken in one walk of their parent.
+  const parents = new Set();
   for (const mutation of mutations) {
-    if (mutation.type === "childList") mutation.addedNodes.forEach((node) => GlemLanguage.Translate(node));
+    if (mutation.type === "childList" && mutation.addedNodes.length > 8) {
+      if (!parents.has(mutation.target)) GlemLanguage.Translate(mutation.target);
+      parents.add(mutation.target);
+    } else if (mutation.type === "childList") mutation.addedNodes.forEach((node) => GlemLanguage.Translate(node));
     else if (mutation.type === "characterData") GlemLanguage.Translate(mutation.target);
     else if (mutation.type === "attributes") GlemLanguage.TranslateNames(mutation.target);
   }
