@@ -10,7 +10,8 @@ const GlemLanguage = {
   Codes: ["ru", "en"],
   Key: "glem.language",
   Attributes: ["aria-label", "title", "placeholder", "alt"],
-  Missing: new Set(), // Russian texts that found no English, for the tests
+  Missing: new Set(), // Russian texts that found no English, for the tests; the first MissingKept of them
+  MissingKept: 100,
   Texts: new WeakMap(), // text node -> { Original, Shown }
   Names: new WeakMap(), // element -> { attribute: { Original, Shown } }
   Observer: null,
@@ -27,10 +28,10 @@ GlemLanguage.WithoutMarks = (text) => text.replace(/&(&?)/g, "$1");
 GlemLanguage.Build = function () {
   const exact = new Map(), withoutMarks = new Map(), contexts = new Map(), templates = [];
   const add = (source, translation) => {
-    const window = /^([A-Za-z]\w*)\|([\s\S]*)$/.exec(source);
-    if (window) {
-      if (!contexts.has(window[1])) contexts.set(window[1], new Map());
-      contexts.get(window[1]).set(window[2], translation);
+    const named = /^([A-Za-z]\w*)\|([\s\S]*)$/.exec(source);
+    if (named) {
+      if (!contexts.has(named[1])) contexts.set(named[1], new Map());
+      contexts.get(named[1]).set(named[2], translation);
       return;
     }
     if (exact.has(source)) return;
@@ -122,7 +123,7 @@ GlemLanguage.Text = function (text, context) {
   let english = GlemLanguage.Lookup(core, context);
   if (english === null && /\s\s|\n/.test(core)) english = GlemLanguage.Lookup(core.replace(/\s+/g, " "), context);
   if (english === null) {
-    GlemLanguage.Missing.add(core);
+    if (GlemLanguage.Missing.size < GlemLanguage.MissingKept) GlemLanguage.Missing.add(core);
     return text;
   }
   return text.replace(core, () => english);
