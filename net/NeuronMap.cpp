@@ -207,17 +207,24 @@ std::uint32_t AffordableMapSize(const NetBP& net, std::uint64_t mappedNeurons, s
 
 int ComputeNeuronMaps(NetBP& net, const TMapPlane& plane, const TNetSelection& selection, TNeuronMaps& maps)
 {
+    return ComputeNeuronMapRows(net, plane, selection, 0, plane.Size, maps);
+}
+
+int ComputeNeuronMapRows(NetBP& net, const TMapPlane& plane, const TNetSelection& selection,
+                         std::uint32_t first, std::uint32_t count, TNeuronMaps& maps)
+{
     maps = TNeuronMaps{};
     if (!CanMapNeurons(net))
         return NeuronMapNoNetwork;
     if (const int result = CheckMapPlane(plane); result != MapOk)
         return result;
+    if (first > plane.Size || count > plane.Size - first)
+        return MapBadRows;
     if (!FitsNetwork(net, selection))
         return NeuronMapBadNeuron;
-    const std::size_t points = std::size_t(plane.Size) * plane.Size;
+    const std::size_t points = std::size_t(count) * plane.Size;
     if (MappedNeurons(selection) * points > MaxMapValues)
         return NeuronMapTooMuch;
-
     std::vector<std::vector<float>> values(selection.Layers.size());
     std::vector<const LayerBP*> layers(selection.Layers.size());
     for (std::size_t l = 0; l < selection.Layers.size(); ++l)
@@ -227,10 +234,10 @@ int ComputeNeuronMaps(NetBP& net, const TMapPlane& plane, const TNetSelection& s
             values[l].resize(selection.Layers[l].Neurons.size() * points);
     }
     const TSavedValues saved(net);
-    for (std::uint32_t row = 0; row < plane.Size; ++row)
+    for (std::uint32_t row = 0; row < count; ++row)
         for (std::uint32_t column = 0; column < plane.Size; ++column)
         {
-            const SensorReading reading = MapReading(plane, column, row);
+            const SensorReading reading = MapReading(plane, column, first + row);
             const float inputs[3] = {reading.Fx, reading.Fz, reading.My};
             net.SetInput(inputs);
             net.Compute();

@@ -90,6 +90,12 @@ std::uint64_t MappedNeurons(const TNetSelection& selection);
 // SetInput of the point's reading and Compute leave in the neuron. The network's sums and outputs are
 // put back afterwards. MapOk, or a result code with maps empty.
 int ComputeNeuronMaps(NetBP& net, const TMapPlane& plane, const TNetSelection& selection, TNeuronMaps& maps);
+// Rows first .. first + count - 1 of the same maps, for a front end that computes them a few rows at a
+// time: Maps[l] holds count * Size outputs for each drawn neuron in turn (neuron n from n * count * Size),
+// each bit for bit the value of the whole map's row. MapBadRows when the rows pass the last; maps empty
+// on any result but MapOk.
+int ComputeNeuronMapRows(NetBP& net, const TMapPlane& plane, const TNetSelection& selection,
+                         std::uint32_t first, std::uint32_t count, TNeuronMaps& maps);
 // One neuron's map (layer >= 1), Size * Size outputs as above. MapOk, or a result code with values empty.
 int ComputeNeuronMap(NetBP& net, const TMapPlane& plane, std::uint32_t layer, std::uint32_t index,
                      std::vector<float>& values);

@@ -25,7 +25,9 @@
 #include "scene/DrawSurface.h"
 #include "scene/HolePart.h"
 #include "scene/Peg.h"
+#include "web/BindingCheckSet.h"
 #include "web/BindingFiles.h"
+#include "web/BindingPlane.h"
 
 namespace
 {
@@ -215,22 +217,6 @@ std::string FileName(int kind)
     }
 }
 
-// The plane of a decision map with the current spreads: the two axes over the range the sensor can produce,
-// the third component fixed.
-TMapPlane MapPlane(int xAxis, int yAxis, double fixed, int size)
-{
-    std::uint32_t fx = 0, fz = 0, my = 0;
-    SensorErrors.GetMistakes(fx, fz, my);
-    TMapPlane plane;
-    plane.XAxis = static_cast<ForceAxis>(xAxis);
-    plane.YAxis = static_cast<ForceAxis>(yAxis);
-    plane.XRange = SensorRange(plane.XAxis, fx, fz, my);
-    plane.YRange = SensorRange(plane.YAxis, fx, fz, my);
-    plane.Fixed = static_cast<float>(fixed);
-    plane.Size = static_cast<std::uint32_t>(size);
-    return plane;
-}
-
 // The range of one axis with the current spreads: its lowest and highest value.
 std::vector<double> MapRange(int axis)
 {
@@ -248,7 +234,7 @@ std::vector<int> MapRows(int xAxis, int yAxis, double fixed, int size, int first
     if (net == nullptr || !net->IsUsable() || xAxis < 0 || xAxis > 2 || yAxis < 0 || yAxis > 2 || size < 2 ||
         size > static_cast<int>(MaxMapSize) || first < 0 || count < 1)
         return {};
-    const TMapPlane plane = MapPlane(xAxis, yAxis, fixed, size);
+    const TMapPlane plane = SensorMapPlane(xAxis, yAxis, fixed, static_cast<std::uint32_t>(size));
     std::vector<ContactClass> classes(static_cast<std::size_t>(size) * static_cast<std::size_t>(count));
     if (ComputeDecisionRows(*net, plane, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
                             classes.data()) != MapOk)
@@ -334,7 +320,7 @@ int RestoreObject(int kind, const std::string& text, const std::string& name)
 }
 
 // The check set of the evaluation window, read from a file and never trained on.
-TLearnPattern CheckSet;
+TLearnPattern& CheckSet = PageCheckSet;
 
 int OpenCheckSet(const std::string& path)
 {
@@ -376,6 +362,8 @@ std::string LastFileErrorText()
     return PageFileErrorText();
 }
 } // namespace
+
+TLearnPattern PageCheckSet;
 
 EMSCRIPTEN_BINDINGS(glem)
 {

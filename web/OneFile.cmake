@@ -5,13 +5,14 @@
 set(INPUT ${SITE}/index.html)
 include(${CMAKE_CURRENT_LIST_DIR}/WithHelp.cmake)
 file(READ ${OUTPUT} page)
-foreach(sheet style.css panels.css lessonmore.css)
+foreach(sheet style.css panels.css lessonmore.css network.css)
   file(READ ${SITE}/${sheet} style)
   string(REPLACE "<link rel=\"stylesheet\" href=\"${sheet}\">" "<style>\n${style}</style>" page "${page}")
 endforeach()
 foreach(script core.js dialogs.js training.js evaluation.js storage.js lesson.js decisionmap.js readings.js main.js
                lessonextras.js storagemarks.js panels.js jogspeed.js samples.js help.js savequestions.js
-               keyjog.js scenelook.js mapmarks.js undostore.js language.js)
+               keyjog.js scenelook.js mapmarks.js undostore.js
+               netparams.js deepnet.js networkview.js evaluationpasses.js language.js)
   file(READ ${SITE}/${script} text)
   string(REPLACE "<script src=\"${script}\"></script>" "<script>\n${text}</script>" page "${page}")
 endforeach()

@@ -3,6 +3,7 @@
 #include "net/Activation.h"
 #include "net/NetBP.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,53 @@ TEST_F(NeuronMapTest, OneNeuronsMapEqualsItsPlaceInTheWholeView)
     ASSERT_EQ(ComputeNeuronMap(*net, plane, 2, 3, values), MapOk);
     const std::vector<float> expected(maps.Maps[2].begin() + 3 * 81, maps.Maps[2].begin() + 4 * 81);
     EXPECT_EQ(values, expected);
+}
+
+TEST_F(NeuronMapTest, MapsComputedInSlicesOfRowsEqualTheWholeMaps)
+{
+    SetActivationKind(1);
+    const auto net = MakeNet({3, 4, 5, 6});
+    const TMapPlane plane = SmallPlane(7);
+    const TNetSelection selection = SelectShownNeurons(*net);
+    TNeuronMaps whole;
+    ASSERT_EQ(ComputeNeuronMaps(*net, plane, selection, whole), MapOk);
+    const std::size_t side = plane.Size;
+    // One row a slice, a slice that leaves a shorter last one, and all rows at once.
+    for (const std::uint32_t rows : {1u, 3u, 7u})
+        for (std::uint32_t first = 0; first < plane.Size; first += rows)
+        {
+            const std::uint32_t count = std::min(rows, plane.Size - first);
+            TNeuronMaps slice;
+            ASSERT_EQ(ComputeNeuronMapRows(*net, plane, selection, first, count, slice), MapOk);
+            for (std::size_t l = 1; l < selection.Layers.size(); ++l)
+            {
+                const std::size_t neurons = selection.Layers[l].Neurons.size();
+                ASSERT_EQ(slice.Maps[l].size(), neurons * count * side);
+                for (std::size_t n = 0; n < neurons; ++n)
+                    for (std::size_t at = 0; at < count * side; ++at)
+                        ASSERT_EQ(Bits(slice.Maps[l][n * count * side + at]),
+                                  Bits(whole.Maps[l][n * side * side + first * side + at]))
+                            << "rows " << rows << ", first " << first << ", layer " << l << ", neuron " << n;
+            }
+        }
+    // Rows past the last are refused with nothing computed; no rows at all is an empty slice.
+    const struct
+    {
+        std::uint32_t First, Count;
+        int Result;
+    } edges[] = {{7, 1, MapBadRows},
+                 {6, 2, MapBadRows},
+                 {8, 0, MapBadRows},
+                 {0xFFFFFFFFu, 2, MapBadRows},
+                 {7, 0, MapOk}};
+    for (const auto& edge : edges)
+    {
+        TNeuronMaps maps;
+        EXPECT_EQ(ComputeNeuronMapRows(*net, plane, selection, edge.First, edge.Count, maps), edge.Result)
+            << edge.First << "+" << edge.Count;
+        for (std::size_t l = 0; l < maps.Maps.size(); ++l)
+            EXPECT_TRUE(maps.Maps[l].empty());
+    }
 }
 
 TEST_F(NeuronMapTest, TheNetworksSumsAndOutputsArePutBack)

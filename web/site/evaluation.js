@@ -1,6 +1,9 @@
 // EvaluationForm, "Проверка сети", as a panel beside the scene: the share of the training set the current
 // network recognises, each class's samples, precision, recall and F1, and the confusion matrix (rows: the
 // label, columns: the answer) shaded by each cell's share of its row. The numbers come from the core.
+// While the panel shows, every training pass adds the share of the training set and of the check set
+// recognised to two curves, which start again with every new or opened network. A cell of the training
+// set's matrix, clicked, selects its samples in "Выборка" and marks them on "Карта решений".
 "use strict";
 
 const Evaluation = {
@@ -9,6 +12,14 @@ const Evaluation = {
   HeatColor: [0x1f, 0x4e, 0x9a],  // the shade of a full row
   WhiteTextShare: 0.55,           // above this share of the row a cell's number is white
   ClassColors: ["#8c8c8c", "#0072b2", "#009e73", "#e69f00", "#cc79a7"],
+  Passes: 0,          // training passes seen since the network was replaced
+  TrainingCurve: [],  // [pass, percent] of the training set
+  CheckCurve: [],     // [pass, percent] of the check set
+  TrainingCurveColor: "#008000",
+  CheckCurveColor: "#c00000",
+  CurveJob: 0,        // counts the curve points begun, so that a superseded one stops
+  Chunk: 256,         // samples classified in one call of the core
+  SliceMs: 10,        // the longest the classification runs before the page gets its turn again
 };
 
 Evaluation.Percent = function (defined, value) {
@@ -66,10 +77,13 @@ Evaluation.Refresh = function () {
   const matrixRows = names.map((name, label) => {
     const row = counts.slice(5 * label, 5 * label + 5);
     const total = row.reduce((a, b) => a + b, 0);
-    const cells = row.map((count) => {
+    const cells = row.map((count, answer) => {
       const share = total === 0 ? 0 : count / total;
       const color = share > Evaluation.WhiteTextShare ? "#fff" : "#000";
-      return `<td style="background:${Evaluation.HeatCell(share)};color:${color}">${count}</td>`;
+      const tip = checkSet ? "Примеры проверочной выборки не выделяются"
+        : NetworkTexts.Arg("Примеров: %1. Щелчок выделяет их в окне «Выборка» и отмечает на карте решений", count);
+      return `<td style="background:${Evaluation.HeatCell(share)}"><button class="cell" data-label="${label}" data-answer="${answer}"
+        style="color:${color}" title="${tip}" aria-label="${name} → ${names[answer]}: ${count}">${count}</button></td>`;
     }).join("");
     return `<tr><th scope="row">${name}</th>${cells}</tr>`;
   }).join("");
@@ -101,9 +115,141 @@ Evaluation.OpenCheckSet = function () {
   input.click();
 };
 
+// After a training pass, while the panel shows: the share of the training set and of the check set that the
+// network now recognises, one more point on each curve. The samples are classified a chunk at a time, the
+// first slice at once and the rest between the page's other work; a pass, a new network or a changed set
+// that comes before the work is done starts it over, as the point would no longer be this pass's.
+Evaluation.TrainingPass = function () {
+  ++Evaluation.Passes;
+  if (!Evaluation.Open) return Promise.resolve(false);
+  const core = GlemPage.Core;
+  const job = ++Evaluation.CurveJob;
+  const pass = Evaluation.Passes;
+  const sets = [[false, core.sampleCount(), Evaluation.TrainingCurve]];
+  if (!document.getElementById("CheckSetButton").disabled) sets.push([true, core.checkSetCount(), Evaluation.CheckCurve]);
+  const sums = sets.map(() => [0, 0]);
+  let set = 0, next = 0;
+  return new Promise((resolve) => {
+    const slice = () => {
+      if (job !== Evaluation.CurveJob || sets.some(([checkSet, size]) => size !== (checkSet ? core.checkSetCount() : core.sampleCount())))
+        return resolve(false);
+      const started = performance.now();
+      while (set < sets.length && performance.now() - started < Evaluation.SliceMs) {
+        const [checkSet, size] = sets[set];
+        const counts = Panels.Array(core.classifyRange(checkSet, next, Evaluation.Chunk));
+        sums[set][0] += counts[0];
+        sums[set][1] += counts[1];
+        next += Evaluation.Chunk;
+        if (next >= size) { ++set; next = 0; }
+      }
+      if (set < sets.length) return setTimeout(slice, 0);
+      sets.forEach(([, , curve], k) => { if (sums[k][0] > 0) curve.push([pass, 100 * sums[k][1] / sums[k][0]]); });
+      Evaluation.DrawCurves();
+      resolve(true);
+    };
+    slice();
+  });
+};
+
+// A new or opened network: the curves start again.
+Evaluation.NetworkReplaced = function () {
+  ++Evaluation.CurveJob;
+  Evaluation.Passes = 0;
+  Evaluation.TrainingCurve = [];
+  Evaluation.CheckCurve = [];
+  Evaluation.DrawCurves();
+};
+
+// "Верно распознано по проходам обучения": the percent axis from 0 to 100, the pass axis in whole passes.
+Evaluation.DrawCurves = function () {
+  const canvas = document.getElementById("ProgressChart");
+  if (!canvas) return;
+  const context = canvas.getContext("2d");
+  const width = canvas.width, height = canvas.height;
+  const left = 34, right = 8, top = 22, bottom = 46;
+  const plotWidth = width - left - right, plotHeight = height - top - bottom;
+  context.fillStyle = "#ffffff";
+  context.fillRect(0, 0, width, height);
+  context.fillStyle = "#000000";
+  context.font = "11px sans-serif";
+  context.textAlign = "center";
+  context.fillText("Верно распознано по проходам обучения", width / 2, 14);
+  const passes = Math.max(1, Evaluation.Passes);
+  // Whole passes only: at most five labels, each a whole number.
+  const step = Math.max(1, Math.ceil(passes / 5));
+  context.strokeStyle = "#d0d0d0";
+  context.lineWidth = 1;
+  for (let percent = 0; percent <= 100; percent += 20) {
+    const y = top + plotHeight * (1 - percent / 100);
+    context.beginPath();
+    context.moveTo(left, Math.round(y) + 0.5);
+    context.lineTo(left + plotWidth, Math.round(y) + 0.5);
+    context.stroke();
+    context.textAlign = "right";
+    context.fillText(String(percent), left - 4, y + 4);
+  }
+  context.textAlign = "center";
+  for (let pass = 0; pass <= passes; pass += step)
+    context.fillText(String(pass), left + plotWidth * pass / passes, top + plotHeight + 13);
+  context.fillText("проход", left + plotWidth / 2, top + plotHeight + 26);
+  context.save();
+  context.translate(10, top + plotHeight / 2);
+  context.rotate(-Math.PI / 2);
+  context.fillText("%", 0, 0);
+  context.restore();
+  context.strokeStyle = "#000000";
+  context.strokeRect(left + 0.5, top + 0.5, plotWidth, plotHeight);
+  const curves = [[Evaluation.TrainingCurve, Evaluation.TrainingCurveColor, "обучающая выборка"],
+    [Evaluation.CheckCurve, Evaluation.CheckCurveColor, "проверочная выборка"]];
+  let legend = left;
+  for (const [points, color, name] of curves) {
+    context.strokeStyle = color;
+    context.lineWidth = 2;
+    context.beginPath();
+    points.forEach(([pass, percent], i) => {
+      const x = left + plotWidth * pass / passes, y = top + plotHeight * (1 - percent / 100);
+      if (i === 0) context.moveTo(x, y); else context.lineTo(x, y);
+    });
+    if (points.length === 1) context.lineTo(left + plotWidth * points[0][0] / passes + 1, top + plotHeight * (1 - points[0][1] / 100));
+    context.stroke();
+    const y = height - 6;
+    context.beginPath();
+    context.moveTo(legend, y - 4);
+    context.lineTo(legend + 16, y - 4);
+    context.stroke();
+    context.textAlign = "left";
+    context.fillText(name, legend + 20, y);
+    legend += 28 + context.measureText(name).width;
+  }
+  context.textAlign = "start";
+  canvas.dataset.points = `${Evaluation.TrainingCurve.length},${Evaluation.CheckCurve.length}`;
+};
+
+// A cell of the training set's matrix: its samples selected in "Выборка" under the label's filter, and
+// marked on "Карта решений". The check set's cells select nothing: their samples are not in the set the
+// other views show.
+Evaluation.ConfusionTableClick = function (label, answer) {
+  if (!document.getElementById("TrainingSetButton").checked) return [];
+  const samples = Panels.Array(GlemPage.Core.samplesOfCell(label, answer));
+  if (!Panels.Open[SampleSetForm.Id]) SampleSetForm.Open();
+  const panel = Panels.Open[SampleSetForm.Id];
+  panel.querySelector("#FilterBox").value = String(label);
+  SampleSetForm.SelectSamples(samples);
+  const first = samples.length ? panel.querySelector(`#SampleTable tr[data-place="${samples[0]}"]`) : null;
+  if (first) first.scrollIntoView({ block: "center" });
+  if (!DecisionMap.Open) DecisionMap.Show(); else DecisionMap.Refresh();
+  return samples;
+};
+
 Evaluation.Wire = function () {
+  document.getElementById("ConfusionTable").addEventListener("click", (event) => {
+    const cell = event.target.closest("button.cell");
+    if (cell) Evaluation.ConfusionTableClick(Number(cell.dataset.label), Number(cell.dataset.answer));
+  });
+  Evaluation.DrawCurves();
   document.getElementById("EvaluationClose").addEventListener("click", Evaluation.Close);
   document.getElementById("OpenCheckSetButton").addEventListener("click", Evaluation.OpenCheckSet);
   for (const id of ["TrainingSetButton", "CheckSetButton"])
     document.getElementById(id).addEventListener("change", Evaluation.Refresh);
 };
+

@@ -16,6 +16,12 @@ Lesson.Parse = function (query) {
   const lesson = {};
   for (const [name, [lowest, highest]] of Object.entries(Lesson.Ranges)) {
     const text = parameters.get(name);
+    if (name === "hidden" && text !== null && Lesson.CoreReadsSizes()) {
+      // A list of hidden sizes, "8,8" for a 3-8-8-6 network, as the core reads it.
+      if (text.length <= Lesson.MaxSizesLength && GlemPage.Core.checkHiddenSizes(text) === 0)
+        lesson.hidden = text.includes(",") ? text : Number(text);
+      continue;
+    }
     if (text === null || !/^\d{1,10}$/.test(text)) continue;
     const value = Number(text);
     if (value >= lowest && value <= highest) lesson[name] = value;
@@ -23,11 +29,33 @@ Lesson.Parse = function (query) {
   return lesson;
 };
 
+// The longest list of hidden sizes a link may carry.
+Lesson.MaxSizesLength = 200;
+
+// True once the core is there to read a list of hidden sizes.
+Lesson.CoreReadsSizes = function () {
+  return typeof GlemPage !== "undefined" && Boolean(GlemPage.Core) && typeof GlemPage.Core.checkHiddenSizes === "function";
+};
+
+// A new network of the lesson's hidden neurons, a number or a list of sizes: the core's result.
+Lesson.NewNet = function (hidden) {
+  return typeof hidden === "string" ? GlemPage.Core.newNetLayers(hidden) : GlemPage.Core.newNet(hidden);
+};
+
+// The current network's hidden sizes as a link writes them: a number for one layer, "8,8" for more.
+Lesson.HiddenSizes = function () {
+  const core = GlemPage.Core;
+  const text = typeof core.hiddenSizesText === "function" ? core.hiddenSizesText() : String(core.hiddenCount());
+  if (!text) return undefined; // a network without a hidden layer has none to hand out
+  return text.includes(",") ? text : Number(text);
+};
+
 // The address of the page with the given settings.
 Lesson.Address = function (base, lesson) {
   const parameters = new URLSearchParams();
   for (const name of Object.keys(Lesson.Ranges)) if (lesson[name] !== undefined) parameters.set(name, String(lesson[name]));
-  return base + "?" + parameters.toString();
+  // The commas of a list of sizes stay as the teacher reads them.
+  return base + "?" + parameters.toString().replace(/%2C/g, ",");
 };
 
 // Sets what the page's address holds, after the stored work has come back.
@@ -39,7 +67,7 @@ Lesson.Apply = function () {
     core.setSpreads(lesson.fx ?? now.get(0), lesson.fz ?? now.get(1), lesson.my ?? now.get(2));
     now.delete();
   }
-  if (lesson.hidden !== undefined) core.newNet(lesson.hidden);
+  if (lesson.hidden !== undefined) Lesson.NewNet(lesson.hidden);
   if (lesson.elements !== undefined) Lesson.ElementCount = lesson.elements;
   // Once set, the lesson leaves the address, so that a reload finds the work done since, not the lesson anew.
   if (location.search && history.replaceState) history.replaceState(null, "", location.pathname + location.hash);
@@ -50,7 +78,7 @@ Lesson.Apply = function () {
 Lesson.Copy = async function () {
   const core = GlemPage.Core;
   const spreads = core.getSpreads();
-  const lesson = { fx: spreads.get(0), fz: spreads.get(1), my: spreads.get(2), hidden: core.hiddenCount(), elements: Lesson.ElementCount };
+  const lesson = { fx: spreads.get(0), fz: spreads.get(1), my: spreads.get(2), hidden: Lesson.HiddenSizes(), elements: Lesson.ElementCount };
   spreads.delete();
   const address = Lesson.Address(location.href.split(/[?#]/)[0], lesson);
   try {

@@ -37,7 +37,7 @@ LessonExtras.Parse = function (query) {
     const shown = part.length > 40 ? part.slice(0, 40) + "…" : part;
     let taken = false;
     if (value !== null && !seen.has(name)) {
-      if (name in Lesson.Ranges) taken = own[name] !== undefined && /^\d{1,10}$/.test(value);
+      if (name in Lesson.Ranges) taken = own[name] !== undefined && (name === "hidden" || /^\d{1,10}$/.test(value));
       else if (name === "speed") taken = /^\d{1,4}$/.test(value) && JogSpeed.Speeds.includes(Number(value));
       else if (LessonExtras.Training.includes(name)) taken = LessonExtras.Decimal(value) !== null;
       else if (name === "lang") taken = LessonExtras.Languages.includes(value);
@@ -68,7 +68,7 @@ LessonExtras.Apply = function (extras, refused) {
 // The lesson's network of hidden neurons, after the question about the trained one; Cancel keeps it.
 LessonExtras.ReplaceNet = async function (hidden) {
   if (!(await SaveQuestions.BeforeReplacing(true, false))) return;
-  if (GlemPage.Core.newNet(hidden) !== 0) return;
+  if (Lesson.NewNet(hidden) !== 0) return;
   Evaluation.Refresh();
   DecisionMap.Refresh();
   Storage.Changed();
@@ -91,7 +91,7 @@ LessonExtras.Current = function () {
     const { Extras, Refused } = LessonExtras.Parse(location.search);
     // A network trained since it was saved is not replaced without the question "Сохранить нейросеть?".
     const hidden = Lesson.Parse(location.search).hidden;
-    const asked = hidden !== undefined && GlemPage.Core.workModified(0) && hidden !== GlemPage.Core.hiddenCount();
+    const asked = hidden !== undefined && GlemPage.Core.workModified(0) && String(hidden).replace(/\s/g, "") !== String(Lesson.HiddenSizes());
     if (asked) {
       const query = new URLSearchParams(location.search);
       query.delete("hidden");

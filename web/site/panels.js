@@ -33,7 +33,7 @@ Panels.WatchCore = function (core) {
 
 // The work the views show changed: the network, the set or the spreads.
 Panels.OnWorkChange = function (listener) {
-  for (const name of ["newNet", "learnPass", "openFile", "restoreObject", "addSample", "generate", "setSpreads",
+  for (const name of ["newNet", "newNetLayers", "setTrainingParams", "learnPass", "openFile", "restoreObject", "addSample", "generate", "setSpreads",
     "generateWith", "deleteSamples", "relabelSamples", "undoSamples", "redoSamples"])
     Panels.After(name, listener);
 };
