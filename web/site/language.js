@@ -107,10 +107,11 @@ GlemLanguage.Lookup = function (text, context, depth = 0) {
     const english = GlemLanguage.Lookup(edges[2], context, depth + 1);
     if (english !== null) return edges[1] + english + edges[3];
   }
-  const parts = text.split(", ");
+  // Phrases one after the other: "Слева фаска, Справа фаска", "Нет контакта → Фаска: 3".
+  const parts = text.split(/(, | → | · |; | = )/);
   if (parts.length > 1) {
-    const english = parts.map((part) => GlemLanguage.Lookup(part, context, depth + 1));
-    if (english.every((part) => part !== null)) return english.join(", ");
+    const english = parts.map((part, i) => (i % 2 ? part : GlemLanguage.Lookup(part, context, depth + 1)));
+    if (english.every((part) => part !== null)) return english.join("");
   }
   return null;
 };
@@ -178,12 +179,32 @@ GlemLanguage.TranslateMarked = function (mark) {
   nodes.forEach((node, i) => { if (node) GlemLanguage.SetText(node, pieces[i], GlemLanguage.WithoutMarks(shown[i])); });
 };
 
+// Lines broken by <br> that the catalogue holds as one text with line ends: "Размеры промежуточных слоёв
+// через запятую,<br>например 8,8 ..." is one phrase; true when first and the lines after it are done so.
+GlemLanguage.TranslateLines = function (first) {
+  const nodes = [first];
+  for (let next = first.nextSibling; next && next.nodeName === "BR" && next.nextSibling && next.nextSibling.nodeType === Node.TEXT_NODE;
+    next = nodes[nodes.length - 1].nextSibling)
+    nodes.push(next.nextSibling);
+  if (nodes.length < 2) return false;
+  const pieces = nodes.map((node) => node.nodeValue);
+  const english = GlemLanguage.Lookup(pieces.map((piece) => piece.trim()).join("\n"), GlemLanguage.ContextOf(first));
+  if (english === null) return false;
+  const lines = english.split("\n");
+  nodes.forEach((node, i) => {
+    const line = i < nodes.length - 1 ? lines[i] || "" : lines.slice(i).join(" ");
+    GlemLanguage.SetText(node, pieces[i], pieces[i].replace(pieces[i].trim(), () => line));
+  });
+  return true;
+};
+
 // inside: the caller's walk has left out what is skipped.
 GlemLanguage.TranslateText = function (node, inside) {
   if (!inside && GlemLanguage.Skipped(node.parentElement)) return;
   const known = GlemLanguage.Texts.get(node);
   if (known && known.Shown === node.nodeValue) return;
   if (!GlemLanguage.HasCyrillic(node.nodeValue)) return;
+  if (node.nextSibling && node.nextSibling.nodeName === "BR" && GlemLanguage.TranslateLines(node)) return;
   const original = node.nodeValue;
   GlemLanguage.SetText(node, original, GlemLanguage.Text(original, GlemLanguage.ContextOf(node)));
 };

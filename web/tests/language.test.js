@@ -79,6 +79,10 @@ test("every menu, dialog, panel and message of the page is in English once Engli
     }
     await NoRussian(page, "after " + id);
   }
+  // The training parameters are written with a decimal point, as the desktop's English dialog writes them.
+  await Choose(page, "NetParamsItem");
+  assert.match(await page.locator("#LearningRateEdit").inputValue(), /^\d+\.\d+$/);
+  await page.keyboard.press("Escape");
   // The labelling dialog names its class 4 in its own words, as the desktop's does.
   await page.locator("#LearnButton").click();
   await page.locator("dialog[open]").waitFor();

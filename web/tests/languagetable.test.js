@@ -102,6 +102,8 @@ test("the translator puts phrases, values, signs and lists together from the tab
     ["Заклинивание", "TLearnForm", "Peg jammed"],
     ["Ссылка на урок содержит то, что программа не принимает; это не применено: ссылка длиннее 2000 знаков.", undefined,
       "The lesson link holds what the program does not accept; it is not applied: the link is longer than 2,000 characters."],
+    ["Нет контакта → Фаска: 3", undefined, "No contact → Chamfer: 3"],
+    ["y = ±0,5 по знаку s", undefined, "y = ±0.5 by the sign of s"],
     ["Fx = 0.100", undefined, "Fx = 0.100"],
     ["Несуществующая фраза", undefined, null],
     ["Фаска, несуществующая фраза", undefined, null],
