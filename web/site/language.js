@@ -338,8 +338,29 @@ GlemLanguage.Wire = function () {
     item.addEventListener("click", () => GlemLanguage.Set(item.dataset.language, true));
 };
 
+// Texts drawn on a canvas (a chart's title and legend, the layers of "Устройство сети") are in the page's
+// language too, measured as they are drawn.
+GlemLanguage.TranslateCanvas = function (prototype) {
+  for (const name of ["fillText", "strokeText", "measureText"]) {
+    const call = prototype[name];
+    prototype[name] = function (text, ...rest) {
+      return call.call(this, GlemLanguage.Code === "en" ? GlemLanguage.Text(String(text)) : text, ...rest);
+    };
+  }
+};
+
+// The views whose pictures hold texts are drawn anew in the new language.
+GlemLanguage.Redraw = function () {
+  // The windows' objects are the page's constants, which are no properties of the window.
+  const views = [typeof Evaluation === "object" && Evaluation, typeof DecisionMap === "object" && DecisionMap,
+    typeof NetworkView === "object" && NetworkView];
+  for (const view of views) if (view && typeof view.Refresh === "function") view.Refresh();
+};
+
 // Under Node's test runner there is no page to show.
 if (typeof document !== "undefined") {
+  if (typeof CanvasRenderingContext2D === "function") GlemLanguage.TranslateCanvas(CanvasRenderingContext2D.prototype);
+  document.addEventListener("glem-language", GlemLanguage.Redraw);
   const start = GlemPage.Start;
   GlemPage.Start = async function () {
     const core = await start();

@@ -10,8 +10,21 @@ const { ServeSite, OpenPage } = require("./PageSite.js");
 
 ServeSite();
 
-// The Russian the user can see or hear now: visible text, and the names and hints of visible elements,
-// outside the parts that name themselves in both languages (translate="no").
+// Every text drawn on a canvas, kept in the page as it is drawn.
+function RecordCanvasTexts() {
+  window.CanvasTexts = [];
+  for (const name of ["fillText", "strokeText"]) {
+    const call = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (text, ...rest) {
+      window.CanvasTexts.push(String(text));
+      return call.call(this, text, ...rest);
+    };
+  }
+}
+
+// The Russian the user can see or hear now: visible text, the names and hints of visible elements, outside
+// the parts that name themselves in both languages (translate="no"), and the texts drawn on canvases since
+// the last look.
 function RussianShown(page) {
   return page.evaluate(() => {
     const cyrillic = /[\u0400-\u04ff\u2116]/; // and "№"
@@ -31,6 +44,7 @@ function RussianShown(page) {
         if (value && cyrillic.test(value)) found.add(`${name}: ${value}`);
       }
     }
+    if (window.CanvasTexts) for (const text of window.CanvasTexts.splice(0)) if (cyrillic.test(text)) found.add("canvas: " + text);
     return [...found];
   });
 }
@@ -49,9 +63,10 @@ async function Choose(page, id) {
 }
 
 test("every menu, dialog, panel and message of the page is in English once English is chosen", async () => {
-  const { page, errors } = await OpenPage();
+  const { page, errors } = await OpenPage({ init: RecordCanvasTexts });
   page.setDefaultTimeout(5000);
   await Choose(page, "EnglishItem");
+  await page.evaluate(() => window.CanvasTexts.splice(0));
   assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
   assert.equal(await page.locator("#EnglishItem").getAttribute("aria-checked"), "true");
   await NoRussian(page, "the main window");
