@@ -177,6 +177,15 @@ GlemLanguage.TranslateMarked = function (mark) {
   if (!before && shown[0]) nodes[0] = mark.parentNode.insertBefore(document.createTextNode(""), mark);
   if (!after && shown[2]) nodes[2] = mark.parentNode.insertBefore(document.createTextNode(""), mark.nextSibling);
   nodes.forEach((node, i) => { if (node) GlemLanguage.SetText(node, pieces[i], GlemLanguage.WithoutMarks(shown[i])); });
+  // The control a label's letter reaches takes that letter as its access key.
+  const label = mark.closest("label");
+  const control = label && label.control;
+  if (control && shown[1] && control.getAttribute("accesskey") === pieces[1].toLowerCase()) {
+    const names = GlemLanguage.Names.get(control) || {};
+    names.accesskey = { Original: pieces[1].toLowerCase(), Shown: shown[1].toLowerCase() };
+    GlemLanguage.Names.set(control, names);
+    control.setAttribute("accesskey", names.accesskey.Shown);
+  }
 };
 
 // Lines broken by <br> that the catalogue holds as one text with line ends: "Размеры промежуточных слоёв

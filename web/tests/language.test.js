@@ -97,6 +97,8 @@ test("every menu, dialog, panel and message of the page is in English once Engli
   // The training parameters are written with a decimal point, as the desktop's English dialog writes them.
   await Choose(page, "NetParamsItem");
   assert.match(await page.locator("#LearningRateEdit").inputValue(), /^\d+\.\d+$/);
+  // Its list is reached by the English label's letter, "&Activation function:".
+  assert.equal(await page.locator("#ActivationCombo").getAttribute("accesskey"), "a");
   await page.keyboard.press("Escape");
   // The labelling dialog names its class 4 in its own words, as the desktop's does.
   await page.locator("#LearnButton").click();
