@@ -12,6 +12,14 @@ namespace
 constexpr std::size_t ClassifyBatch = 1024;
 } // namespace
 
+void TConfusion::Add(const TConfusion& other)
+{
+    for (int label = 0; label < ContactClassCount; ++label)
+        for (int contact = 0; contact < ContactClassCount; ++contact)
+            Counts[label][contact] += other.Counts[label][contact];
+    Skipped += other.Skipped;
+}
+
 std::uint64_t TConfusion::Classified() const
 {
     std::uint64_t total = 0;

@@ -18,6 +18,7 @@ struct TConfusion
     std::uint64_t Correct() const;                    // the diagonal
     std::uint64_t LabelTotal(int label) const;        // row sum, the support of a class
     std::uint64_t RecognisedTotal(int contact) const; // column sum
+    void Add(const TConfusion& other);                // the counts of other added, as for a set in parts
 };
 
 // Recognises every sample whose label is a class, in batches through RecognizeBatch, so each sample

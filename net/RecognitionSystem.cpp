@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/FileError.h"
+#include "net/NetParams.h"
+#include "net/NeuronValues.h"
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
 
@@ -55,23 +57,19 @@ std::size_t CopySize(const NetBP& net)
     return size;
 }
 
-// Visits every value of the copy in one fixed order; visit(get, set) for each.
+// Visits every value of the copy in one fixed order: the neurons' values, then every weight and its change.
 template <typename TVisit> void VisitValues(NetBP& net, TVisit visit)
 {
+    VisitNeuronValues(net, visit);
     for (std::uint32_t i = 0; i < net.LayerCount; ++i)
     {
         LayerBP& layer = *net.GetLayer(i);
         for (std::uint32_t j = 0; j < layer.NeuronCount; ++j)
-        {
-            visit(layer.GetSum(j), [&](float v) { layer.SetSum(j, v); });
-            visit(layer.GetOutput(j), [&](float v) { layer.SetOutput(j, v); });
-            visit(layer.GetDelta(j), [&](float v) { layer.SetDelta(j, v); });
             for (std::uint32_t k = 0; k < layer.InputCount; ++k)
             {
                 visit(layer.GetWeight(j, k), [&](float v) { layer.SetWeight(j, k, v); });
                 visit(layer.GetWeightChange(j, k), [&](float v) { layer.SetWeightChange(j, k, v); });
             }
-        }
     }
 }
 } // namespace
@@ -107,6 +105,7 @@ NewNetResult TRecognitionSystem::NewNet(const std::vector<std::uint32_t>& hidden
     net->SetStepsLeft(static_cast<std::int32_t>(static_cast<std::uint32_t>(total) * 60u / 10u));
     Net = std::move(net);
     NetModified = false;
+    PassUnderWay = false;
     return NewNetOk;
 }
 
@@ -122,6 +121,7 @@ int TRecognitionSystem::OpenNet(const std::string& path)
         return FileRefused;
     Net = std::move(net);
     NetModified = false;
+    PassUnderWay = false;
     return FileOk;
 }
 
@@ -165,51 +165,86 @@ void TRecognitionSystem::RestorePassStart()
 
 int TRecognitionSystem::LearnPass(const std::atomic<bool>* stop)
 {
-    const int result = TrainPass(stop);
+    BeginPass();
+    int result = LearnUnderWay;
+    while (result == LearnUnderWay)
+        result = ContinuePass(UINT32_MAX, stop);
+    return result;
+}
+
+void TRecognitionSystem::BeginPass()
+{
+    PassSteps = 0;
+    PassUnderWay = true;
+    PassKept = false;
+    PassNext = 0;
+    PassStartExcess = LastExcess;
+}
+
+int TRecognitionSystem::EndPass(int result)
+{
+    PassUnderWay = false;
     // A diverging pass puts the network back as it was before it, so only the other passes change it.
     if (PassSteps > 0 && result != LearnDiverged)
         NetModified = true;
     return result;
 }
 
-int TRecognitionSystem::TrainPass(const std::atomic<bool>* stop)
+int TRecognitionSystem::ContinuePass(std::uint32_t samples, const std::atomic<bool>* stop)
 {
-    PassSteps = 0;
-    TPatternElem sample;
-    if (LearnPattern.GetFirst(sample) != WalkSample || Net == nullptr || !Net->IsUsable())
+    if (!PassUnderWay)
         return LearnNotFinished;
-    bool kept = false;
+    const std::vector<TPatternElem>& set = LearnPattern.Samples();
+    if (PassNext == 0 && (set.empty() || Net == nullptr || !Net->IsUsable()))
+        return EndPass(LearnNotFinished);
     // Every path after a step checks the whole network, so that no pass leaves a non-finite value.
     const auto afterSteps = [&](int result) {
         if (PassSteps == 0 || AllFinite(*Net))
-            return result;
+            return EndPass(result);
         RestorePassStart();
-        return static_cast<int>(LearnDiverged);
+        return EndPass(LearnDiverged);
     };
-    for (std::uint64_t seen = 1;; ++seen)
+    for (std::uint32_t taken = 0; taken < samples || taken == 0; ++taken)
     {
+        // The set may have lost samples between two parts.
+        if (PassNext >= set.size())
+            return afterSteps(LearnNotFinished);
         if (Net->GetStepsLeft() <= 0 && Net->IsStable())
             return afterSteps(LearnFinished);
+        const TPatternElem& sample = set[PassNext];
         // A label outside the five classes teaches nothing: the sample makes no step.
         if (IsContactClass(sample.Label))
         {
-            if (!kept && KeepPassStart() != 0)
-                return LearnOutOfMemory;
-            kept = true;
+            if (!PassKept && KeepPassStart() != 0)
+                return EndPass(LearnOutOfMemory);
+            PassKept = true;
             Net->CountStep();
             Net->LearnSample(sample.Reading, sample.Label);
             ++PassSteps;
             if (!NeuronsFinite(*Net))
             {
                 RestorePassStart();
-                return LearnDiverged;
+                return EndPass(LearnDiverged);
             }
         }
-        if (LearnPattern.GetNext(sample) != WalkSample)
+        ++PassNext;
+        if (PassNext >= set.size())
             return afterSteps(LearnNotFinished);
-        if (stop != nullptr && seen % StopCheckInterval == 0 && stop->load(std::memory_order_relaxed))
+        if (stop != nullptr && PassNext % StopCheckInterval == 0 && stop->load(std::memory_order_relaxed))
             return afterSteps(LearnStopped);
     }
+    return LearnUnderWay;
+}
+
+void TRecognitionSystem::AbandonPass()
+{
+    if (!PassUnderWay)
+        return;
+    if (PassKept)
+        RestorePassStart();
+    LastExcess = PassStartExcess;
+    PassSteps = 0;
+    PassUnderWay = false;
 }
 
 bool TRecognitionSystem::IsStable() const

@@ -20,6 +20,7 @@ enum LearnPassResult : int
                           // the pass, and GetPassSteps() counts the steps up to the diverging one
     LearnStopped = 3,     // a stop was requested: the pass ended after a step, with the network whole
     LearnOutOfMemory = 4, // no memory for the copy that a divergence would restore; no step was made
+    LearnUnderWay = 5,    // a pass in parts has samples left: ContinuePass goes on with them
 };
 
 // How TRecognitionSystem::NewNet ended.
@@ -73,6 +74,21 @@ class TRecognitionSystem
     // puts the network back as it was before the pass, so that it never holds one afterwards. With a
     // stop flag, the pass looks at it every StopCheckInterval samples and ends when it is set.
     int LearnPass(const std::atomic<bool>* stop = nullptr);
+    // The same pass in parts, for a front end that may hold its thread only briefly: BeginPass, then
+    // ContinuePass until it gives anything but LearnUnderWay. However many samples each part takes, the
+    // network, the steps and the result are those of LearnPass, bit for bit. A new or opened network ends
+    // the pass under way, after which ContinuePass gives LearnNotFinished without a step.
+    void BeginPass();
+    // At most samples samples of the pass under way (0 counts as 1): LearnUnderWay while samples are
+    // left, otherwise the pass's LearnPassResult. LearnNotFinished when no pass is under way.
+    int ContinuePass(std::uint32_t samples, const std::atomic<bool>* stop = nullptr);
+    // The network, its step count and LastExcess back as they were before the pass under way, which
+    // ends; nothing without one. The network's modified mark stays as the passes before left it.
+    void AbandonPass();
+    bool IsPassUnderWay() const
+    {
+        return PassUnderWay;
+    }
     // The training steps that the last LearnPass made, up to and including a diverging one.
     std::uint64_t GetPassSteps() const
     {
@@ -90,7 +106,7 @@ class TRecognitionSystem
     static constexpr std::uint32_t StopCheckInterval = 256;
 
   private:
-    int TrainPass(const std::atomic<bool>* stop); // LearnPass without marking the network modified
+    int EndPass(int result); // ends the pass under way with its result, marking the network modified
     // Keeps the network as it was before the pass, allocated once per network size: 0, or 1 without
     // memory.
     int KeepPassStart();
@@ -100,7 +116,11 @@ class TRecognitionSystem
     std::unique_ptr<float[]> PassStart;   // none; the network's values before the pass under way
     std::size_t PassStartSize = 0;        // 0; floats in PassStart
     std::int32_t PassStartSteps = 0;      // 0; StepsLeft before the pass under way
-    std::uint64_t PassSteps = 0;          // 0; steps of the last pass
+    std::uint64_t PassSteps = 0;          // 0; steps of the last pass, or of the pass under way so far
+    bool PassUnderWay = false;            // false; BeginPass began a pass that has not ended
+    bool PassKept = false;                // false; PassStart holds the network before the pass under way
+    std::size_t PassNext = 0;             // 0; the place in the set of the pass's next sample
+    float PassStartExcess = 0.0f;         // 0; LastExcess before the pass under way
     bool NetModified = false;             // false; training steps since NewNet, OpenNet or SaveNet
 };
 

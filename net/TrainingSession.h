@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "net/Evaluation.h"
 
@@ -41,6 +43,14 @@ struct TPassReport
     TrainingOutcome Outcome = TrainingOutcome::None; // None; how the session ended with this pass
 };
 
+// What one part of the work of a session did.
+enum class TrainingWork : int
+{
+    Idle = 0,      // nothing to do: no pass under way, and the session neither runs nor steps
+    UnderWay = 1,  // a part of a pass ran; the pass has more to do
+    PassEnded = 2, // the pass ended with this part, and its report is out
+};
+
 // Runs the training passes of one opening of the training dialog: start, pause, continue, one pass,
 // stop, and an optional limit of passes per run. A pass always runs whole, so the network is always as
 // some whole pass left it. The training state itself lives in the network: a new session on the same
@@ -63,6 +73,20 @@ class TTrainingSession
     // One pass whatever the state; a running session pauses first. Waiting or Ended begin a new run.
     // Afterwards Paused, unless the pass ended the training.
     TPassReport Step();
+
+    // Tick and Step in parts, for a front end that may hold its thread only briefly: each call of Work
+    // does at most samples samples of training or of the recognition after a pass (0 counts as 1).
+    // Work while Running does what a tick does; after BeginStep it does what Step does. The network,
+    // the reports and the outcomes are those of Tick and Step, whatever the size of the parts. A pass
+    // under way goes on whole through Pause or another Start. Stop during its training ends it at once
+    // and puts the network back as the last whole pass left it; Stop during the recognition after it
+    // lets the pass end with its figures, and the session ends Stopped with them.
+    TrainingWork Work(std::uint32_t samples, TPassReport& report);
+    void BeginStep(); // Step's change of state; the pass under way, or a new one, is the step
+    bool IsPassUnderWay() const
+    {
+        return Phase != TPassPhase::None;
+    }
 
     void SetPassLimit(std::uint32_t passes); // 0 for no limit; a run ends after this many passes
     std::uint32_t GetPassLimit() const
@@ -94,7 +118,17 @@ class TTrainingSession
     static double SteadySeconds(); // the process's steady clock
 
   private:
-    TPassReport RunPass();
+    enum class TPassPhase : int
+    {
+        None = 0,        // no pass under way
+        Training = 1,    // the system's pass in parts
+        Recognising = 2, // the share of the set the network recognises after the pass
+    };
+    void BeginPass(bool step);
+    TrainingWork WorkPart(std::uint32_t samples, TPassReport& report); // Work without its time
+    TrainingWork EndPass(TPassReport& report);
+    void KeepNeuronValues();
+    void RestoreNeuronValues();
     void End(TrainingOutcome outcome);
     void LeaveRunning(); // adds the running stretch under way to the training time
 
@@ -109,6 +143,17 @@ class TTrainingSession
     std::uint64_t Steps = 0;                         // 0; training steps since the session began
     double Seconds = 0.0;                            // 0; training time of the stretches that are over
     double RunningSince = 0.0;                       // 0; the clock when the session last began running
+    TPassPhase Phase = TPassPhase::None;             // None; where the pass under way stands
+    bool PassIsStep = false;                         // false; the pass under way is a single pass
+    TPassReport Report;                              // the figures of the pass under way
+    TConfusion Recognition;                          // the samples recognised so far after the pass
+    std::size_t RecogniseNext = 0;                   // 0; the place of the next sample to recognise
+    // The neuron values that the pass's last step left, which the recognition overwrites: the file of
+    // a trained network holds them, as it does after glem-cli train.
+    std::vector<float> NeuronValues;
+    const void* RecognisedNet = nullptr; // none; the network whose neuron values NeuronValues holds
+    bool KeptNeuronValues = false;       // false; NeuronValues holds them all
+    bool StopAfterPass = false;          // false; Stop came while the pass's recognition was under way
 };
 
 // How a LearnPass result and its steps end a session: None when training goes on.

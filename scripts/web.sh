@@ -17,6 +17,10 @@ export NODE_PATH=/usr/share/nodejs
 scripts/target-deps.sh "$PWD/build/web-deps" "$PWD/cmake/toolchains/wasm32-emscripten.cmake" \
   -Dgtest_disable_pthreads=ON
 
+# The page's libraries from npm, as package-lock.json pins them: the build copies the chart library.
+command -v npm >/dev/null || scripts/deps.sh $WEB_NPM_PACKAGES
+npm ci --no-audit --no-fund --loglevel=error
+
 cmake --preset web >/dev/null
 cmake --build --preset web --parallel 4
 [ "$what" = build ] && exit 0
@@ -29,8 +33,6 @@ scripts/compare-outputs.sh build/release/cli/glem-cli -- node build/web/cli/glem
 
 # The page in a real browser, never a downloaded one.
 scripts/deps.sh $WEB_BROWSER_PACKAGES
-command -v npm >/dev/null || scripts/deps.sh $WEB_NPM_PACKAGES
-npm ci --no-audit --no-fund --loglevel=error
 node --test web/tests/
 echo "site: $(du -cb build/web/site/* | tail -n 1 | cut -f 1) bytes in build/web/site," \
   "glem.html $(stat -c %s build/web/glem.html) bytes"

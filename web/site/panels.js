@@ -31,6 +31,12 @@ Panels.WatchCore = function (core) {
   }
 };
 
+// Calls the listeners of the core's function name as a call of it would: for work that the page does in
+// slices through other calls, once the work of one such call is done (a training pass: "learnPass").
+Panels.Notify = function (name, args, result) {
+  for (const listener of Panels.Listeners[name] || []) listener(args, result);
+};
+
 // The work the views show changed: the network, the set or the spreads.
 Panels.OnWorkChange = function (listener) {
   for (const name of ["newNet", "newNetLayers", "setTrainingParams", "learnPass", "openFile", "restoreObject", "addSample", "generate", "setSpreads",

@@ -7,7 +7,9 @@ const Readings = {
   Open: false,
   Seconds: 5,               // the strip's span
   Points: [],               // [time in s, Fx, Fz, My] of the recognitions within the span
-  LineColors: ["#c00000", "#0000c0", "#008000"], // Fx, Fz, My
+  LineColors: ["#c00000", "#0060c0", "#008000"], // Fx, Fz, My, as in every chart of the desktop's views
+  Strip: null,              // the strip chart (uPlot) once drawn
+  ValueMargin: 0.05,        // room above and below the sensor's range, as a share of it
   BarColors: ["#8c8c8c", "#0072b2", "#009e73", "#e69f00", "#cc79a7", "#c8c8c8"], // the classes, then the spare
 };
 
@@ -45,28 +47,7 @@ Readings.Draw = function () {
     document.getElementById("AnswerLabel").textContent = core.className(last.Class) || "—";
     document.getElementById("ReadingLabel").textContent = last.Reading.map((v) => v.toFixed(3)).join("  ");
   }
-  const strip = document.getElementById("StripChart").getContext("2d");
-  const width = strip.canvas.width, height = strip.canvas.height;
-  strip.fillStyle = "#ffffff";
-  strip.fillRect(0, 0, width, height);
-  strip.strokeStyle = "#cccccc";
-  strip.beginPath();
-  strip.moveTo(0, height / 2);
-  strip.lineTo(width, height / 2);
-  strip.stroke();
-  const points = Readings.Points;
-  const end = points.length ? points[points.length - 1][0] : 0;
-  const top = Math.max(1, ...points.flatMap((p) => [Math.abs(p[1]), Math.abs(p[2]), Math.abs(p[3])]));
-  for (let c = 0; c < 3; ++c) {
-    strip.strokeStyle = Readings.LineColors[c];
-    strip.beginPath();
-    points.forEach((p, i) => {
-      const x = width - (end - p[0]) / Readings.Seconds * width;
-      const y = height / 2 - p[c + 1] / top * (height / 2 - 2);
-      if (i === 0) strip.moveTo(x, y); else strip.lineTo(x, y);
-    });
-    strip.stroke();
-  }
+  Readings.DrawStrip();
   const bars = document.getElementById("OutputBars").getContext("2d");
   const barsWidth = bars.canvas.width, barsHeight = bars.canvas.height;
   bars.fillStyle = "#ffffff";
@@ -84,6 +65,42 @@ Readings.Draw = function () {
   bars.moveTo(0, barsHeight / 2);
   bars.lineTo(barsWidth, barsHeight / 2);
   bars.stroke();
+};
+
+// The strip chart as on the desktop: "Показания за последние 5 с", the time before the latest reading from
+// -5 to 0 s, the value axis over the range the sensor can produce with the current spreads.
+Readings.MakeStrip = function (container) {
+  const font = "11px 'MS Sans Serif', sans-serif";
+  const axis = { font, labelFont: font, labelSize: 14, stroke: "#000000", grid: { stroke: "#e0e0e0", width: 1 } };
+  const range = () => {
+    let low = 0, high = 0;
+    for (let component = 0; component < 3; ++component) {
+      const limits = Panels.Array(GlemPage.Core.mapRange(component));
+      low = Math.min(low, limits[0]);
+      high = Math.max(high, limits[1]);
+    }
+    const margin = (high - low) * Readings.ValueMargin;
+    return [low - margin, high + margin];
+  };
+  return new uPlot({
+    title: "Показания за последние 5 с",
+    width: 400, height: 170,
+    cursor: { show: false }, select: { show: false },
+    legend: { live: false },
+    scales: { x: { time: false, range: () => [-Readings.Seconds, 0] }, y: { range } },
+    axes: [
+      { ...axis, label: "время до последнего показания, с", size: 24, incrs: [1], values: (u, splits) => splits.map((t) => String(Math.round(t))) },
+      { ...axis, label: "о. е.", size: 40, values: (u, splits) => splits.map((v) => v.toFixed(2)) },
+    ],
+    series: [{}, ...["Fx", "Fz", "My"].map((name, c) => ({ label: name, stroke: Readings.LineColors[c], width: 1.5, points: { show: false } }))],
+  }, [[], [], [], []], container);
+};
+
+Readings.DrawStrip = function () {
+  if (!Readings.Strip) Readings.Strip = Readings.MakeStrip(document.getElementById("StripChart"));
+  const points = Readings.Points;
+  const end = points.length ? points[points.length - 1][0] : 0;
+  Readings.Strip.setData([points.map((p) => p[0] - end), ...[1, 2, 3].map((c) => points.map((p) => p[c]))]);
 };
 
 Readings.Wire = function () {

@@ -210,11 +210,12 @@ test("a generated set trains a 5-neuron network in the training dialog, which pl
   await page.waitForFunction(() => GlemPage.Core.sampleCount() === 200, null, { timeout: 5000 });
   await page.getByRole("button", { name: "Обучение" }).click();
   await page.locator("#N2").click();
-  await page.locator("#LearnPassButton").click();
-  await page.waitForFunction(() => /Проход [3-9]|Проход \d\d/.test(document.getElementById("TrainingState").textContent),
+  await page.locator("#AutoLearnButton").click();
+  await page.waitForFunction(() => /Проход [3-9]|Проход \d\d/.test(document.getElementById("PassLabel").textContent),
     null, { timeout: 15000 });
   const green = await page.evaluate(() => {
-    const data = document.getElementById("TrainingChart").getContext("2d").getImageData(0, 0, 400, 220).data;
+    const context = Training.Chart.Plot.ctx;
+    const data = context.getImageData(0, 0, context.canvas.width, context.canvas.height).data;
     let n = 0;
     for (let i = 0; i < data.length; i += 4) if (data[i] < 60 && data[i + 1] > 100 && data[i + 2] < 60) ++n;
     return n;
