@@ -16,7 +16,7 @@ const GlemLanguage = {
   Names: new WeakMap(), // element -> { attribute: { Original, Shown } }
   Observer: null,
   Table: null, // built on first use from GlemLanguageTable
-  LongestComposed: 400, // characters of a text that may be a phrase with values in it
+  LongestComposed: 2000, // characters of a text that may be a phrase with values in it
 };
 
 // Russian letters, and the sign "№" that English writes "No.".
@@ -119,6 +119,9 @@ GlemLanguage.Lookup = function (text, context, depth = 0) {
 // The text a script shows, in the page's language; blanks around it stay.
 GlemLanguage.Text = function (text, context) {
   if (GlemLanguage.Code !== "en") return text;
+  // A piece of a phrase with its blanks (" с") first, then the text without them.
+  const table = GlemLanguage.Table || GlemLanguage.Build();
+  if (table.Exact.has(text) && !table.ContextTexts.has(text)) return table.Exact.get(text);
   const core = text.trim();
   // Markup breaks a long phrase over lines, which the page shows as single blanks.
   let english = GlemLanguage.Lookup(core, context);

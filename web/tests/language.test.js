@@ -108,8 +108,8 @@ test("every menu, dialog, panel and message of the page is in English once Engli
   await page.keyboard.press("Escape");
   await page.evaluate(() => { GlemPage.Core.newNet(3); GlemPage.Core.generate(30); });
   await Choose(page, "N2");
-  await page.locator("#LearnPassButton").click();
-  await page.waitForFunction(() => /^Pass \d+/.test(document.getElementById("TrainingState").textContent));
+  await page.locator("#AutoLearnButton").click();
+  await page.waitForFunction(() => /^Pass [1-9]\d* · steps [\d,]+ · \d+\.\d s · /.test(document.getElementById("PassLabel").textContent));
   await NoRussian(page, "training");
   await page.locator("#TrainingClose").click();
 

@@ -94,7 +94,7 @@ test("the translator puts phrases, values, signs and lists together from the tab
     ["Верно распознано: 95.0 % (19 из 20)", undefined, "Recognised correctly: 95.0 % (19 of 20)"],
     ["Обучающая выборка, примеров: 12000.", undefined, "Training set, samples: 12,000."],
     ["Примеров: 20. Нет контакта: 3, Фаска: 4, другие метки: 1", undefined, "Samples: 20. No contact: 3, Chamfer: 4, other labels: 1"],
-    ["Проход 4: 0.012345 — обучение закончено", undefined, "Pass 4: 0.012345 — training complete"],
+    ["Проход 3 · шагов 12000 · 0.4 s · распознано 75.0 %", undefined, "Pass 3 · steps 12,000 · 0.4 s · recognised 75.0 %"],
     ["≠ Двухточка", undefined, "≠ Two-point"],
     ["0 Нет контакта", undefined, "0 No contact"],
     ["Слева фаска, Справа фаска", undefined, "Chamfer on the left, Chamfer on the right"],
@@ -111,9 +111,11 @@ test("the translator puts phrases, values, signs and lists together from the tab
   for (const [russian, context, english] of cases) assert.equal(language.Lookup(russian, context), english, russian);
   // Blanks around a text stay; one that finds no English stays Russian and is noted.
   assert.equal(language.Text("  Режимы \n"), "  Modes \n");
+  // A piece of a phrase keeps the blank the catalogue gives it.
+  assert.equal(language.Text(" с"), " s");
   assert.equal(language.Text("Несуществующая фраза"), "Несуществующая фраза");
   assert.ok(language.Missing.has("Несуществующая фраза"));
-  assert.equal(language.Format("Проход %1: %2", 3, "0.5"), "Pass 3: 0.5");
+  assert.equal(language.Format("Верно распознано: %1 % (%2 из %3)", "95.0", 19, 20), "Recognised correctly: 95.0 % (19 of 20)");
   // A long text is taken only as a whole, never searched for values.
   assert.equal(language.Lookup("Выборка пуста " + "а".repeat(500)), null);
 });
@@ -125,5 +127,5 @@ test("numbers follow the language as the desktop writes them; Russian stays as t
   assert.equal(english.Number(0.5, 3), "0.500");
   assert.equal(russian.Number(0.5, 3), "0,500");
   assert.equal(russian.Text("Режимы"), "Режимы");
-  assert.equal(russian.Format("Проход %1: %2", 3, "0.5"), "Проход 3: 0.5");
+  assert.equal(russian.Format("Верно распознано: %1 % (%2 из %3)", "95,0", 19, 20), "Верно распознано: 95,0 % (19 из 20)");
 });
