@@ -9,7 +9,7 @@ const GlemLanguage = {
   Code: "ru",
   Codes: ["ru", "en"],
   Key: "glem.language",
-  Attributes: ["aria-label", "title", "placeholder", "alt"],
+  Attributes: ["aria-label", "aria-valuetext", "title", "placeholder", "alt"],
   Missing: new Set(), // Russian texts that found no English, for the tests; the first MissingKept of them
   MissingKept: 100,
   Texts: new WeakMap(), // text node -> { Original, Shown }

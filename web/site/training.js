@@ -214,9 +214,9 @@ Training.Run = function (afterPass = () => {}) {
 Training.PassLimit = function (input, onChange) {
   let value = 0;
   const show = () => {
-    input.value = value === 0 ? "нет" : String(value);
+    input.value = value === 0 ? Training.Text("нет") : String(value);
     input.setAttribute("aria-valuenow", String(value));
-    input.setAttribute("aria-valuetext", value === 0 ? "нет" : String(value));
+    input.setAttribute("aria-valuetext", value === 0 ? Training.Text("нет") : String(value));
   };
   const set = (passes) => {
     value = Math.max(0, Math.min(1000000, passes));

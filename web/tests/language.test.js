@@ -37,13 +37,16 @@ function RussianShown(page) {
       if (!parent || parent.closest("script, style, template") || !visible(parent)) continue;
       if (cyrillic.test(node.nodeValue)) found.add(node.nodeValue.trim());
     }
-    for (const element of document.body.querySelectorAll("[aria-label], [title], [placeholder], [alt]")) {
+    for (const element of document.body.querySelectorAll("[aria-label], [aria-valuetext], [title], [placeholder], [alt]")) {
       if (!visible(element)) continue;
-      for (const name of ["aria-label", "title", "placeholder", "alt"]) {
+      for (const name of ["aria-label", "aria-valuetext", "title", "placeholder", "alt"]) {
         const value = element.getAttribute(name);
         if (value && cyrillic.test(value)) found.add(`${name}: ${value}`);
       }
     }
+    // What a field holds that the page wrote into it ("нет" for no pass limit).
+    for (const field of document.body.querySelectorAll("input:not([type]), input[type=text]"))
+      if (visible(field) && cyrillic.test(field.value)) found.add("value: " + field.value);
     if (window.CanvasTexts) for (const text of window.CanvasTexts.splice(0)) if (cyrillic.test(text)) found.add("canvas: " + text);
     return [...found];
   });
