@@ -90,14 +90,6 @@ double WeightsPerSample(const TRecognitionNet& net)
     return weights;
 }
 
-void AddTo(TConfusion& sum, const TConfusion& part)
-{
-    for (int label = 0; label < ContactClassCount; ++label)
-        for (int column = 0; column < ContactClassCount; ++column)
-            sum.Counts[label][column] += part.Counts[label][column];
-    sum.Skipped += part.Skipped;
-}
-
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -383,7 +375,7 @@ void TEvaluationForm::SliceTimerTimer()
             return;
         }
         const std::size_t count = std::min(Slices.PieceSize(), JobSize - JobNext);
-        AddTo(JobSum, ClassifySamples(*net, samples.data() + JobNext, count));
+        JobSum.Add(ClassifySamples(*net, samples.data() + JobNext, count));
         JobNext += count;
         if (JobNext == JobSize)
             SetDone();

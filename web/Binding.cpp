@@ -26,6 +26,7 @@
 #include "scene/HolePart.h"
 #include "scene/Peg.h"
 #include "web/BindingCheckSet.h"
+#include "web/BindingEvaluation.h"
 #include "web/BindingFiles.h"
 #include "web/BindingPlane.h"
 
@@ -332,29 +333,14 @@ int CheckSetCount()
     return static_cast<int>(CheckSet.Count());
 }
 
-// The evaluation window's numbers for the training set (checkSet false) or the check set, as flat numbers:
-// whether there is a usable network, the samples classified, the correct ones, the skipped ones, the 25
-// counts row by row (label, then the recognised class), and per class its support and its precision, recall
-// and F1 as a defined flag and a value each.
+// The evaluation window's numbers for the training set (checkSet false) or the check set, the whole set at
+// once, in the layout of EvaluationNumbers.
 std::vector<double> EvaluateSet(bool checkSet)
 {
     TRecognitionNet* net = RecognitionSystem.GetNet();
     const bool usable = net != nullptr && net->IsUsable();
     const TLearnPattern& set = checkSet ? CheckSet : LearnPattern;
-    const TConfusion confusion = usable ? ClassifySamples(*net, set.Samples()) : TConfusion{};
-    std::vector<double> numbers = {usable ? 1.0 : 0.0, static_cast<double>(confusion.Classified()),
-                                   static_cast<double>(confusion.Correct()),
-                                   static_cast<double>(confusion.Skipped)};
-    for (int label = 0; label < ContactClassCount; ++label)
-        for (int contact = 0; contact < ContactClassCount; ++contact)
-            numbers.push_back(static_cast<double>(confusion.Counts[label][contact]));
-    for (int k = 0; k < ContactClassCount; ++k)
-    {
-        numbers.push_back(static_cast<double>(confusion.LabelTotal(k)));
-        for (const TRatio ratio : {Precision(confusion, k), Recall(confusion, k), F1(confusion, k)})
-            numbers.insert(numbers.end(), {ratio.Defined ? 1.0 : 0.0, ratio.Value});
-    }
-    return numbers;
+    return EvaluationNumbers(usable, usable ? ClassifySamples(*net, set.Samples()) : TConfusion{});
 }
 
 std::string LastFileErrorText()

@@ -4,6 +4,7 @@
 #include "net/RecognitionNet.h"
 #include "samples/LearnPattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,6 +86,34 @@ TEST_F(EvaluationTest, SetWithoutUsableLabelsGivesAnEmptyMatrix)
             EXPECT_FALSE(F1(confusion, contact).Defined);
         }
     }
+}
+
+TEST_F(EvaluationTest, PartsOfASetSumToTheWhole)
+{
+    // The parts' boundaries fall inside and across the batches, on single samples and on unusable labels;
+    // the sum is the whole set's matrix cell for cell, the skipped samples included.
+    const std::vector<TPatternElem> samples = Samples(2500, {0, 1, 2, 3, 4, -1, 5, 127, -128});
+    const TConfusion whole = ClassifySamples(Net, samples);
+    for (const std::size_t part : {std::size_t{1}, std::size_t{7}, std::size_t{256}, std::size_t{1023},
+                                   std::size_t{1500}, std::size_t{2500}, std::size_t{4000}})
+    {
+        SCOPED_TRACE(testing::Message() << "parts of " << part);
+        TConfusion sum;
+        for (std::size_t first = 0; first < samples.size(); first += part)
+            sum.Add(ClassifySamples(Net, samples.data() + first, std::min(part, samples.size() - first)));
+        for (int label = 0; label < ContactClassCount; ++label)
+            for (int contact = 0; contact < ContactClassCount; ++contact)
+                EXPECT_EQ(sum.Counts[label][contact], whole.Counts[label][contact])
+                    << "label " << label << ", class " << contact;
+        EXPECT_EQ(sum.Skipped, whole.Skipped);
+    }
+    // Adding an empty part changes nothing; adding a part twice doubles every count.
+    TConfusion twice = whole;
+    twice.Add(TConfusion{});
+    twice.Add(whole);
+    EXPECT_EQ(twice.Classified(), 2 * whole.Classified());
+    EXPECT_EQ(twice.Correct(), 2 * whole.Correct());
+    EXPECT_EQ(twice.Skipped, 2 * whole.Skipped);
 }
 
 TEST_F(EvaluationTest, EachCellNamesTheSamplesItCounts)

@@ -20,6 +20,9 @@ const Evaluation = {
   CurveJob: 0,        // counts the curve points begun, so that a superseded one stops
   Chunk: 256,         // samples classified in one call of the core
   SliceMs: 10,        // the longest the classification runs before the page gets its turn again
+  ShownJob: 0,        // counts the tables' computations begun, so that a superseded one stops
+  AtOnce: 2048,       // the most samples the tables count at once, before the page's next turn
+  Stale: -1,          // the core's answer when the network or the set changed under the work
 };
 
 Evaluation.Percent = function (defined, value) {
@@ -45,19 +48,45 @@ Evaluation.Close = function () {
 };
 
 // Reads the numbers anew; called after everything that changes the network or the set while the panel shows.
+// The shown set is classified a chunk at a time, a small set at once and a large one between the page's
+// other work, the tables holding the samples done so far; a later call supersedes the work under way, and
+// a network or a set changed behind its back starts it over. Resolves true once the whole set is shown.
 Evaluation.Refresh = function () {
-  if (!Evaluation.Open) return;
+  if (!Evaluation.Open) return Promise.resolve(false);
   const core = GlemPage.Core;
+  const job = ++Evaluation.ShownJob;
   const checkSet = document.getElementById("CheckSetButton").checked;
-  const list = core.evaluateSet(checkSet);
-  const n = [];
-  for (let i = 0; i < list.size(); ++i) n.push(list.get(i));
-  list.delete();
+  const size = core.beginEvaluation(checkSet);
+  return new Promise((resolve) => {
+    const slice = () => {
+      if (job !== Evaluation.ShownJob) return resolve(false);
+      const started = performance.now();
+      let left = size;
+      do left = core.continueEvaluation(Evaluation.Chunk);
+      while (left > 0 && performance.now() - started < Evaluation.SliceMs);
+      if (left === Evaluation.Stale) return resolve(Evaluation.Refresh());
+      Evaluation.ShowNumbers(checkSet, Panels.Array(core.evaluationSoFar()), size === 0 ? 1 : 1 - left / size);
+      if (left > 0) return setTimeout(slice, 0);
+      document.getElementById("EvaluationForm").dataset.shown = String(job);
+      resolve(true);
+    };
+    // A large set waits for its first slice until the change that asked for it is on screen.
+    if (size <= Evaluation.AtOnce) return slice();
+    document.getElementById("AccuracyLabel").textContent = NetworkTexts.Arg("Сеть проверяется: %1 % примеров…", (0).toFixed(1));
+    setTimeout(slice, 0);
+  });
+};
+
+// The numbers of the samples classified so far (the layout of the core's evaluateSet); done, the share of
+// the set they are: below 1 the line of the share replaces the one of the result.
+Evaluation.ShowNumbers = function (checkSet, n, done) {
+  const core = GlemPage.Core;
   const [usable, classified, correct, skipped] = n;
   const counts = n.slice(4, 29);
   const perClass = n.slice(29);
   const accuracy = document.getElementById("AccuracyLabel");
-  if (!usable) accuracy.textContent = "Нет сети, пригодной для распознавания";
+  if (done < 1) accuracy.textContent = NetworkTexts.Arg("Сеть проверяется: %1 % примеров…", (100 * done).toFixed(1));
+  else if (!usable) accuracy.textContent = "Нет сети, пригодной для распознавания";
   else if (classified === 0) accuracy.textContent = "В выборке нет примеров с метками 0–4";
   else accuracy.textContent = `Верно распознано: ${Evaluation.Percent(true, correct / classified)} % (${correct} из ${classified})`;
   document.getElementById("SetLabel").textContent = checkSet
@@ -235,8 +264,13 @@ Evaluation.ConfusionTableClick = function (label, answer) {
   const panel = Panels.Open[SampleSetForm.Id];
   panel.querySelector("#FilterBox").value = String(label);
   SampleSetForm.SelectSamples(samples);
-  const first = samples.length ? panel.querySelector(`#SampleTable tr[data-place="${samples[0]}"]`) : null;
-  if (first) first.scrollIntoView({ block: "center" });
+  // The first of them in view, once its row is in the table.
+  const scroll = () => {
+    const first = samples.length ? panel.querySelector(`#SampleTable tr[data-place="${samples[0]}"]`) : null;
+    if (first) first.scrollIntoView({ block: "center" });
+    return first;
+  };
+  if (!scroll() && samples.length) SampleSetForm.RowsDone.then(scroll);
   if (!DecisionMap.Open) DecisionMap.Show(); else DecisionMap.Refresh();
   return samples;
 };

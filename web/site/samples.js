@@ -9,6 +9,12 @@ const SampleSetForm = {
   Caption: "Выборка",
   MaxRows: 2000, // rows shown at most; the counts cover the whole set
   Selected: new Set(),
+  // The browser lays out a few hundred rows in a few tens of milliseconds: a table of up to RowsAtOnce rows
+  // comes at once, a longer one RowsPerSlice rows at a time between the page's other work.
+  RowsAtOnce: 500,
+  RowsPerSlice: 120,
+  RowsJob: 0,                   // counts the tables begun, so that a superseded one stops
+  RowsDone: Promise.resolve(),  // resolves once the table begun last holds all its rows
 };
 
 SampleSetForm.Build = function (panel) {
@@ -56,31 +62,37 @@ SampleSetForm.Refresh = function () {
   const panel = Panels.Open[SampleSetForm.Id];
   if (!panel) return;
   const core = GlemPage.Core;
-  const samples = Panels.Array(core.patternSamples());
-  const answers = Panels.Array(core.sampleAnswers());
-  const count = samples.length / 4;
-  const counts = [0, 0, 0, 0, 0, 0];
-  for (let i = 0; i < count; ++i) {
-    const label = samples[4 * i];
-    ++counts[label >= 0 && label < 5 ? label : 5];
-  }
+  const filter = Number(panel.querySelector("#FilterBox").value);
+  // The counts cover the whole set; only the rows shown are read and classified.
+  const shown = Panels.Array(core.sampleRows(filter, SampleSetForm.MaxRows));
+  const counts = shown.slice(0, 6);
+  const count = counts.reduce((a, b) => a + b, 0);
   const parts = [0, 1, 2, 3, 4].map((k) => `${core.className(k)}: ${counts[k]}`);
   if (counts[5]) parts.push(`другие метки: ${counts[5]}`);
   panel.querySelector("#CountsLabel").textContent = `Примеров: ${count}. ${parts.join(", ")}`;
-  const filter = Number(panel.querySelector("#FilterBox").value);
   const rows = [];
-  for (let i = 0; i < count && rows.length < SampleSetForm.MaxRows; ++i) {
-    const label = samples[4 * i];
-    if (filter >= 0 && label !== filter) continue;
-    const answer = answers.length ? answers[i] : -1;
+  for (let at = 6; at < shown.length; at += 6) {
+    const [i, label, fx, fz, my, answer] = shown.slice(at, at + 6);
     const answerText = answer < 0 ? "—" : (answer !== label ? "≠ " : "") + core.className(answer);
     const selected = SampleSetForm.Selected.has(i);
     rows.push(`<tr tabindex="0" data-place="${i}" aria-selected="${selected}"${answer >= 0 && answer !== label ? ' class="differs"' : ""}>` +
       `<td>${i + 1}</td><td>${Dialogs.Escape(core.className(label) || String(label))}</td>` +
-      `<td>${samples[4 * i + 1].toFixed(6)}</td><td>${samples[4 * i + 2].toFixed(6)}</td><td>${samples[4 * i + 3].toFixed(6)}</td>` +
+      `<td>${fx.toFixed(6)}</td><td>${fz.toFixed(6)}</td><td>${my.toFixed(6)}</td>` +
       `<td>${Dialogs.Escape(answerText)}</td></tr>`);
   }
-  panel.querySelector("#SampleTable tbody").innerHTML = rows.join("");
+  const tbody = panel.querySelector("#SampleTable tbody");
+  const job = ++SampleSetForm.RowsJob;
+  const first = rows.length <= SampleSetForm.RowsAtOnce ? rows.length : SampleSetForm.RowsPerSlice;
+  tbody.innerHTML = rows.slice(0, first).join("");
+  SampleSetForm.RowsDone = new Promise((resolve) => {
+    const more = (at) => {
+      if (at >= rows.length) return resolve(true);
+      if (job !== SampleSetForm.RowsJob || Panels.Open[SampleSetForm.Id] !== panel) return resolve(false);
+      tbody.insertAdjacentHTML("beforeend", rows.slice(at, at + SampleSetForm.RowsPerSlice).join(""));
+      setTimeout(more, 0, at + SampleSetForm.RowsPerSlice);
+    };
+    setTimeout(more, 0, first);
+  });
   const history = core.sampleHistory();
   panel.querySelector("#UndoSamplesButton").disabled = !(history & 1);
   panel.querySelector("#RedoSamplesButton").disabled = !(history & 2);

@@ -64,4 +64,14 @@ async function Menu(page, menu, item) {
   await page.locator("#" + item).click();
 }
 
-module.exports = { ServeSite, OpenPage, Menu, WithoutSavePicker, state };
+// Answers "Нет" to a question about unsaved work when one comes before the file chooser.
+async function OpenThroughMenu(page, menu, item, file) {
+  const chooser = page.waitForEvent("filechooser");
+  await Menu(page, menu, item);
+  const question = page.locator("dialog button[data-answer=no]");
+  const first = await Promise.race([chooser.then(() => "chooser"), question.waitFor().then(() => "question")]);
+  if (first === "question") await question.click();
+  await (await chooser).setFiles(file);
+}
+
+module.exports = { ServeSite, OpenPage, Menu, OpenThroughMenu, WithoutSavePicker, state };

@@ -12,7 +12,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { ServeSite, OpenPage, Menu, state } = require("./PageSite.js");
+const { ServeSite, OpenPage, Menu, OpenThroughMenu, state } = require("./PageSite.js");
 
 ServeSite();
 const root = path.resolve(__dirname, "../..");
@@ -22,16 +22,6 @@ const cli = path.join(root, "build/release/cli/glem-cli");
 function WithFolder() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "glem-proof-"));
   return { folder, done: () => fs.rmSync(folder, { recursive: true, force: true }) };
-}
-
-// Answers "Нет" to a question about unsaved work when one comes before the file chooser.
-async function OpenThroughMenu(page, menu, item, file) {
-  const chooser = page.waitForEvent("filechooser");
-  await Menu(page, menu, item);
-  const question = page.locator("dialog button[data-answer=no]");
-  const first = await Promise.race([chooser.then(() => "chooser"), question.waitFor().then(() => "question")]);
-  if (first === "question") await question.click();
-  await (await chooser).setFiles(file);
 }
 
 // The text of the message the page shows, after which its OK closes it.
