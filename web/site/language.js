@@ -235,7 +235,8 @@ GlemLanguage.TranslateNames = function (element, inside) {
 };
 
 // Everything under root in English: the underlined letters first, then the other texts and the names.
-GlemLanguage.Translate = function (root) {
+// inside: the caller has seen that root's place is not skipped.
+GlemLanguage.Translate = function (root, inside) {
   if (root.nodeType === Node.TEXT_NODE) {
     const mark = root.parentElement;
     if (mark && mark.tagName === "U") GlemLanguage.TranslateMarked(mark);
@@ -243,9 +244,10 @@ GlemLanguage.Translate = function (root) {
     GlemLanguage.TranslateText(root);
     return;
   }
-  if (root.nodeType !== Node.ELEMENT_NODE || GlemLanguage.Skipped(root)) return;
+  if (root.nodeType !== Node.ELEMENT_NODE || (!inside && GlemLanguage.Skipped(root))) return;
   if (root.tagName === "U") GlemLanguage.TranslateMarked(root);
-  root.querySelectorAll("u").forEach(GlemLanguage.TranslateMarked);
+  const marks = root.getElementsByTagName("u");
+  if (marks.length) [...marks].forEach(GlemLanguage.TranslateMarked);
   const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
     acceptNode: (node) => (node.nodeType === Node.ELEMENT_NODE &&
       (/^(SCRIPT|STYLE|TEMPLATE)$/.test(node.tagName) || node.getAttribute("translate") === "no")
@@ -276,12 +278,11 @@ GlemLanguage.Restore = function () {
 };
 
 GlemLanguage.Observe = function (mutations) {
-  // Many nodes added at once (a table's rows) are taken in one walk of their parent.
-  const parents = new Set();
   for (const mutation of mutations) {
+    // Many nodes added at once (a table's rows) share one look at where they are.
     if (mutation.type === "childList" && mutation.addedNodes.length > 8) {
-      if (!parents.has(mutation.target)) GlemLanguage.Translate(mutation.target);
-      parents.add(mutation.target);
+      if (mutation.target.isConnected && !GlemLanguage.Skipped(mutation.target))
+        mutation.addedNodes.forEach((node) => GlemLanguage.Translate(node, true));
     } else if (mutation.type === "childList") mutation.addedNodes.forEach((node) => GlemLanguage.Translate(node));
     else if (mutation.type === "characterData") GlemLanguage.Translate(mutation.target);
     else if (mutation.type === "attributes") GlemLanguage.TranslateNames(mutation.target);
