@@ -188,6 +188,11 @@ test("the language is kept after a reload, set by a lesson's link and switched b
   assert.equal(await linked.page.evaluate(() => localStorage.getItem("glem.language")), "en");
   assert.equal(await linked.page.locator("#LearnButton").textContent(), "Add");
   assert.equal(await linked.page.getByRole("button", { name: "Up", exact: true }).count(), 1);
+  // Alt with a menu's English letter opens it, as on the desktop.
+  await linked.page.keyboard.press("Alt+t");
+  assert.ok(await linked.page.locator("#N2").isVisible());
+  assert.equal(await linked.page.evaluate(() => document.activeElement.id), "N2");
+  await linked.page.keyboard.press("Escape");
   if (process.env.GLEM_WEB_ENGLISH_SCREENSHOT) {
     await linked.page.evaluate(() => { GlemPage.Core.newNet(5); GlemPage.Core.generate(200); for (let i = 0; i < 20; ++i) GlemPage.Core.learnPass(); });
     await Choose(linked.page, "ViewEvaluationItem");
