@@ -1,8 +1,15 @@
-# The page with the program's help written into its template "HelpText", so that "Справка" works in the
-# folder and in the one file alike. INPUT: the page; HELP: app/help/help.html; OUTPUT.
+# The page with the program's help written into its templates "HelpText" and "HelpTextEnglish", so that
+# "Справка" works in the folder and in the one file alike, in either language. INPUT: the page; HELP:
+# app/help/help.html; HELP_EN: app/help/help_en.html; OUTPUT.
 file(READ ${INPUT} page)
-file(READ ${HELP} help)
-string(REGEX REPLACE "^.*<body>" "" help "${help}")
-string(REGEX REPLACE "</body>.*$" "" help "${help}")
-string(REPLACE "<!-- help -->" "${help}" page "${page}")
+foreach(language "" " in English")
+  if(language STREQUAL "")
+    file(READ ${HELP} help)
+  else()
+    file(READ ${HELP_EN} help)
+  endif()
+  string(REGEX REPLACE "^.*<body>" "" help "${help}")
+  string(REGEX REPLACE "</body>.*$" "" help "${help}")
+  string(REPLACE "<!-- help${language} -->" "${help}" page "${page}")
+endforeach()
 file(WRITE ${OUTPUT} "${page}")

@@ -44,7 +44,7 @@ Dialogs.Learn = function () {
   const items = names.map((name, i) =>
     `<label><input type="radio" name="class" value="${i}"${i === 0 ? " checked" : ""}> ${name}</label>`).join("");
   return Dialogs.Run("Задайте состояние манипулятора",
-    `<fieldset><legend>Состояние</legend>${items}</fieldset>
+    `<fieldset data-language-context="TLearnForm"><legend>Состояние</legend>${items}</fieldset>
      <div class="buttons"><button value="ok" id="LearnAddButton"><u>Д</u>обавить</button></div>`,
     (dialog) => Number(dialog.querySelector("input[name=class]:checked").value));
 };

@@ -9,7 +9,7 @@ HelpForm.Build = function (panel) {
   text.className = "help-text";
   text.tabIndex = 0;
   // The core writes its own numbers into the places the text leaves for them.
-  text.innerHTML = GlemPage.Core.helpText(document.getElementById("HelpText").innerHTML);
+  text.innerHTML = GlemLanguage.HelpHtml(GlemPage.Core);
   panel.appendChild(text);
 };
 
@@ -22,6 +22,11 @@ HelpForm.Open = function () {
 };
 
 Panels.Register(HelpForm.Id, "HelpContentsItem", HelpForm.Open);
+// The help shown follows the language: each language has its own text.
+document.addEventListener("glem-language", () => {
+  const panel = Panels.Open[HelpForm.Id];
+  if (panel) panel.querySelector(".help-text").innerHTML = GlemLanguage.HelpHtml(GlemPage.Core);
+});
 document.addEventListener("keydown", (event) => {
   if (event.key === "F1") { HelpForm.Open(); event.preventDefault(); }
 });

@@ -8,7 +8,7 @@
 
 const LessonExtras = {
   Training: ["activation", "gain", "rate", "momentum", "tolerance"], // in the order of the core's five
-  Languages: ["ru"], // the page's texts are Russian only for now
+  Languages: ["ru", "en"],
   MaxLength: 2000,   // a longer query is refused as a whole
 };
 
@@ -54,6 +54,7 @@ LessonExtras.Parse = function (query) {
 LessonExtras.Apply = function (extras, refused) {
   const core = GlemPage.Core;
   if (extras.speed !== undefined) JogSpeed.Set(extras.speed, true);
+  if (extras.lang !== undefined && typeof GlemLanguage !== "undefined") GlemLanguage.Set(extras.lang, true);
   const given = LessonExtras.Training.filter((name) => extras[name] !== undefined);
   if (given.length) {
     const now = core.getTrainingParams();
@@ -78,7 +79,8 @@ LessonExtras.Current = function () {
   const now = GlemPage.Core.getTrainingParams();
   // Seven digits give back the same single-precision value, as short as a teacher would write it.
   const text = (value) => String(Number(value.toPrecision(7)));
-  const parts = [`speed=${JogSpeed.StepsPerSecond}`, ...LessonExtras.Training.map((name, i) => `${name}=${text(now.get(i))}`), "lang=ru"];
+  const parts = [`speed=${JogSpeed.StepsPerSecond}`, ...LessonExtras.Training.map((name, i) => `${name}=${text(now.get(i))}`),
+    `lang=${typeof GlemLanguage !== "undefined" ? GlemLanguage.Code : "ru"}`];
   now.delete();
   return parts.join("&");
 };

@@ -44,7 +44,12 @@ NetParamsForm.NumberText = function (value) {
   const text = power < -4 || power >= 7
     ? `${trim(mantissa)}e${power < 0 ? "-" : "+"}${String(Math.abs(power)).padStart(2, "0")}`
     : trim(value.toPrecision(7));
-  return text.replace(".", ",");
+  return text.replace(".", NetParamsForm.DecimalPoint());
+};
+
+// The decimal comma of Russian, or the point of the English page, as the desktop writes numbers in either.
+NetParamsForm.DecimalPoint = function () {
+  return typeof GlemLanguage === "object" && GlemLanguage.Code === "en" ? "." : ",";
 };
 
 // A number as the teacher types it, with a comma or a point, as a float; null for anything else.
@@ -120,7 +125,8 @@ NetParamsForm.ReadParams = function (dialog, shown) {
       if (value !== null && value > 0) read[i + 1] = value;
       continue;
     }
-    if (value === null) return { Reason: NetworkTexts.Arg("%1: «%2» — не число; введите, например, %3", field.Name, edit.value.trim(), field.Example) };
+    if (value === null) return { Reason: NetworkTexts.Arg("%1: «%2» — не число; введите, например, %3", field.Name, edit.value.trim(),
+      field.Example.replace(",", NetParamsForm.DecimalPoint())) };
     read[i + 1] = value;
   }
   const check = GlemPage.Core.checkTrainingParams(...read);

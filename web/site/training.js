@@ -27,22 +27,27 @@ const Training = {
   Green: "#008000",
 };
 
-// A number with a decimal comma and the decimals given.
+// A number with a decimal comma (a point in the English page) and the decimals given.
 Training.Decimal = function (value, decimals) {
-  return value.toFixed(decimals).replace(".", ",");
+  return typeof GlemLanguage === "object" ? GlemLanguage.Number(value, decimals) : value.toFixed(decimals).replace(".", ",");
+};
+
+// A phrase in the page's language.
+Training.Text = function (text) {
+  return typeof GlemLanguage === "object" ? GlemLanguage.Text(text) : text;
 };
 
 // Seconds as "12,3 с" and, from a minute on, as "4 мин 05 с".
 Training.Duration = function (seconds) {
-  if (seconds < 60) return Training.Decimal(seconds, 1) + " с";
+  if (seconds < 60) return Training.Decimal(seconds, 1) + Training.Text(" с");
   const whole = Math.floor(seconds);
-  return Math.floor(whole / 60) + " мин " + String(whole % 60).padStart(2, "0") + " с";
+  return Training.Text("%1 мин %2 с").replace("%1", Math.floor(whole / 60)).replace("%2", String(whole % 60).padStart(2, "0"));
 };
 
 // The figures of a pass, "Проход 3 · шагов 120 · 0,4 с · распознано 75,0 %".
 Training.PassText = function (report) {
   const recognised = report.Defined ? Training.Decimal(100 * report.Recognised, 1) + " %" : "—";
-  return "Проход " + report.Pass + " · шагов " + report.Steps.toLocaleString("ru-RU") + " · " +
+  return "Проход " + report.Pass + " · шагов " + (typeof GlemLanguage === "object" ? GlemLanguage.Count(report.Steps) : report.Steps.toLocaleString("ru-RU")) + " · " +
     Training.Duration(report.Seconds) + " · распознано " + recognised;
 };
 
@@ -209,9 +214,9 @@ Training.Run = function (afterPass = () => {}) {
 Training.PassLimit = function (input, onChange) {
   let value = 0;
   const show = () => {
-    input.value = value === 0 ? "нет" : String(value);
+    input.value = value === 0 ? Training.Text("нет") : String(value);
     input.setAttribute("aria-valuenow", String(value));
-    input.setAttribute("aria-valuetext", value === 0 ? "нет" : String(value));
+    input.setAttribute("aria-valuetext", value === 0 ? Training.Text("нет") : String(value));
   };
   const set = (passes) => {
     value = Math.max(0, Math.min(1000000, passes));

@@ -49,8 +49,9 @@ test("a lesson's extra settings are taken only with valid values; every other pa
     ["?fx=10&hidden=5&elements=300", {}, []],
     ["?speed=1000&rate=0.05&tolerance=1e-4&momentum=0.9&gain=2&activation=1&lang=ru",
       { speed: 1000, rate: 0.05, tolerance: 1e-4, momentum: 0.9, gain: 2, activation: 1, lang: "ru" }, []],
-    ["?speed=100&speed=16&rate=NaN&gain=-1&lang=en&file=a.img&fx=-4&hidden", {},
-      ["speed=100", "speed=16", "rate=NaN", "gain=-1", "lang=en", "file=a.img", "fx=-4", "hidden"]],
+    ["?lang=en", { lang: "en" }, []],
+    ["?speed=100&speed=16&rate=NaN&gain=-1&lang=de&file=a.img&fx=-4&hidden&lang=en", {},
+      ["speed=100", "speed=16", "rate=NaN", "gain=-1", "lang=de", "file=a.img", "fx=-4", "hidden", "lang=en"]],
     ["?rate=%ZZ&tolerance=0x10", {}, ["rate=%ZZ", "tolerance=0x10"]],
   ];
   for (const [query, extras, refused] of cases)
