@@ -54,16 +54,17 @@ const Focused = (page) => page.evaluate(() => {
 
 const Menus = [
   { Title: "Файл", Letter: "ф" }, { Title: "Обучение", Letter: "о" }, { Title: "Настройки", Letter: "н" },
-  { Title: "Вид", Letter: "в" }, { Title: "Помощь", Letter: "п" },
+  { Title: "Вид", Letter: "в" }, { Title: "Язык / Language", Letter: "l" }, { Title: "Помощь", Letter: "п" },
 ];
 const LetterOf = Object.fromEntries(Menus.map((menu) => [menu.Title, menu.Letter]));
 
-// A key of the Russian layout as a Russian keyboard sends it, with Alt when alt is set: the letter as the key,
+// A key of the Russian layout (or a Latin one, as Playwright sends it) as a Russian keyboard sends it, with Alt when alt is set: the letter as the key,
 // the physical key of the ЙЦУКЕН layout as the code.
 const Russian = "йцукенгшщзхъфывапролджэячсмитьбю", Latin = "qwertyuiop[]asdfghjkl;'zxcvbnm,.";
 const Codes = { "[": "BracketLeft", "]": "BracketRight", ";": "Semicolon", "'": "Quote", ",": "Comma", ".": "Period" };
 const Sessions = new WeakMap();
 async function PressRussian(page, key, alt = false) {
+  if (!Russian.includes(key)) return page.keyboard.press((alt ? "Alt+" : "") + key);
   if (!Sessions.has(page)) Sessions.set(page, await page.context().newCDPSession(page));
   const session = Sessions.get(page);
   const latin = Latin[Russian.indexOf(key)];
@@ -310,6 +311,23 @@ test("Tab reaches every control of the page with every panel open, and each is n
     return element.id || element.outerHTML.slice(0, 80);
   }), expected.filter((probe) => !reached.has(probe)));
   assert.deepEqual(missed, [], "controls Tab never reaches");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the English page names every control too, and the jog buttons keep their captions", async () => {
+  const { page, context, errors } = await OpenPage({ query: "?lang=en" });
+  await page.evaluate(() => { GlemPage.Core.newNet(5); GlemPage.Core.generate(4); GlemPage.Core.learnPass(); });
+  for (const one of PanelCases) await page.evaluate((id) => document.getElementById(id).click(), one.Item);
+  await AssertNamed(page, "the English page with its panels");
+  const jog = await NamedControls(page, "#JogButtons");
+  assert.deepEqual(jog.map((control) => control.name), ["Up", "Left", "<", ">", "Right", "Down"]);
+  await page.locator("#" + Origin).focus();
+  await page.keyboard.press("Enter");
+  await page.locator("dialog[open]").waitFor({ timeout: 3000 });
+  await AssertNamed(page, "the English dialog of Add");
+  await page.keyboard.press("Escape");
+  assert.equal(await Focused(page), Origin);
   assert.deepEqual(errors, []);
   await context.close();
 });
